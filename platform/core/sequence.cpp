@@ -1,0 +1,34 @@
+#include "platform/core/sequence.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+namespace engine {
+
+void WaitForSeconds::Arm(SequenceRecord* r, std::coroutine_handle<> h) const {
+    r->wait = WaitKind::Seconds;
+    r->resumeAt = Time::time + seconds;
+    r->resumePoint = h;
+}
+
+void WaitForSecondsRealtime::Arm(SequenceRecord* r, std::coroutine_handle<> h) const {
+    r->wait = WaitKind::RealSeconds;
+    r->resumeAt = Time::unscaledTime + seconds;
+    r->resumePoint = h;
+}
+
+void NextFrame::Arm(SequenceRecord* r, std::coroutine_handle<> h) const {
+    r->wait = WaitKind::Frame;
+    r->resumeFrame = Time::frameCount + 1;
+    r->resumePoint = h;
+}
+
+bool WaitUntilDone::await_ready() const noexcept { return !operation || operation->isDone(); }
+
+void WaitUntilDone::Arm(SequenceRecord* r, std::coroutine_handle<> h) const {
+    r->wait = WaitKind::AsyncLoad;
+    r->operation = operation;
+    r->resumePoint = h;
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+constexpr const char* kKeyNames[] = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
+    "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "Space", "Return", "Escape", "Tab", "Backspace",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count), "a name for every key");
+
+bool IsStickAxis(std::string_view axis) { return axis == "Horizontal" || axis == "Vertical"; }
+}  // namespace
+
+KeyCode KeyCodeFromName(std::string_view name) {
+    for (size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (name == kKeyNames[i]) return static_cast<KeyCode>(i);
+    return KeyCode::None;
+}
+
+const char* KeyName(KeyCode key) {
+    auto i = static_cast<size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
+}
+
+void InputSystem::Press(Pressable& p, InputSource source, bool held) {
+    uint8_t bit = static_cast<uint8_t>(1u << static_cast<unsigned>(source));
+    bool was = p.heldBy != 0;
+    p.heldBy = held ? (p.heldBy | bit) : (p.heldBy & ~bit);
+    bool now = p.heldBy != 0;
+    if (!was && now) p.down = true;
+    if (was && !now) p.up = true;
+}
+
+void InputSystem::SetAxis(const std::string& axis, float value, InputSource source) {
+    auto it = axes_.find(axis);
+    if (it == axes_.end()) it = axes_.emplace(axis, std::array<float, kSources>{}).first;
+    it->second[static_cast<size_t>(source)] = value;
+}
+
+void InputSystem::SetKey(KeyCode key, bool held, InputSource source) {
+    if (key == KeyCode::None || key == KeyCode::Count) return;
+    Press(keys_[static_cast<size_t>(key)], source, held);
+}
+
+void InputSystem::SetMouseButton(int button, bool held, InputSource source) {
+    if (button < 0 || button >= kButtons) return;
+    Press(buttons_[button], source, held);
+}
+
+void InputSystem::SetPointer(const Vector2& position) { pointer_ = position; }
+
+void InputSystem::ReleaseSource(InputSource source) {
+    for (auto& [name, values] : axes_) values[static_cast<size_t>(source)] = 0;
+    for (auto& k : keys_) Press(k, source, false);
+    for (auto& b : buttons_) Press(b, source, false);
+}
+
+void InputSystem::ReleaseAll() {
+    for (int s = 0; s < kSources; ++s) ReleaseSource(static_cast<InputSource>(s));
+}
+
+float InputSystem::Axis(std::string_view axis) const {
+    auto it = axes_.find(axis);
+    if (it == axes_.end()) return 0;
+    float sum = 0;
+    for (float v : it->second) sum += v;
+    return IsStickAxis(axis) ? std::clamp(sum, -1.0f, 1.0f) : sum;
+}
+
+bool InputSystem::Key(KeyCode key) const { return key < KeyCode::Count && keys_[static_cast<size_t>(key)].heldBy != 0; }
+bool InputSystem::KeyDown(KeyCode key) const { return key < KeyCode::Count && keys_[static_cast<size_t>(key)].down; }
+bool InputSystem::KeyUp(KeyCode key) const { return key < KeyCode::Count && keys_[static_cast<size_t>(key)].up; }
+bool InputSystem::MouseButton(int b) const { return b >= 0 && b < kButtons && buttons_[b].heldBy != 0; }
+bool InputSystem::MouseButtonDown(int b) const { return b >= 0 && b < kButtons && buttons_[b].down; }
+bool InputSystem::MouseButtonUp(int b) const { return b >= 0 && b < kButtons && buttons_[b].up; }
+
+void InputSystem::EndFrame() {
+    for (auto& k : keys_) k.down = k.up = false;
+    for (auto& b : buttons_) b.down = b.up = false;
+}
+
+void InputSystem::Dump(Json& out) const {
+    Json axes = Json::object();
+    for (const auto& [name, values] : axes_) axes[name] = Codec<float>::Encode(Axis(name));
+    Json held = Json::array();
+    for (size_t i = 1; i < keys_.size(); ++i)
+        if (keys_[i].heldBy) held.push_back(kKeyNames[i]);
+    Json buttons = Json::array();
+    for (int b = 0; b < kButtons; ++b)
+        if (buttons_[b].heldBy) buttons.push_back(b);
+    out["input"] = {{"axes", axes}, {"keys", held}, {"mouseButtons", buttons},
+                    {"pointer", Codec<Vector2>::Encode(pointer_)}};
+}
+
+float Input::GetAxis(std::string_view axis) { return System().Axis(axis); }
+bool Input::GetKey(KeyCode key) { return System().Key(key); }
+bool Input::GetKeyDown(KeyCode key) { return System().KeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return System().KeyUp(key); }
+bool Input::GetMouseButton(int b) { return System().MouseButton(b); }
+bool Input::GetMouseButtonDown(int b) { return System().MouseButtonDown(b); }
+bool Input::GetMouseButtonUp(int b) { return System().MouseButtonUp(b); }
+Vector3 Input::mousePosition() {
+    Vector2 p = System().Pointer();
+    return {p.x, p.y, 0};
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// The virtual input the game reads: axes, keys, mouse buttons, the pointer, the back key.
+//
+// Several sources feed it at once (a script, the keyboard and mouse, on-screen controls,
+// a gamepad). Each source writes its own layer: an axis reads the sum of its sources'
+// values, clamped to -1..1 for "Horizontal" and "Vertical"; a key or button is held while
+// any source holds it, and pressed this frame on the frame it went from free to held.
+// Focus loss (ReleaseAll) lets go of everything, so nothing can stay stuck.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+enum class KeyCode {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Return, Escape, Tab, Backspace,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+// "W", "Space", "LeftShift", "Alpha1"...; KeyCode::None for an unknown name.
+KeyCode KeyCodeFromName(std::string_view name);
+const char* KeyName(KeyCode key);
+
+// Who is feeding the input; each has its own layer.
+enum class InputSource : uint8_t { Script = 0, Device = 1, OnScreen = 2, Gamepad = 3 };
+
+class InputSystem final : public System {
+public:
+    int Order() const override { return -1000; }
+    void EndFrame() override;
+    void Dump(Json& out) const override;
+
+    void SetAxis(const std::string& axis, float value, InputSource source = InputSource::Script);
+    void SetKey(KeyCode key, bool held, InputSource source = InputSource::Script);
+    void SetMouseButton(int button, bool held, InputSource source = InputSource::Script);
+    void SetPointer(const Vector2& position);
+    // Lets go of every key, button and axis of every source (focus loss).
+    void ReleaseAll();
+    // Lets go of what one source holds (e.g. a touch control that is disabled).
+    void ReleaseSource(InputSource source);
+
+    float Axis(std::string_view axis) const;
+    bool Key(KeyCode key) const;
+    bool KeyDown(KeyCode key) const;
+    bool KeyUp(KeyCode key) const;
+    bool MouseButton(int button) const;
+    bool MouseButtonDown(int button) const;
+    bool MouseButtonUp(int button) const;
+    Vector2 Pointer() const { return pointer_; }
+
+private:
+    static constexpr int kButtons = 3;
+    static constexpr int kSources = 4;
+    struct Pressable {
+        uint8_t heldBy = 0;  // bit per source
+        bool down = false;
+        bool up = false;
+    };
+    void Press(Pressable& p, InputSource source, bool held);
+
+    std::map<std::string, std::array<float, kSources>, std::less<>> axes_;
+    std::array<Pressable, static_cast<size_t>(KeyCode::Count)> keys_{};
+    std::array<Pressable, kButtons> buttons_{};
+    Vector2 pointer_{0};
+};
+
+// What game code calls.
+struct Input {
+    static float GetAxis(std::string_view axis);
+    static float GetAxisRaw(std::string_view axis) { return GetAxis(axis); }
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector3 mousePosition();
+    // The back key (Escape on desktop, the back button on phones) pressed this frame.
+    static bool BackPressed() { return GetKeyDown(KeyCode::Escape); }
+    static InputSystem& System() { return World::Current().GetSystem<InputSystem>(); }
+};
+
+}  // namespace engine
