@@ -1,0 +1,45 @@
+// The saved progress as the game sees it: static calls on one store for the whole run.
+// The runner picks the store once at start-up (OpenFolder with the save folder, or
+// UseMemory); until then, and in tests that set nothing up, a fresh memory store is used.
+// Main thread only.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs/prefs_store.h"
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    // False (after one log line) when the store could not keep the value.
+    static bool SetInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
+    // Every write is already on disk when it returns; kept for callers that ask anyway.
+    static void Save() {}
+    // Every key and value, for the runner's dump.
+    static std::map<std::string, int> Snapshot();
+
+    // Null goes back to "nothing set up".
+    static void UseStore(std::unique_ptr<PrefsStore> store);
+    // Opens the SQLite store in dir (see SqlitePrefsStore::Open). When that fails the game
+    // goes on with an empty memory store, so progress is not kept, and this returns false.
+    static bool OpenFolder(const std::string& dir);
+    // A fresh, empty memory store.
+    static void UseMemory();
+
+private:
+    // The store set up, or a fresh memory store when none was.
+    static PrefsStore& Store();
+};
+
+// $XDG_DATA_HOME/saurhunt when that is an absolute path, else $HOME/.local/share/saurhunt
+// (the home folder of the user account when HOME is unset); empty when neither is known.
+std::string DefaultSaveFolder();
+
+}  // namespace engine

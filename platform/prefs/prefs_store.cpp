@@ -1,0 +1,509 @@
+// Sections: log text helpers; MemoryPrefsStore; opening and checking the SQLite file;
+// moving a damaged file aside; SqlitePrefsStore.
+#include "platform/prefs/prefs_store.h"
+
+#include <fcntl.h>     // open() of the save folder, to sync its entries
+#include <sqlite3.h>   // the database behind SqlitePrefsStore
+#include <unistd.h>    // fsync(), read(), close()
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+// Files SQLite keeps beside the database. They belong to it: a stale one next to a fresh
+// database would be replayed into it, so they move aside together.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// ---- log text helpers ----
+
+// Keys come from outside; control characters are spelled out so a key never splits a line.
+std::string QuotedKey(std::string_view key) {
+    std::string out = "'";
+    for (char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += "'";
+    return out;
+}
+
+}  // namespace
+
+// ---- MemoryPrefsStore ----
+
+MemoryPrefsStore::MemoryPrefsStore(std::map<std::string, int> values)
+    : values_(values.begin(), values.end()) {}
+
+std::optional<int> MemoryPrefsStore::Find(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryPrefsStore::SetInt(std::string_view key, int value) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+    return true;
+}
+
+bool MemoryPrefsStore::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    return true;
+}
+
+bool MemoryPrefsStore::DeleteAll() {
+    values_.clear();
+    return true;
+}
+
+std::map<std::string, int> MemoryPrefsStore::All() { return {values_.begin(), values_.end()}; }
+
+// ---- opening and checking the SQLite file ----
+
+namespace {
+
+enum class Verdict { Ok, Damaged, Failed };
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    Verdict verdict = Verdict::Ok;
+    // Completes "<path> ..." in the log line, e.g. "is not a database (file is not a database)".
+    std::string problem;
+};
+
+void CloseQuietly(sqlite3* db) {
+    if (db) sqlite3_close_v2(db);
+}
+
+// Only a file that SQLite itself calls damaged, or cannot read at all, is moved aside. A
+// busy lock, a full disk or an I/O error says nothing against the file and must never cost
+// the player their progress.
+Verdict Classify(int code, bool fileExisted) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Verdict::Damaged;
+        case SQLITE_CANTOPEN:
+            return fileExisted ? Verdict::Damaged : Verdict::Failed;
+        default:
+            return Verdict::Failed;
+    }
+}
+
+std::string Describe(int code, sqlite3* db) {
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+            return "is damaged (" + message + ")";
+        case SQLITE_NOTADB:
+            return "is not a database (" + message + ")";
+        case SQLITE_CANTOPEN:
+            return "cannot be read (" + message + ")";
+        default:
+            return "cannot be used (" + message + ")";
+    }
+}
+
+Attempt Fail(Attempt attempt, int code, bool fileExisted) {
+    attempt.verdict = Classify(code, fileExisted);
+    attempt.problem = Describe(code, attempt.db);
+    CloseQuietly(attempt.db);
+    attempt.db = nullptr;
+    return attempt;
+}
+
+Attempt Reject(Attempt attempt, std::string problem) {
+    attempt.verdict = Verdict::Damaged;
+    attempt.problem = std::move(problem);
+    CloseQuietly(attempt.db);
+    attempt.db = nullptr;
+    return attempt;
+}
+
+// Runs one statement and hands each row to `onRow`; SQLITE_OK when every row was read.
+template <typename OnRow>
+int Query(sqlite3* db, const char* sql, OnRow&& onRow) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) onRow(statement);
+    sqlite3_finalize(statement);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+bool SameWord(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
+
+// Empty when the database holds exactly the prefs table (or nothing yet); else what differs.
+// Anything extra (another table, an index, a trigger) makes the file someone else's: a
+// trigger in a save file would even run its own SQL on our writes.
+std::string SchemaProblem(sqlite3* db, bool& needsTable, int& code) {
+    std::vector<std::pair<std::string, std::string>> objects;  // type, name
+    code = Query(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                 [&](sqlite3_stmt* s) { objects.emplace_back(ColumnText(s, 0), ColumnText(s, 1)); });
+    if (code != SQLITE_OK) return {};
+    needsTable = objects.empty();
+    if (needsTable) return {};
+    bool hasTable = false;
+    for (const auto& [type, name] : objects) {
+        if (type == "table" && name == "prefs") {
+            hasTable = true;
+        } else {
+            return "has a different schema (holds " + type + " '" + name + "')";
+        }
+    }
+    if (!hasTable) return "has a different schema (no prefs table)";
+
+    struct Column {
+        std::string name, type;
+        bool notNull;
+        int primaryKey;
+    };
+    std::vector<Column> columns;
+    code = Query(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
+        columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 3) != 0,
+                           sqlite3_column_int(s, 5)});
+    });
+    if (code != SQLITE_OK) return {};
+    const bool matches = columns.size() == 2 && columns[0].name == "key" && SameWord(columns[0].type, "TEXT") &&
+                         columns[0].notNull && columns[0].primaryKey == 1 && columns[1].name == "value" &&
+                         SameWord(columns[1].type, "INTEGER") && columns[1].notNull &&
+                         columns[1].primaryKey == 0;
+    if (!matches) {
+        std::string found;
+        for (const auto& c : columns) found += (found.empty() ? "" : ", ") + c.name + " " + c.type;
+        return "has a different schema (prefs table with columns " + found + ")";
+    }
+    return {};
+}
+
+// Empty when a non-empty file starts like an SQLite database. SQLite, when it looks at a
+// foreign file itself, already resets a -wal beside it; turning such a file away first
+// keeps its companions as they were for the rescue copy.
+std::string HeaderProblem(const std::string& path) {
+    static constexpr char kMagic[] = "SQLite format 3";  // and its terminating zero: 16 bytes
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    char header[sizeof kMagic] = {};
+    const ssize_t got = ::read(fd, header, sizeof header);
+    const int readError = errno;
+    ::close(fd);
+    if (got < 0) return std::string("cannot be read (") + std::strerror(readError) + ")";
+    if (got == 0) return {};  // an empty file is a database that has no pages yet
+    if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0) {
+        return "is not a database (no SQLite header)";
+    }
+    return {};
+}
+
+// Opens the file and checks it is a sound prefs database before anything is written to it.
+Attempt TryOpen(const std::string& path) {
+    Attempt attempt;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    const bool fileExisted = fs::exists(status);
+    if (fileExisted && !fs::is_regular_file(status)) {
+        attempt.verdict = Verdict::Damaged;
+        attempt.problem = fs::is_directory(status) ? "is a directory, not a file" : "is not a regular file";
+        return attempt;
+    }
+    if (fileExisted) {
+        attempt.problem = HeaderProblem(path);
+        if (!attempt.problem.empty()) {
+            attempt.verdict = Verdict::Damaged;
+            return attempt;
+        }
+    }
+
+    int code = sqlite3_open_v2(path.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    sqlite3_extended_result_codes(attempt.db, 1);
+    // Closing a file that fails a check below must not fold its -wal into it first: the
+    // rescue copy keeps both as they were found. Switched back on once the file passed.
+    sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Another copy of the game writing the same folder holds the lock only for a commit.
+    sqlite3_busy_timeout(attempt.db, 2000);
+
+    // Reads every page, so a truncated or scribbled-on file shows up now, not mid-game.
+    std::string verdict;
+    code = Query(attempt.db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if (verdict.empty()) verdict = ColumnText(s, 0);
+    });
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    if (verdict != "ok") return Reject(std::move(attempt), "fails its integrity check (" + verdict + ")");
+
+    bool needsTable = false;
+    std::string problem = SchemaProblem(attempt.db, needsTable, code);
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    if (!problem.empty()) return Reject(std::move(attempt), problem);
+
+    if (!needsTable) {
+        std::optional<std::string> badKey;
+        code = Query(attempt.db,
+                     "SELECT key FROM prefs WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer' "
+                     "OR value < -2147483648 OR value > 2147483647 LIMIT 1",
+                     [&](sqlite3_stmt* s) { badKey = ColumnText(s, 0); });
+        if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+        if (badKey) {
+            return Reject(std::move(attempt), "holds a value that is not an int (key " + QuotedKey(*badKey) + ")");
+        }
+    }
+
+    // WAL with a sync at every commit: a returned write survives a crash of the game or of
+    // the machine, and a half-written commit is simply not there after recovery.
+    std::string mode;
+    code = Query(attempt.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    if (!SameWord(mode, "wal")) {
+        attempt.verdict = Verdict::Failed;
+        attempt.problem = "cannot be switched to WAL mode (stays in " + mode + " mode)";
+        CloseQuietly(attempt.db);
+        attempt.db = nullptr;
+        return attempt;
+    }
+    code = sqlite3_exec(attempt.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK && needsTable) {
+        code = sqlite3_exec(attempt.db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+                            nullptr, nullptr, nullptr);
+    }
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return attempt;
+}
+
+// ---- moving a damaged file aside ----
+
+// Makes renames and a newly created file in the folder survive a power cut.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool AnyExists(const std::string& base) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(base, error))) return true;
+    for (const char* suffix : kCompanions) {
+        if (fs::exists(fs::symlink_status(base + suffix, error))) return true;
+    }
+    return false;
+}
+
+// Renames path (and its companions) to path.damaged-<UTC time>[-n]; returns the new name,
+// or empty with `failure` set. Companions go first: a stale -wal left beside the fresh
+// database would be replayed into it.
+std::string MoveAside(const std::string& path, std::string& failure) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string target = path + ".damaged-" + stamp;
+    for (int n = 2; AnyExists(target); ++n) target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+
+    std::error_code error;
+    for (const char* suffix : kCompanions) {
+        const std::string companion = path + suffix;
+        if (!fs::exists(fs::symlink_status(companion, error))) continue;
+        fs::rename(companion, target + suffix, error);
+        if (error) {
+            failure = "cannot move " + companion + " (" + error.message() + ")";
+            return {};
+        }
+    }
+    fs::rename(path, target, error);
+    if (error) {
+        failure = error.message();
+        return {};
+    }
+    return target;
+}
+
+}  // namespace
+
+// ---- SqlitePrefsStore ----
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& folder) {
+    if (folder.empty()) {
+        Log("prefs: no save folder given; progress will not be saved");
+        return nullptr;
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        Log("prefs: cannot create save folder " + folder + " (" + error.message() + "); progress will not be saved");
+        return nullptr;
+    }
+    const std::string path = (fs::path(folder) / kFileName).string();
+
+    Attempt attempt = TryOpen(path);
+    std::string movedAside;
+    if (attempt.verdict == Verdict::Damaged) {
+        std::string failure;
+        movedAside = MoveAside(path, failure);
+        if (movedAside.empty()) {
+            Log("prefs: " + path + " " + attempt.problem + ", and moving it aside failed (" + failure +
+                "); progress will not be saved");
+            return nullptr;
+        }
+        const std::string damage = attempt.problem;
+        attempt = TryOpen(path);
+        if (attempt.verdict != Verdict::Ok) {
+            Log("prefs: " + path + " " + damage + "; moved it to " + movedAside +
+                ", but a fresh store there " + attempt.problem + "; progress will not be saved");
+            return nullptr;
+        }
+        Log("prefs: " + path + " " + damage + "; moved it to " + movedAside + " and started an empty store");
+    } else if (attempt.verdict == Verdict::Failed) {
+        Log("prefs: cannot open " + path + ": it " + attempt.problem + "; progress will not be saved");
+        return nullptr;
+    }
+
+    Statements statements;
+    const std::pair<sqlite3_stmt**, const char*> sources[] = {
+        {&statements.find, "SELECT value FROM prefs WHERE key = ?1"},
+        {&statements.set,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&statements.remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&statements.removeAll, "DELETE FROM prefs"},
+        {&statements.all, "SELECT key, value FROM prefs"},
+    };
+    for (const auto& [slot, sql] : sources) {
+        const int code = sqlite3_prepare_v3(attempt.db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+        if (code != SQLITE_OK) {
+            Log("prefs: cannot prepare statements on " + path + " (" + sqlite3_errmsg(attempt.db) +
+                "); progress will not be saved");
+            for (const auto& source : sources) sqlite3_finalize(*source.first);
+            CloseQuietly(attempt.db);
+            return nullptr;
+        }
+    }
+    SyncFolder(folder);
+    return std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(attempt.db, statements, path, movedAside));
+}
+
+SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, Statements statements, std::string path,
+                                   std::string movedAsidePath)
+    : db_(db), statements_(statements), path_(std::move(path)), movedAsidePath_(std::move(movedAsidePath)) {}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    for (sqlite3_stmt* statement : {statements_.find, statements_.set, statements_.remove, statements_.removeAll,
+                                    statements_.all}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close_v2(db_);
+}
+
+namespace {
+
+// Resets a kept statement when a call ends, so it holds no lock and no pointer to a key.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+int BindKey(sqlite3_stmt* statement, std::string_view key) {
+    if (key.size() > static_cast<size_t>(INT_MAX)) return SQLITE_TOOBIG;
+    // An empty view may have no data pointer, which SQLite would bind as NULL.
+    const char* text = key.data() ? key.data() : "";
+    return sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+std::optional<int> SqlitePrefsStore::Find(std::string_view key) {
+    StatementUse use(statements_.find);
+    int code = BindKey(statements_.find, key);
+    if (code == SQLITE_OK) code = sqlite3_step(statements_.find);
+    if (code == SQLITE_ROW) return static_cast<int>(sqlite3_column_int64(statements_.find, 0));
+    if (code == SQLITE_DONE) return std::nullopt;
+    Log("prefs: could not read " + QuotedKey(key) + " from " + path_ + " (" + sqlite3_errmsg(db_) + ")");
+    return std::nullopt;
+}
+
+bool SqlitePrefsStore::RunWrite(sqlite3_stmt* statement, std::string_view action) {
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_DONE) return true;
+    Log("prefs: could not " + std::string(action) + " in " + path_ + " (" + sqlite3_errmsg(db_) + ")");
+    return false;
+}
+
+bool SqlitePrefsStore::SetInt(std::string_view key, int value) {
+    StatementUse use(statements_.set);
+    const int code = BindKey(statements_.set, key);
+    if (code != SQLITE_OK) {
+        Log("prefs: could not write " + QuotedKey(key) + " in " + path_ + " (" + sqlite3_errstr(code) + ")");
+        return false;
+    }
+    sqlite3_bind_int(statements_.set, 2, value);
+    return RunWrite(statements_.set, "write " + QuotedKey(key));
+}
+
+bool SqlitePrefsStore::DeleteKey(std::string_view key) {
+    StatementUse use(statements_.remove);
+    const int code = BindKey(statements_.remove, key);
+    if (code != SQLITE_OK) {
+        Log("prefs: could not delete " + QuotedKey(key) + " in " + path_ + " (" + sqlite3_errstr(code) + ")");
+        return false;
+    }
+    return RunWrite(statements_.remove, "delete " + QuotedKey(key));
+}
+
+bool SqlitePrefsStore::DeleteAll() {
+    StatementUse use(statements_.removeAll);
+    return RunWrite(statements_.removeAll, "delete every key");
+}
+
+std::map<std::string, int> SqlitePrefsStore::All() {
+    StatementUse use(statements_.all);
+    std::map<std::string, int> values;
+    int code;
+    while ((code = sqlite3_step(statements_.all)) == SQLITE_ROW) {
+        values.emplace(ColumnText(statements_.all, 0), static_cast<int>(sqlite3_column_int64(statements_.all, 1)));
+    }
+    if (code != SQLITE_DONE) {
+        Log("prefs: could not read the keys of " + path_ + " (" + sqlite3_errmsg(db_) + ")");
+        return {};
+    }
+    return values;
+}
+
+}  // namespace engine
