@@ -20,7 +20,8 @@ class BenchFolder {
 public:
     explicit BenchFolder(const std::string& name) {
         const char* base = std::getenv("SAURHUNT_TEST_TMP");
-        path_ = (fs::path(base && *base ? base : "/tmp") / ("bench-prefs-" + name + "-" + std::to_string(::getpid())))
+        path_ = (fs::path(base && *base ? base : "/tmp") /
+                 ("bench-prefs-" + name + "-" + std::to_string(::getpid())))
                     .string();
         fs::remove_all(path_);
     }
@@ -36,9 +37,9 @@ private:
 
 // The keys a played-through game holds (about sixty), so reads hit a realistic table.
 std::vector<std::string> GameKeys() {
-    std::vector<std::string> keys = {"IS_FIRST_TIME", "IS_UPDATED_1_4", "INTERSTITIAL_AD", "LEVEL_Sniper",
-                                     "LEVEL_Assault", "GamePlayHealth", "TOTAL_STARS",     "SCORES",
-                                     "LevelNumber"};
+    std::vector<std::string> keys = {"IS_FIRST_TIME", "IS_UPDATED_1_4", "INTERSTITIAL_AD",
+                                     "LEVEL_Sniper",  "LEVEL_Assault",  "GamePlayHealth",
+                                     "TOTAL_STARS",   "SCORES",         "LevelNumber"};
     for (int n = 1; n <= 5; ++n) {
         keys.push_back("IS_LOCKED_GUN" + std::to_string(n));
         keys.push_back("Assault_IS_LOCKED_GUN" + std::to_string(n));

@@ -41,20 +41,33 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return Store().Find(key).value_or(defaultValue);
 }
 
-bool PlayerPrefs::SetInt(std::string_view key, int value) { return Store().SetInt(key, value); }
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+    return Store().SetInt(key, value);
+}
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
 
-bool PlayerPrefs::DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
+bool PlayerPrefs::DeleteKey(std::string_view key) {
+    return Store().DeleteKey(key);
+}
 
-bool PlayerPrefs::DeleteAll() { return Store().DeleteAll(); }
+bool PlayerPrefs::DeleteAll() {
+    return Store().DeleteAll();
+}
 
-std::map<std::string, int> PlayerPrefs::Snapshot() { return Store().All(); }
+std::map<std::string, int> PlayerPrefs::Snapshot() {
+    return Store().All();
+}
 
-void PlayerPrefs::UseStore(std::unique_ptr<PrefsStore> store) { Current() = std::move(store); }
+void PlayerPrefs::UseStore(std::unique_ptr<PrefsStore> store) {
+    Current() = std::move(store);
+}
 
 bool PlayerPrefs::OpenFolder(const std::string& dir) {
-    // The old store closes first: opening the same folder again must not meet our own lock.
+    // The old store closes first, so a folder opened again is checked (and moved aside if
+    // need be) with no connection of ours still on the file.
     Current().reset();
     auto store = SqlitePrefsStore::Open(dir);
     if (!store) {
@@ -65,7 +78,9 @@ bool PlayerPrefs::OpenFolder(const std::string& dir) {
     return true;
 }
 
-void PlayerPrefs::UseMemory() { Current() = std::make_unique<MemoryPrefsStore>(); }
+void PlayerPrefs::UseMemory() {
+    Current() = std::make_unique<MemoryPrefsStore>();
+}
 
 std::string DefaultSaveFolder() {
     // Relative values are to be ignored, as the XDG base-directory rules say.

@@ -2,9 +2,9 @@
 // moving a damaged file aside; SqlitePrefsStore.
 #include "platform/prefs/prefs_store.h"
 
-#include <fcntl.h>     // open() of the save folder, to sync its entries
-#include <sqlite3.h>   // the database behind SqlitePrefsStore
-#include <unistd.h>    // fsync(), read(), close()
+#include <fcntl.h>    // open() of the save folder, to sync its entries
+#include <sqlite3.h>  // the database behind SqlitePrefsStore
+#include <unistd.h>   // fsync(), read(), close()
 
 #include <cerrno>
 #include <climits>
@@ -79,7 +79,9 @@ bool MemoryPrefsStore::DeleteAll() {
     return true;
 }
 
-std::map<std::string, int> MemoryPrefsStore::All() { return {values_.begin(), values_.end()}; }
+std::map<std::string, int> MemoryPrefsStore::All() {
+    return {values_.begin(), values_.end()};
+}
 
 // ---- opening and checking the SQLite file ----
 
@@ -98,16 +100,14 @@ void CloseQuietly(sqlite3* db) {
     if (db) sqlite3_close_v2(db);
 }
 
-// Only a file that SQLite itself calls damaged, or cannot read at all, is moved aside. A
-// busy lock, a full disk or an I/O error says nothing against the file and must never cost
-// the player their progress.
-Verdict Classify(int code, bool fileExisted) {
+// Only a file that SQLite itself calls damaged is moved aside. A busy lock, a full disk, an
+// I/O error or a file SQLite cannot open (after we could read it: the folder or the process
+// is at fault) says nothing against the file and must never cost the player their progress.
+Verdict Classify(int code) {
     switch (code & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             return Verdict::Damaged;
-        case SQLITE_CANTOPEN:
-            return fileExisted ? Verdict::Damaged : Verdict::Failed;
         default:
             return Verdict::Failed;
     }
@@ -121,14 +121,14 @@ std::string Describe(int code, sqlite3* db) {
         case SQLITE_NOTADB:
             return "is not a database (" + message + ")";
         case SQLITE_CANTOPEN:
-            return "cannot be read (" + message + ")";
+            return "cannot be opened (" + message + ")";
         default:
             return "cannot be used (" + message + ")";
     }
 }
 
-Attempt Fail(Attempt attempt, int code, bool fileExisted) {
-    attempt.verdict = Classify(code, fileExisted);
+Attempt Fail(Attempt attempt, int code) {
+    attempt.verdict = Classify(code);
     attempt.problem = Describe(code, attempt.db);
     CloseQuietly(attempt.db);
     attempt.db = nullptr;
@@ -160,7 +160,9 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
-bool SameWord(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
+bool SameWord(const std::string& a, const char* b) {
+    return sqlite3_stricmp(a.c_str(), b) == 0;
+}
 
 // Empty when the database holds exactly the prefs table (or nothing yet); else what differs.
 // Anything extra (another table, an index, a trigger) makes the file someone else's: a
@@ -189,14 +191,14 @@ std::string SchemaProblem(sqlite3* db, bool& needsTable, int& code) {
     };
     std::vector<Column> columns;
     code = Query(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
-        columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 3) != 0,
-                           sqlite3_column_int(s, 5)});
+        columns.push_back(
+            {ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 3) != 0, sqlite3_column_int(s, 5)});
     });
     if (code != SQLITE_OK) return {};
-    const bool matches = columns.size() == 2 && columns[0].name == "key" && SameWord(columns[0].type, "TEXT") &&
-                         columns[0].notNull && columns[0].primaryKey == 1 && columns[1].name == "value" &&
-                         SameWord(columns[1].type, "INTEGER") && columns[1].notNull &&
-                         columns[1].primaryKey == 0;
+    const bool matches =
+        columns.size() == 2 && columns[0].name == "key" && SameWord(columns[0].type, "TEXT") &&
+        columns[0].notNull && columns[0].primaryKey == 1 && columns[1].name == "value" &&
+        SameWord(columns[1].type, "INTEGER") && columns[1].notNull && columns[1].primaryKey == 0;
     if (!matches) {
         std::string found;
         for (const auto& c : columns) found += (found.empty() ? "" : ", ") + c.name + " " + c.type;
@@ -205,23 +207,35 @@ std::string SchemaProblem(sqlite3* db, bool& needsTable, int& code) {
     return {};
 }
 
-// Empty when a non-empty file starts like an SQLite database. SQLite, when it looks at a
-// foreign file itself, already resets a -wal beside it; turning such a file away first
-// keeps its companions as they were for the rescue copy.
-std::string HeaderProblem(const std::string& path) {
+// Looks at the first bytes of an existing file. SQLite, when it looks at a foreign file
+// itself, already resets a -wal beside it; turning such a file away first keeps its
+// companions as they were for the rescue copy. Only a refusal to read (permissions) makes the
+// file "unreadable": running out of descriptors or an I/O error says nothing against it.
+Attempt CheckHeader(const std::string& path) {
     static constexpr char kMagic[] = "SQLite format 3";  // and its terminating zero: 16 bytes
+    Attempt attempt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    ssize_t got = -1;
     char header[sizeof kMagic] = {};
-    const ssize_t got = ::read(fd, header, sizeof header);
-    const int readError = errno;
-    ::close(fd);
-    if (got < 0) return std::string("cannot be read (") + std::strerror(readError) + ")";
-    if (got == 0) return {};  // an empty file is a database that has no pages yet
-    if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0) {
-        return "is not a database (no SQLite header)";
+    int readError = 0;
+    if (fd >= 0) {
+        got = ::read(fd, header, sizeof header);
+        readError = errno;
+        ::close(fd);
+    } else {
+        readError = errno;
     }
-    return {};
+    if (got < 0) {
+        const bool refused = readError == EACCES || readError == EPERM;
+        attempt.verdict = refused ? Verdict::Damaged : Verdict::Failed;
+        attempt.problem = std::string("cannot be read (") + std::strerror(readError) + ")";
+    } else if (got > 0 && (got < static_cast<ssize_t>(sizeof header) ||
+                           std::memcmp(header, kMagic, sizeof header) != 0)) {
+        attempt.verdict = Verdict::Damaged;
+        attempt.problem = "is not a database (no SQLite header)";
+    }
+    // An empty file is a database that has no pages yet.
+    return attempt;
 }
 
 // Opens the file and checks it is a sound prefs database before anything is written to it.
@@ -236,15 +250,13 @@ Attempt TryOpen(const std::string& path) {
         return attempt;
     }
     if (fileExisted) {
-        attempt.problem = HeaderProblem(path);
-        if (!attempt.problem.empty()) {
-            attempt.verdict = Verdict::Damaged;
-            return attempt;
-        }
+        attempt = CheckHeader(path);
+        if (attempt.verdict != Verdict::Ok) return attempt;
     }
 
-    int code = sqlite3_open_v2(path.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    int code =
+        sqlite3_open_v2(path.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     sqlite3_extended_result_codes(attempt.db, 1);
     // Closing a file that fails a check below must not fold its -wal into it first: the
     // rescue copy keeps both as they were found. Switched back on once the file passed.
@@ -257,12 +269,12 @@ Attempt TryOpen(const std::string& path) {
     code = Query(attempt.db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
         if (verdict.empty()) verdict = ColumnText(s, 0);
     });
-    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     if (verdict != "ok") return Reject(std::move(attempt), "fails its integrity check (" + verdict + ")");
 
     bool needsTable = false;
     std::string problem = SchemaProblem(attempt.db, needsTable, code);
-    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     if (!problem.empty()) return Reject(std::move(attempt), problem);
 
     if (!needsTable) {
@@ -271,9 +283,10 @@ Attempt TryOpen(const std::string& path) {
                      "SELECT key FROM prefs WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer' "
                      "OR value < -2147483648 OR value > 2147483647 LIMIT 1",
                      [&](sqlite3_stmt* s) { badKey = ColumnText(s, 0); });
-        if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+        if (code != SQLITE_OK) return Fail(std::move(attempt), code);
         if (badKey) {
-            return Reject(std::move(attempt), "holds a value that is not an int (key " + QuotedKey(*badKey) + ")");
+            return Reject(std::move(attempt),
+                          "holds a value that is not an int (key " + QuotedKey(*badKey) + ")");
         }
     }
 
@@ -281,7 +294,7 @@ Attempt TryOpen(const std::string& path) {
     // the machine, and a half-written commit is simply not there after recovery.
     std::string mode;
     code = Query(attempt.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
-    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     if (!SameWord(mode, "wal")) {
         attempt.verdict = Verdict::Failed;
         attempt.problem = "cannot be switched to WAL mode (stays in " + mode + " mode)";
@@ -291,10 +304,11 @@ Attempt TryOpen(const std::string& path) {
     }
     code = sqlite3_exec(attempt.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && needsTable) {
-        code = sqlite3_exec(attempt.db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+        code = sqlite3_exec(attempt.db,
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
                             nullptr, nullptr, nullptr);
     }
-    if (code != SQLITE_OK) return Fail(std::move(attempt), code, fileExisted);
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return attempt;
 }
@@ -360,7 +374,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& fold
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        Log("prefs: cannot create save folder " + folder + " (" + error.message() + "); progress will not be saved");
+        Log("prefs: cannot create save folder " + folder + " (" + error.message() +
+            "); progress will not be saved");
         return nullptr;
     }
     const std::string path = (fs::path(folder) / kFileName).string();
@@ -392,7 +407,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& fold
     const std::pair<sqlite3_stmt**, const char*> sources[] = {
         {&statements.find, "SELECT value FROM prefs WHERE key = ?1"},
         {&statements.set,
-         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
         {&statements.remove, "DELETE FROM prefs WHERE key = ?1"},
         {&statements.removeAll, "DELETE FROM prefs"},
         {&statements.all, "SELECT key, value FROM prefs"},
@@ -416,8 +432,8 @@ SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, Statements statements, std::stri
     : db_(db), statements_(statements), path_(std::move(path)), movedAsidePath_(std::move(movedAsidePath)) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    for (sqlite3_stmt* statement : {statements_.find, statements_.set, statements_.remove, statements_.removeAll,
-                                    statements_.all}) {
+    for (sqlite3_stmt* statement :
+         {statements_.find, statements_.set, statements_.remove, statements_.removeAll, statements_.all}) {
         sqlite3_finalize(statement);
     }
     sqlite3_close_v2(db_);
@@ -497,7 +513,8 @@ std::map<std::string, int> SqlitePrefsStore::All() {
     std::map<std::string, int> values;
     int code;
     while ((code = sqlite3_step(statements_.all)) == SQLITE_ROW) {
-        values.emplace(ColumnText(statements_.all, 0), static_cast<int>(sqlite3_column_int64(statements_.all, 1)));
+        values.emplace(ColumnText(statements_.all, 0),
+                       static_cast<int>(sqlite3_column_int64(statements_.all, 1)));
     }
     if (code != SQLITE_DONE) {
         Log("prefs: could not read the keys of " + path_ + " (" + sqlite3_errmsg(db_) + ")");

@@ -65,7 +65,8 @@ TEST_F(PlayerPrefsTest, ProgressInASaveFolderOutlivesTheRun) {
     PlayerPrefs::SetInt("TOTAL_STARS", 1);
 
     ASSERT_TRUE(PlayerPrefs::OpenFolder(folder.Path()));
-    EXPECT_EQ(PlayerPrefs::Snapshot(), (std::map<std::string, int>{{"IS_LOCKED_GUN2", 1}, {"TOTAL_STARS", 4000}}));
+    EXPECT_EQ(PlayerPrefs::Snapshot(),
+              (std::map<std::string, int>{{"IS_LOCKED_GUN2", 1}, {"TOTAL_STARS", 4000}}));
     // Opening the folder that is already open (the runner set up twice) finds the same values.
     ASSERT_TRUE(PlayerPrefs::OpenFolder(folder.Path()));
     EXPECT_EQ(PlayerPrefs::GetInt("TOTAL_STARS"), 4000);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <csignal>
@@ -62,8 +60,8 @@ TYPED_TEST(PrefsStoreContract, AbsentKeyReadsZeroAndIsNotThere) {
 
 TYPED_TEST(PrefsStoreContract, WrittenValuesReadBackAndOverwrite) {
     ASSERT_NE(this->store_, nullptr);
-    const std::map<std::string, int> values = {
-        {"zero", 0}, {"one", 1}, {"minus", -1}, {"coins", 12000}, {"max", INT_MAX}, {"min", INT_MIN}};
+    const std::map<std::string, int> values = {{"zero", 0},      {"one", 1},       {"minus", -1},
+                                               {"coins", 12000}, {"max", INT_MAX}, {"min", INT_MIN}};
     for (const auto& [key, value] : values) EXPECT_TRUE(this->store_->SetInt(key, value)) << key;
     for (const auto& [key, value] : values) {
         EXPECT_TRUE(this->store_->HasKey(key)) << key;
@@ -124,7 +122,8 @@ std::vector<std::string> OddKeys() {
             " leading and trailing ",
             "tab\there\nnew line",
             std::string("nul\0inside", 10),
-            "\xc3\xbcnic\xc3\xb8" "de \xe6\x81\x90\xe7\xab\x9c",
+            "\xc3\xbcnic\xc3\xb8"
+            "de \xe6\x81\x90\xe7\xab\x9c",
             std::string(5000, 'k')};
 }
 
@@ -137,7 +136,8 @@ TYPED_TEST(PrefsStoreContract, OddKeysRoundTripAsPlainKeys) {
         EXPECT_TRUE(this->store_->SetInt(keys[i], static_cast<int>(i) + 1)) << i;
         expected[keys[i]] = static_cast<int>(i) + 1;
     }
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(this->store_->GetInt(keys[i]), static_cast<int>(i) + 1) << i;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(this->store_->GetInt(keys[i]), static_cast<int>(i) + 1) << i;
     EXPECT_EQ(this->store_->All(), expected);
 
     // "%" and "_" must not act as patterns, so deleting them leaves look-alikes alone.
@@ -167,8 +167,9 @@ TEST(SqlitePrefsStore, ValuesSurviveClosingAndReopening) {
     {
         auto store = SqlitePrefsStore::Open(folder.Path());
         ASSERT_NE(store, nullptr);
-        EXPECT_EQ(store->All(), (std::map<std::string, int>{
-                                    {"TOTAL_STARS", 2100}, {"LEVEL_Sniper", 5}, {"x'); DROP TABLE prefs; --", 1}}));
+        EXPECT_EQ(store->All(),
+                  (std::map<std::string, int>{
+                      {"TOTAL_STARS", 2100}, {"LEVEL_Sniper", 5}, {"x'); DROP TABLE prefs; --", 1}}));
         EXPECT_TRUE(store->DeleteAll());
     }
     auto store = SqlitePrefsStore::Open(folder.Path());
@@ -199,8 +200,9 @@ TEST(SqlitePrefsStore, FileHoldsTheDocumentedTableInWalMode) {
     }
     RawDb raw(folder.Db());
     EXPECT_EQ(raw.Rows("PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
-    EXPECT_EQ(raw.Rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')"),
-              (std::vector<std::vector<std::string>>{{"key", "TEXT", "1", "1"}, {"value", "INTEGER", "1", "0"}}));
+    EXPECT_EQ(
+        raw.Rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')"),
+        (std::vector<std::vector<std::string>>{{"key", "TEXT", "1", "1"}, {"value", "INTEGER", "1", "0"}}));
     EXPECT_EQ(raw.Rows("SELECT key, typeof(value), value FROM prefs ORDER BY key"),
               (std::vector<std::vector<std::string>>{{"IS_LOCKED_GUN1", "integer", "1"},
                                                      {"TOTAL_STARS", "integer", "-5"}}));
@@ -212,7 +214,8 @@ TEST(SqlitePrefsStore, OpenFailsWithOneLineWhenTheFolderCannotBeMade) {
     LogCapture log;
     EXPECT_EQ(SqlitePrefsStore::Open(folder.File("taken/saves")), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find(folder.File("taken/saves")), std::string::npos) << prefs_test::Joined(log.Lines());
+    EXPECT_NE(log.Lines()[0].find(folder.File("taken/saves")), std::string::npos)
+        << prefs_test::Joined(log.Lines());
 }
 
 // A write refused by the file system (here: the file-size limit, which acts like a full
@@ -220,52 +223,32 @@ TEST(SqlitePrefsStore, OpenFailsWithOneLineWhenTheFolderCannotBeMade) {
 // writes again once there is room. Runs in a child so the limit stays out of this process.
 TEST(SqlitePrefsStore, RefusedWriteReturnsFalseWithOneLineAndTheStoreRecovers) {
     TempFolder folder;
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(report[0]);
-        std::string result;
+    const std::string result = prefs_test::RunInChild([&]() -> std::string {
+        std::signal(SIGXFSZ, SIG_IGN);
+        auto store = SqlitePrefsStore::Open(folder.Path());
+        if (!store) return "open failed";
+        store->SetInt("before", 1);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = 64 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        LogCapture log;
         int written = 0;
-        try {
-            std::signal(SIGXFSZ, SIG_IGN);
-            auto store = SqlitePrefsStore::Open(folder.Path());
-            if (!store) throw std::string("open failed");
-            store->SetInt("before", 1);
-            rlimit old{};
-            ::getrlimit(RLIMIT_FSIZE, &old);
-            rlimit tight = old;
-            tight.rlim_cur = 64 * 1024;
-            ::setrlimit(RLIMIT_FSIZE, &tight);
-            LogCapture log;
-            bool refused = false;
-            for (; written < 100000 && !refused; ++written) {
-                refused = !store->SetInt("filler" + std::to_string(written) + std::string(300, '.'), written);
-            }
-            --written;  // the refused one
-            ::setrlimit(RLIMIT_FSIZE, &old);
-            if (!refused) throw std::string("no write was refused");
-            if (log.Lines().size() != 1) throw "expected one log line, got " + std::to_string(log.Lines().size());
-            if (log.Lines()[0].find(store->Path()) == std::string::npos) throw "line lacks the file: " + log.Lines()[0];
-            if (store->GetInt("before") != 1) throw std::string("earlier value lost after the refused write");
-            if (!store->SetInt("after", 2)) throw std::string("no write after the limit was lifted");
-            result = "ok " + std::to_string(written);
-        } catch (const std::string& failure) {
-            result = failure;
-        } catch (...) {
-            result = "the store threw";
+        bool refused = false;
+        for (; written < 100000 && !refused; ++written) {
+            refused = !store->SetInt("filler" + std::to_string(written) + std::string(300, '.'), written);
         }
-        (void)!::write(report[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    std::string result;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        --written;  // the refused one
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        if (!refused) return "no write was refused";
+        if (log.Lines().size() != 1) return "expected one log line, got:\n" + prefs_test::Joined(log.Lines());
+        if (log.Lines()[0].find(store->Path()) == std::string::npos)
+            return "line lacks the file: " + log.Lines()[0];
+        if (store->GetInt("before") != 1) return "earlier value lost after the refused write";
+        if (!store->SetInt("after", 2)) return "no write after the limit was lifted";
+        return "ok " + std::to_string(written);
+    });
     ASSERT_EQ(result.rfind("ok ", 0), 0u) << result;
     const int written = std::stoi(result.substr(3));
 
@@ -275,7 +258,8 @@ TEST(SqlitePrefsStore, RefusedWriteReturnsFalseWithOneLineAndTheStoreRecovers) {
     EXPECT_EQ(values.size(), static_cast<size_t>(written) + 2);
     EXPECT_EQ(values.count("before"), 1u);
     EXPECT_EQ(values.count("after"), 1u);
-    EXPECT_EQ(values.count("filler" + std::to_string(written) + std::string(300, '.')), 0u) << "refused write kept";
+    EXPECT_EQ(values.count("filler" + std::to_string(written) + std::string(300, '.')), 0u)
+        << "refused write kept";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The SQLite store against the worst a player's machine does to it: the game killed in the
 // middle of writing, and a save file that is damaged or not a save file at all.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +28,9 @@ using prefs_test::WriteFile;
 // ---- a writer killed mid-write ----
 
 constexpr int kSlots = 97;
-std::string SlotKey(int64_t sequence) { return "slot'" + std::to_string(sequence % kSlots); }
+std::string SlotKey(int64_t sequence) {
+    return "slot'" + std::to_string(sequence % kSlots);
+}
 
 // Child: writes sequence numbers from `first` on, each to its slot key, and reports every
 // write to the parent only after SetInt returned. It runs until it is killed.
@@ -106,7 +110,8 @@ TEST(SqlitePrefsDurability, KilledWriterLosesNoReportedWrite) {
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(log.Lines().empty()) << prefs_test::Joined(log.Lines());
     EXPECT_TRUE(store->MovedAsidePath().empty());
-    for (const auto& [key, sequenceReported] : reported) EXPECT_GE(store->GetInt(key), sequenceReported) << key;
+    for (const auto& [key, sequenceReported] : reported)
+        EXPECT_GE(store->GetInt(key), sequenceReported) << key;
 }
 
 // ---- damaged files ----
@@ -127,11 +132,14 @@ struct DamageCase {
 
 const DamageCase kDamageCases[] = {
     {"GarbageBytes",
-     [](const std::string&, const std::string& db) { WriteFile(db, std::string(3000, 'z') + "not sqlite at all"); },
+     [](const std::string&, const std::string& db) {
+         WriteFile(db, std::string(3000, 'z') + "not sqlite at all");
+     },
      "is not a database"},
     {"GarbageWithWalAndShm",
      [](const std::string&, const std::string& db) {
-         WriteFile(db, "SQLite format 3 but then nonsense follows, over and over and over and over and over\n");
+         WriteFile(db,
+                   "SQLite format 3 but then nonsense follows, over and over and over and over and over\n");
          WriteFile(db + "-wal", "old wal bytes");
          WriteFile(db + "-shm", "old shm bytes");
      },
@@ -165,7 +173,9 @@ const DamageCase kDamageCases[] = {
      "has a different schema"},
     {"AnotherProgramsDatabase",
      [](const std::string&, const std::string& db) {
-         RawDb(db).Exec("CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB); INSERT INTO photos(data) VALUES(x'00')");
+         RawDb(db).Exec(
+             "CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB); INSERT INTO photos(data) "
+             "VALUES(x'00')");
      },
      "has a different schema"},
     {"TriggerBesideThePrefsTable",
@@ -286,6 +296,58 @@ TEST_P(SqlitePrefsSoundFile, OpensWithItsValuesAndNothingMoved) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsSoundFile, ::testing::ValuesIn(kSoundCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A save the game may not read counts as damaged. The check runs in a child as an ordinary
+// user, since permissions do not stop root.
+TEST(SqlitePrefsUnreadableFile, IsMovedAsideWithOneLine) {
+    TempFolder folder;
+    MakeRealDb(folder.Path(), 3);
+    fs::permissions(folder.Path(), fs::perms::all);  // the child renames and creates in it
+    fs::permissions(folder.Db(), fs::perms::none);
+    const std::string db = folder.Db();
+    const std::string result = prefs_test::RunInChild([&]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return "cannot leave root";
+        LogCapture log;
+        auto store = SqlitePrefsStore::Open(folder.Path());
+        if (!store) return "no store:\n" + prefs_test::Joined(log.Lines());
+        if (log.Lines().size() != 1) return "expected one line:\n" + prefs_test::Joined(log.Lines());
+        const std::string& line = log.Lines()[0];
+        if (line.find(db + " cannot be read") == std::string::npos) return "unexpected line: " + line;
+        if (store->MovedAsidePath().empty()) return "nothing was moved aside";
+        if (!store->SetInt("SCORES", 1) || store->GetInt("SCORES") != 1)
+            return "the fresh store does not work";
+        return "ok";
+    });
+    EXPECT_EQ(result, "ok");
+}
+
+// Running out of file descriptors is the game's trouble, not the save's: the file stays
+// where it is, untouched, and opens normally once descriptors are free again.
+TEST(SqlitePrefsOpenFailure, OutOfDescriptorsLeavesTheSaveAlone) {
+    TempFolder folder;
+    MakeRealDb(folder.Path(), 5);
+    const std::string before = ReadFile(folder.Db());
+    const std::string result = prefs_test::RunInChild([&]() -> std::string {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 32;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        std::vector<int> held;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) held.push_back(fd);
+        LogCapture log;
+        const bool opened = SqlitePrefsStore::Open(folder.Path()) != nullptr;
+        for (int fd : held) ::close(fd);
+        if (opened) return "opened without a free descriptor";
+        if (log.Lines().size() != 1) return "expected one line:\n" + prefs_test::Joined(log.Lines());
+        return "ok";
+    });
+    EXPECT_EQ(result, "ok");
+    EXPECT_TRUE(prefs_test::EntriesWith(folder.Path(), ".damaged-").empty());
+    EXPECT_TRUE(ReadFile(folder.Db()) == before) << "the save was changed";
+    auto store = SqlitePrefsStore::Open(folder.Path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("LEVEL_REMAINING_TIME4"), 4);
+}
 
 // Two damaged saves within the same second must not overwrite each other's rescue copy.
 TEST(SqlitePrefsDamagedFileTwice, KeepsBothMovedAsideFiles) {
