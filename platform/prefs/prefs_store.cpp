@@ -304,9 +304,10 @@ Attempt TryOpen(const std::string& path) {
     }
     code = sqlite3_exec(attempt.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && needsTable) {
-        code = sqlite3_exec(attempt.db,
-                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
-                            nullptr, nullptr, nullptr);
+        code = sqlite3_exec(
+            attempt.db,
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+            nullptr, nullptr, nullptr);
     }
     if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
