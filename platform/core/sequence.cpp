@@ -2,6 +2,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/world.h"
 
 namespace engine {
 
@@ -18,8 +19,11 @@ void WaitForSecondsRealtime::Arm(SequenceRecord* r, std::coroutine_handle<> h) c
 }
 
 void NextFrame::Arm(SequenceRecord* r, std::coroutine_handle<> h) const {
+    // "The next frame": from inside a frame that is the following one; from outside (a
+    // sequence started before the first frame, in a test) it is the frame about to run.
+    World& w = World::Current();
     r->wait = WaitKind::Frame;
-    r->resumeFrame = Time::frameCount + 1;
+    r->resumeFrame = w.inStep() ? w.frame() + 1 : w.frame();
     r->resumePoint = h;
 }
 

@@ -38,8 +38,10 @@ World::World() : persistent_(std::make_unique<Scene>()), previous_(g_current) {
 World::~World() {
     // Tear down in a defined order: sequences first (their frames may hold handles), then
     // objects (their components may talk to systems), then the systems.
-    for (auto& r : sequences_)
+    for (auto& r : sequences_) {
+        r->Detach();
         if (r->root) r->root.destroy();
+    }
     sequences_.clear();
     for (auto& o : objects_)
         if (o) MarkDestroyPending(*o);
@@ -185,6 +187,11 @@ void World::SetApplicationPaused(bool paused) {
 // --- the frame ---------------------------------------------------------------------------
 
 void World::Step(float realDeltaTime) {
+    struct InStep {
+        bool& flag;
+        explicit InStep(bool& f) : flag(f) { flag = true; }
+        ~InStep() { flag = false; }
+    } inStep(inStep_);
     Time::frameCount = frame_;
     if (onBeforeFrame) onBeforeFrame(frame_);
     // A quit asked for before the frame's hooks (a script's `quit`) skips the frame.

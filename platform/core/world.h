@@ -62,6 +62,8 @@ public:
     void Step(float realDeltaTime);
     // The index of the frame being run (or about to run), from 0.
     int64_t frame() const { return frame_; }
+    // True while Step() runs.
+    bool inStep() const { return inStep_; }
     // Called at the start of every frame, before its input and hooks (scripts act here).
     std::function<void(int64_t frame)> onBeforeFrame;
 
@@ -177,6 +179,7 @@ private:
     friend class GameObject;
 
     int64_t frame_ = 0;
+    bool inStep_ = false;
     double fixedAccumulator_ = 0;
     int suspendActivation_ = 0;
 

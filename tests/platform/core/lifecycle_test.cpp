@@ -1,0 +1,188 @@
+// Lifecycle order, activation, destroy during loops, and weak handles.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "tests/platform/core/recorder.h"
+
+using namespace engine;
+using coretest::Journal;
+using coretest::Recorder;
+
+namespace {
+
+struct LifecycleTest : ::testing::Test {
+    World world;
+    LifecycleTest() { Journal().clear(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
+    }
+};
+
+Json TwoObjectScene() {
+    return Json::parse(R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder", "label": "a"}]},
+        {"name": "B", "active": false, "components": [{"type": "Recorder", "label": "b"}]},
+        {"name": "C", "components": [{"type": "Recorder", "label": "c", "enabled": false}]}
+    ]})");
+}
+
+TEST_F(LifecycleTest, SceneLoadWakesActiveObjectsAndStartsBeforeFirstUpdate) {
+    world.LoadSceneFromJson("T", TwoObjectScene());
+    // Inactive B and disabled C: B does not wake; C wakes but is not enabled.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "c.Awake"}));
+    Frames(1);
+    EXPECT_EQ(Journal().back(), "a.Start");
+    Recorder* a = GameObject::Find("A")->GetComponent<Recorder>();
+    EXPECT_EQ(a->updates, 1);
+
+    Journal().clear();
+    GameObject* b = world.ActiveScene().roots[1];
+    b->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"b.Awake", "b.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Journal().back(), "b.Start");
+
+    Journal().clear();
+    b->SetActive(false);
+    b->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"b.OnDisable", "b.OnEnable"}));  // no second Awake
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
+    world.LoadSceneFromJson("T", TwoObjectScene());
+    Frames(2);
+    Recorder* c = GameObject::Find("C")->GetComponent<Recorder>();
+    EXPECT_EQ(c->updates, 0);
+    Journal().clear();
+    c->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"c.OnEnable", "c.Start"}));
+    EXPECT_EQ(c->updates, 1);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+    GameObject* host = GameObject::Create("Host");
+    Recorder* spawner = host->AddComponent<Recorder>();
+    spawner->label = "s";
+    Recorder* child = nullptr;
+    spawner->onUpdate = [&](Recorder&) {
+        if (!child) {
+            child = GameObject::Create("Made")->AddComponent<Recorder>();
+            child->label = "m";
+        }
+    };
+    Frames(1);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->updates, 0);  // not visited by the loop it was made in
+    Frames(1);
+    EXPECT_EQ(child->updates, 1);
+    auto& j = Journal();
+    auto start = std::find(j.begin(), j.end(), "m.Start");
+    ASSERT_NE(start, j.end());
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateSkipsLaterHooksAndRemovesAtEndOfFrame) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    Recorder* ra = a->AddComponent<Recorder>();
+    Recorder* rb = b->AddComponent<Recorder>();
+    ra->label = "a";
+    rb->label = "b";
+    Frames(1);
+    Handle<GameObject> handleB(b);
+    ra->onUpdate = [&](Recorder& self) {
+        Destroy(b);                   // another object, later in the loop
+        Destroy(self.gameObject());  // and itself
+    };
+    int bUpdates = 0;
+    rb->onUpdate = [&](Recorder&) { ++bUpdates; };
+    Journal().clear();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(bUpdates, 0);  // skipped in the frame it was destroyed
+    EXPECT_FALSE(handleB);                   // gone after the end of the frame
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"b.OnDisable", "b.OnDestroy", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenAndTheirHandlesDie) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("K");
+    child->transform()->SetParent(parent->transform());
+    Handle<GameObject> hp(parent), hc(child);
+    Handle<Transform> ht(child->transform());
+    Destroy(parent);
+    EXPECT_TRUE(hc);  // still there until the end of the frame
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(ht);
+    EXPECT_EQ(hc.Get(), nullptr);
+    EXPECT_THROW((void)hc->name, DeadHandleError);
+}
+
+TEST_F(LifecycleTest, DeadHandleUseInAHookIsLoggedNotFatal) {
+    GameObject* victim = GameObject::Create("Victim");
+    Recorder* r = GameObject::Create("User")->AddComponent<Recorder>();
+    r->other = victim;
+    Destroy(victim);
+    Frames(1);
+    r->onUpdate = [](Recorder& self) { self.other->SetActive(false); };
+    LogCapture log;
+    Frames(2);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("Recorder.Update on /User"));
+    EXPECT_EQ(r->updates, 3);  // the loop went on
+}
+
+TEST_F(LifecycleTest, ReferencesInSceneDataResolveAfterEveryObjectExists) {
+    world.LoadSceneFromJson("T", Json::parse(R"({"objects": [
+        {"name": "First", "components": [{"type": "Recorder", "other": "/Second/Inner"}]},
+        {"name": "Second", "children": [{"name": "Inner"}]}
+    ]})"));
+    Recorder* r = GameObject::Find("First")->GetComponent<Recorder>();
+    ASSERT_TRUE(r->other);
+    EXPECT_EQ(r->other->Path(), "/Second/Inner");
+}
+
+TEST_F(LifecycleTest, InstantiatedCopyRemapsReferencesInsideTheTree) {
+    GameObject* root = GameObject::Create("Enemy");
+    GameObject* eye = GameObject::Create("Eye");
+    eye->transform()->SetParent(root->transform());
+    Recorder* r = root->AddComponent<Recorder>();
+    r->other = eye;
+    r->label = "orig";
+    GameObject* copy = Instantiate(root, Vector3(5, 0, 0), Math::Identity());
+    Recorder* rc = copy->GetComponent<Recorder>();
+    EXPECT_EQ(copy->name, "Enemy(Clone)");
+    EXPECT_EQ(rc->label, "orig");
+    ASSERT_TRUE(rc->other);
+    EXPECT_EQ(rc->other->transform()->parent(), copy->transform());  // its own eye
+    EXPECT_FLOAT_EQ(copy->transform()->position().x, 5);
+}
+
+TEST_F(LifecycleTest, FindByTagAndPathSkipInactiveObjects) {
+    world.LoadSceneFromJson("T", Json::parse(R"({"objects": [
+        {"name": "Canvas", "children": [{"name": "HUD", "children": [{"name": "Bar", "tag": "bar"}]},
+                                        {"name": "Off", "active": false, "tag": "bar"}]}
+    ]})"));
+    ASSERT_NE(GameObject::Find("/Canvas/HUD/Bar"), nullptr);
+    EXPECT_EQ(GameObject::Find("HUD/Bar"), GameObject::Find("/Canvas/HUD/Bar"));
+    EXPECT_EQ(GameObject::Find("Off"), nullptr);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("bar").size(), 1u);
+}
+
+TEST_F(LifecycleTest, SendMessageReachesEveryReceiverAndReportsNone) {
+    GameObject* go = GameObject::Create("M");
+    go->AddComponent<Recorder>()->label = "x";
+    go->AddComponent<Recorder>()->label = "y";
+    Journal().clear();
+    go->SendMessage("PingWith", 3);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"x.Ping3", "y.Ping3"}));
+    LogCapture log;
+    go->SendMessage("Nothing", {}, SendMessageOptions::DontRequireReceiver);
+    EXPECT_TRUE(log.Lines().empty());
+    go->SendMessage("Nothing");
+    EXPECT_TRUE(log.Contains("SendMessage Nothing has no receiver"));
+}
+
+}  // namespace
