@@ -1,0 +1,3 @@
+#include "game/menus/dino_selection.h"
+
+SAURHUNT_REFLECT(DinoSelection) { t.Static("skinCounter", &DinoSelection::skinCounter); }

@@ -1,0 +1,24 @@
+// Names of the full-screen panels that the screen manager switches.
+#pragma once
+#include "platform/core/reflect.h"
+
+enum class SCREEN_NAME : int {
+    MAIN_MENU = 0,
+    SELECTION_MENU = 1,
+    GAME_PLAY = 2,
+    PAUSE = 3,
+    GAME_OVER = 4,
+    LEVEL_COMPLETE = 5,
+    LEVEL_SELECTION = 6,
+    SETTINGS = 7,
+    LOADING = 8,
+    MODE_SELECTION = 9,
+    CAR_SELECTION = 10,
+};
+
+SAURHUNT_ENUM(SCREEN_NAME, {"MAIN_MENU", SCREEN_NAME::MAIN_MENU}, {"SELECTION_MENU", SCREEN_NAME::SELECTION_MENU},
+              {"GAME_PLAY", SCREEN_NAME::GAME_PLAY}, {"PAUSE", SCREEN_NAME::PAUSE},
+              {"GAME_OVER", SCREEN_NAME::GAME_OVER}, {"LEVEL_COMPLETE", SCREEN_NAME::LEVEL_COMPLETE},
+              {"LEVEL_SELECTION", SCREEN_NAME::LEVEL_SELECTION}, {"SETTINGS", SCREEN_NAME::SETTINGS},
+              {"LOADING", SCREEN_NAME::LOADING}, {"MODE_SELECTION", SCREEN_NAME::MODE_SELECTION},
+              {"CAR_SELECTION", SCREEN_NAME::CAR_SELECTION})

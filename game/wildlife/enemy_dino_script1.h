@@ -1,0 +1,12 @@
+// EnemyDinoScript1: an enemy dinosaur that chases and attacks the player.
+//
+// For now only its class-wide signal; the behaviour comes with the wildlife.
+#pragma once
+#include "platform/core/world.h"
+
+class EnemyDinoScript1 : public engine::Component {
+    SAURHUNT_COMPONENT(EnemyDinoScript1)
+public:
+    // Raised by the player dinosaur's second attack; read on contact with the player.
+    static inline bool Attacking = false;
+};
