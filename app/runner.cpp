@@ -201,8 +201,7 @@ private:
             std::string member = c.member.substr(c.member.find('.') + 1);
             engine::Component* comp = FindComponent(go, type);
             if (!comp) throw ScriptError(c.line, c.name + " has no component " + type);
-            engine::LoadContext ctx;
-            ctx.file = "script:" + std::to_string(c.line);
+            engine::LoadContext ctx;  // its errors are prefixed with the script line below
             ctx.objectPath = c.name;
             if (v == "set") {
                 try {

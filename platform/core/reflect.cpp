@@ -15,10 +15,12 @@ namespace engine {
 namespace {
 std::string FormatDataError(const std::string& file, const std::string& objectPath, const std::string& field,
                             const std::string& message) {
-    std::string out = file.empty() ? "<data>" : file;
-    if (!objectPath.empty()) out += ": object " + objectPath;
-    if (!field.empty()) out += ": field " + field;
-    return out + ": " + message;
+    std::string out = file;
+    auto add = [&](const std::string& part) { out += (out.empty() ? "" : ": ") + part; };
+    if (!objectPath.empty()) add("object " + objectPath);
+    if (!field.empty()) add("field " + field);
+    add(message);
+    return out;
 }
 }  // namespace
 

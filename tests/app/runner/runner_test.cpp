@@ -1,0 +1,138 @@
+// The runner end to end: options, a scripted headless run and its dump, and the ways a run
+// stops with a clear message and a non-zero status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/runner.h"
+#include "platform/core/application.h"
+
+using saurhunt::Options;
+using saurhunt::ParseOptions;
+
+namespace {
+
+std::filesystem::path TempDir() {
+    const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
+    auto dir = std::filesystem::path(tmp ? tmp : "/tmp") /
+               ("runner_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct OptionCase {
+    std::vector<std::string> args;
+    const char* error;  // nullptr: accepted
+};
+
+class OptionTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionTest, AcceptsGoodOptionsAndNamesBadOnes) {
+    Options o;
+    auto err = ParseOptions(GetParam().args, o);
+    if (GetParam().error) {
+        ASSERT_TRUE(err.has_value());
+        EXPECT_EQ(*err, GetParam().error);
+    } else {
+        EXPECT_FALSE(err.has_value()) << *err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionTest,
+    ::testing::Values(
+        OptionCase{{"--headless", "--scene", "GamePlay", "--frames", "120", "--dt", "0.02", "--seed", "7"}, nullptr},
+        OptionCase{{"--frames", "many"}, "--frames takes a whole number of 0 or more, got \"many\""},
+        OptionCase{{"--dt", "0"}, "--dt takes seconds above 0 and at most 1, got \"0\""},
+        OptionCase{{"--scene"}, "--scene needs a value"},
+        OptionCase{{"--scene", "--headless"}, "--scene needs a value"},
+        OptionCase{{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+        OptionCase{{"--headless", "--screenshot", "s.png"},
+                   "--screenshot renders a frame and --headless never renders: leave out --headless"}));
+
+int RunWith(std::vector<std::string> args) {
+    Options o;
+    auto err = ParseOptions(args, o);
+    EXPECT_FALSE(err.has_value());
+    engine::Application::ResetQuit();
+    return saurhunt::Run(o);
+}
+
+TEST(RunnerTest, ScriptedRunWritesADumpThatShowsWhatTheScriptDid) {
+    auto dir = TempDir();
+    std::ofstream(dir / "s.txt") << "@0 set /Root Transform.localPosition [5, 0, 0]\n"
+                                    "@1 key W down\n"
+                                    "@2 prefs TOTAL_STARS 300\n"
+                                    "@3 timescale 0.5\n"
+                                    "@4 dump " << (dir / "mid.json").string() << "\n"
+                                    "@10 quit\n";
+    int rc = RunWith({"--headless", "--scene", "EngineCheck", "--frames", "120", "--script", (dir / "s.txt").string(),
+                      "--dump", (dir / "end.json").string()});
+    ASSERT_EQ(rc, 0);
+    auto end = nlohmann::json::parse(std::ifstream(dir / "end.json"));
+    EXPECT_EQ(end["frame"], 10);  // quit acts before frame 10's hooks
+    EXPECT_EQ(end["timeScale"], 0.5);
+    EXPECT_EQ(end["prefs"]["TOTAL_STARS"], 300);
+    EXPECT_EQ(end["scenes"][0]["name"], "EngineCheck");
+    EXPECT_EQ(end["input"]["keys"], nlohmann::json::array({"W"}));
+    bool sawRoot = false;
+    for (const auto& o : end["objects"])
+        if (o["path"] == "/Root") {
+            sawRoot = true;
+            EXPECT_EQ(o["position"], nlohmann::json::array({5.0, 0.0, 0.0}));
+            EXPECT_EQ(o["tag"], "Player");
+        }
+    EXPECT_TRUE(sawRoot);
+    auto mid = nlohmann::json::parse(std::ifstream(dir / "mid.json"));
+    EXPECT_EQ(mid["frame"], 4);
+}
+
+TEST(RunnerTest, SameScriptAndSeedGiveTheSameDump) {
+    auto dir = TempDir();
+    std::ofstream(dir / "s.txt") << "@3 axis Horizontal 1\n";
+    for (const char* name : {"a.json", "b.json"})
+        ASSERT_EQ(RunWith({"--headless", "--scene", "EngineCheck", "--frames", "30", "--script",
+                           (dir / "s.txt").string(), "--dump", (dir / name).string()}),
+                  0);
+    std::ifstream a(dir / "a.json"), b(dir / "b.json");
+    std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_EQ(sa, sb);
+}
+
+struct FailCase {
+    const char* scene;
+    const char* script;  // nullptr: none
+    const char* message;
+};
+
+class RunnerFailTest : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(RunnerFailTest, StopsWithAClearMessageAndNonZeroStatus) {
+    auto dir = TempDir();
+    std::vector<std::string> args = {"--headless", "--scene", GetParam().scene, "--frames", "5"};
+    if (GetParam().script) {
+        std::ofstream(dir / "s.txt") << GetParam().script;
+        args.push_back("--script");
+        args.push_back((dir / "s.txt").string());
+    }
+    testing::internal::CaptureStderr();
+    int rc = RunWith(args);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(err.find(GetParam().message), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunnerFailTest,
+                         ::testing::Values(FailCase{"NoSuchScene", nullptr, "no scene named \"NoSuchScene\""},
+                                           FailCase{"EngineCheck", "@0 fly\n", "script:1: unknown command \"fly\""},
+                                           FailCase{"EngineCheck", "@1 call /Nowhere Timer.Start\n",
+                                                    "script:1: no object at /Nowhere"},
+                                           FailCase{"EngineCheck", "@1 set /Root Transform.localScale 3\n",
+                                                    "script:1: object /Root: field Transform.localScale: "
+                                                    "expected an array of 3 numbers"}));
+
+}  // namespace

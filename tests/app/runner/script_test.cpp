@@ -1,0 +1,68 @@
+// Script parsing: frames, commands and the one-line errors.
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+
+using saurhunt::ParseScript;
+using saurhunt::ScriptError;
+
+namespace {
+
+TEST(ScriptParse, FramesAreAbsoluteOrRelativeToTheLineBefore) {
+    auto cmds = ParseScript(
+        "# warm up\n"
+        "@10 axis Vertical 1\n"
+        "+5 key LeftShift down\n"
+        "\n"
+        "+0 axis Mouse X -0.5   \n"
+        "@2 set /GameManager GameManager.selectedGun 2\n"
+        "@3 call /Canvas/HUD/Run dilo_cs.PlayerRun\n"
+        "@4 log hello world  \n");
+    ASSERT_EQ(cmds.size(), 6u);
+    // Sorted by frame, lines at the same frame keep their order.
+    EXPECT_EQ(cmds[0].frame, 2);
+    EXPECT_EQ(cmds[0].member, "GameManager.selectedGun");
+    EXPECT_EQ(cmds[0].json, 2);
+    EXPECT_EQ(cmds[1].verb, "call");
+    EXPECT_EQ(cmds[2].name, "hello world");
+    EXPECT_EQ(cmds[3].frame, 10);
+    EXPECT_EQ(cmds[4].frame, 15);
+    EXPECT_EQ(cmds[5].frame, 15);
+    EXPECT_EQ(cmds[5].name, "Mouse X");
+    EXPECT_FLOAT_EQ(cmds[5].number, -0.5f);
+}
+
+struct BadLine {
+    const char* script;
+    const char* message;
+};
+
+class ScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrorTest, NamesTheLineAndWhatIsWrong) {
+    try {
+        ParseScript(GetParam().script);
+        FAIL() << "expected an error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptErrorTest,
+    ::testing::Values(BadLine{"@0 jump\n", "script:1: unknown command \"jump\""},
+                      BadLine{"# c\n\n10 quit\n", "script:3: a line starts with @FRAME or +FRAMES, got \"10\""},
+                      BadLine{"@x quit\n", "script:1: a line starts with @FRAME or +FRAMES, got \"@x\""},
+                      BadLine{"@0 key Q2 down\n", "script:1: unknown key \"Q2\""},
+                      BadLine{"@0 key W sideways\n", "script:1: usage: key NAME down|up"},
+                      BadLine{"@0 axis Horizontal fast\n", "script:1: usage: axis NAME VALUE (a number)"},
+                      BadLine{"@0 mouse 4 down\n", "script:1: mouse button must be 0, 1 or 2"},
+                      BadLine{"@0 set /A B.c {bad\n", "script:1: not valid JSON: {bad"},
+                      BadLine{"@0 set /A field 1\n", "script:1: expected Component.field, got \"field\""},
+                      BadLine{"@0 click Canvas/Button\n", "script:1: usage: click /PATH"},
+                      BadLine{"@0 prefs COINS lots\n", "script:1: usage: prefs KEY INT"},
+                      BadLine{"@0 timescale -1\n", "script:1: usage: timescale VALUE (0 or more)"},
+                      BadLine{"@0 quit now\n", "script:1: unexpected \"now\" after quit"},
+                      BadLine{"@5\n", "script:1: missing command after the frame"}));
+
+}  // namespace
