@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -45,7 +46,7 @@ public:
     std::vector<BoneCurve> bones;
 
     // Index of the bone with this path, or -1.
-    int FindBone(const std::string& path) const;
+    int FindBone(std::string_view bonePath) const;
 };
 
 }  // namespace engine

@@ -31,6 +31,8 @@
 
 namespace engine {
 
+class AnimationSystem;
+
 // A snapshot of one state of an animator.
 struct AnimatorStateInfo {
     // The state's full name ("Dilo|Walk"); empty when there is no such state (e.g. the next
@@ -67,15 +69,15 @@ public:
     // Multiplies the playback speed of every state.
     float speed = 1;
 
-    void SetInteger(std::string_view name, int value);
-    void SetBool(std::string_view name, bool value);
-    void SetFloat(std::string_view name, float value);
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
-    int GetInteger(std::string_view name) const;
-    bool GetBool(std::string_view name) const;
-    float GetFloat(std::string_view name) const;
-    bool HasParameter(std::string_view name) const;
+    void SetInteger(std::string_view parameterName, int value);
+    void SetBool(std::string_view parameterName, bool value);
+    void SetFloat(std::string_view parameterName, float value);
+    void SetTrigger(std::string_view parameterName);
+    void ResetTrigger(std::string_view parameterName);
+    int GetInteger(std::string_view parameterName) const;
+    bool GetBool(std::string_view parameterName) const;
+    float GetFloat(std::string_view parameterName) const;
+    bool HasParameter(std::string_view parameterName) const;
 
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex) const;
     AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex) const;
@@ -129,7 +131,7 @@ private:
     // cheap when it already does.
     void EnsureBound() const;
     void Bind();
-    int ParameterIndex(std::string_view name, AnimatorControllerParameterType type, const char* use) const;
+    int ParameterIndex(std::string_view parameterName, AnimatorControllerParameterType type, const char* use) const;
     void ReportOnce(const std::string& key, const std::string& message) const;
     AnimatorStateInfo StateInfo(int state, float normalizedTime) const;
     bool ConditionsHold(const AnimatorStateTransition& t) const;
@@ -161,7 +163,7 @@ private:
     float transitionElapsed_ = 0;  // seconds
     float transitionDuration_ = 0;  // seconds
     bool enterPending_ = false;  // the default state's entry behaviours wait for the first frame
-    bool registered_ = false;
+    AnimationSystem* system_ = nullptr;  // the system this animator is listed in, while enabled
 
     mutable std::set<std::string> reported_;
 };

@@ -1,0 +1,39 @@
+// The per-frame walk over enabled animators.
+#include "platform/animation/animation_system.h"
+
+#include <algorithm>
+
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+void AnimationSystem::Add(Animator& animator) {
+    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
+}
+
+void AnimationSystem::Remove(Animator& animator) {
+    auto it = std::find(animators_.begin(), animators_.end(), &animator);
+    if (it != animators_.end()) animators_.erase(it);
+}
+
+void AnimationSystem::Animate(float dt) {
+    // Behaviours may enable, disable or destroy animators while we walk; a removed animator
+    // is skipped (destroyed ones stay in memory until the end of the frame).
+    snapshot_ = animators_;
+    for (Animator* a : snapshot_) {
+        if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) continue;
+        if (a->IsDestroyPending() || !a->isActiveAndEnabled()) continue;
+        try {
+            a->Advance(dt);
+        } catch (const DataError&) {
+            throw;  // a broken data file stops the run
+        } catch (const std::exception& e) {
+            Log("Animator on " + a->gameObject()->Path() + ": " + e.what());
+        }
+    }
+}
+
+void AnimationSystem::Dump(Json& out) const { out["animation"] = {{"animators", animators_.size()}}; }
+
+}  // namespace engine
