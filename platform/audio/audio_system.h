@@ -25,13 +25,15 @@ public:
     void Dump(Json& out) const override;
 
     AudioDevice& device() { return *device_; }
-    const std::string deviceName() const { return device_->Name(); }
+    std::string deviceName() const { return device_->Name(); }
     // Replaces the backend; voices on the old one are dropped (sources keep their state).
     void SetDevice(std::unique_ptr<AudioDevice> device);
     // Advances every source by `seconds` of sound time (what EndFrame does with the frame
     // time; tests call it directly too).
     void Advance(float seconds);
     int playingSourceCount() const;
+    // The listener's pause as last applied (it takes effect at the end of each frame).
+    bool listenerPaused() const { return listenerPaused_; }
 
     // Used by AudioSource.
     void Register(AudioSource& source);
