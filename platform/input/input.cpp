@@ -65,6 +65,27 @@ void InputSystem::ReleaseSource(InputSource source) {
 
 void InputSystem::ReleaseAll() {
     for (int s = 0; s < kSources; ++s) ReleaseSource(static_cast<InputSource>(s));
+    for (auto& t : touches_)
+        if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+    ++releaseCount_;
+}
+
+void InputSystem::SetTouch(int fingerId, const Vector2& position, bool down) {
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+    bool live = it != touches_.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled;
+    if (!live) {
+        if (!down) return;
+        // A finger landing again on the frame it lifted starts afresh.
+        if (it != touches_.end()) touches_.erase(it);
+        touches_.push_back({fingerId, position, Vector2(0), TouchPhase::Began});
+        return;
+    }
+    it->deltaPosition += position - it->position;
+    it->position = position;
+    if (!down)
+        it->phase = TouchPhase::Ended;
+    else if (it->phase != TouchPhase::Began && it->deltaPosition != Vector2(0))
+        it->phase = TouchPhase::Moved;
 }
 
 float InputSystem::Axis(std::string_view axis) const {
@@ -85,6 +106,11 @@ bool InputSystem::MouseButtonUp(int b) const { return b >= 0 && b < kButtons && 
 void InputSystem::EndFrame() {
     for (auto& k : keys_) k.down = k.up = false;
     for (auto& b : buttons_) b.down = b.up = false;
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vector2(0);
+    }
 }
 
 void InputSystem::Dump(Json& out) const {
@@ -96,8 +122,10 @@ void InputSystem::Dump(Json& out) const {
     Json buttons = Json::array();
     for (int b = 0; b < kButtons; ++b)
         if (buttons_[b].heldBy) buttons.push_back(b);
+    Json touches = Json::array();
+    for (const auto& t : touches_) touches.push_back({{"fingerId", t.fingerId}, {"position", Codec<Vector2>::Encode(t.position)}});
     out["input"] = {{"axes", axes}, {"keys", held}, {"mouseButtons", buttons},
-                    {"pointer", Codec<Vector2>::Encode(pointer_)}};
+                    {"pointer", Codec<Vector2>::Encode(pointer_)}, {"touches", touches}};
 }
 
 float Input::GetAxis(std::string_view axis) { return System().Axis(axis); }
@@ -113,3 +141,12 @@ Vector3 Input::mousePosition() {
 }
 
 }  // namespace engine
+
+const std::vector<std::pair<std::string, engine::KeyCode>>& engine::EnumTraits<engine::KeyCode>::Entries() {
+    static const std::vector<std::pair<std::string, engine::KeyCode>> entries = [] {
+        std::vector<std::pair<std::string, engine::KeyCode>> e;
+        for (size_t i = 0; i < std::size(engine::kKeyNames); ++i) e.emplace_back(engine::kKeyNames[i], static_cast<engine::KeyCode>(i));
+        return e;
+    }();
+    return entries;
+}

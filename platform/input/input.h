@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/world.h"
@@ -32,6 +33,16 @@ enum class KeyCode {
 KeyCode KeyCodeFromName(std::string_view name);
 const char* KeyName(KeyCode key);
 
+// A finger on the screen. Began on the frame it lands, Moved / Stationary while down, Ended
+// on the frame it lifts, Canceled when focus loss lets go of it; gone the frame after.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0};  // pixels, origin lower-left, like the pointer
+    Vector2 deltaPosition{0};  // since last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
 // Who is feeding the input; each has its own layer.
 enum class InputSource : uint8_t { Script = 0, Device = 1, OnScreen = 2, Gamepad = 3 };
 
@@ -44,11 +55,16 @@ public:
     void SetAxis(const std::string& axis, float value, InputSource source = InputSource::Script);
     void SetKey(KeyCode key, bool held, InputSource source = InputSource::Script);
     void SetMouseButton(int button, bool held, InputSource source = InputSource::Script);
+    // In screen pixels from the lower-left corner, +y up (the UI's screen space).
     void SetPointer(const Vector2& position);
     // Lets go of every key, button and axis of every source (focus loss).
     void ReleaseAll();
     // Lets go of what one source holds (e.g. a touch control that is disabled).
     void ReleaseSource(InputSource source);
+    // A finger landing or moving (down) or lifting (!down), from the device backend or a test.
+    void SetTouch(int fingerId, const Vector2& position, bool down);
+    // Bumped by every ReleaseAll, so pointer users (the UI) can drop their presses.
+    uint64_t releaseCount() const { return releaseCount_; }
 
     float Axis(std::string_view axis) const;
     bool Key(KeyCode key) const;
@@ -58,6 +74,7 @@ public:
     bool MouseButtonDown(int button) const;
     bool MouseButtonUp(int button) const;
     Vector2 Pointer() const { return pointer_; }
+    const std::vector<Touch>& Touches() const { return touches_; }
 
 private:
     static constexpr int kButtons = 3;
@@ -73,6 +90,8 @@ private:
     std::array<Pressable, static_cast<size_t>(KeyCode::Count)> keys_{};
     std::array<Pressable, kButtons> buttons_{};
     Vector2 pointer_{0};
+    std::vector<Touch> touches_;
+    uint64_t releaseCount_ = 0;
 };
 
 // What game code calls.
@@ -86,9 +105,18 @@ struct Input {
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
+    static int touchCount() { return static_cast<int>(System().Touches().size()); }
+    // The index-th finger this frame (0 .. touchCount() - 1).
+    static Touch GetTouch(int index) { return System().Touches().at(static_cast<size_t>(index)); }
     // The back key (Escape on desktop, the back button on phones) pressed this frame.
     static bool BackPressed() { return GetKeyDown(KeyCode::Escape); }
     static InputSystem& System() { return World::Current().GetSystem<InputSystem>(); }
 };
 
 }  // namespace engine
+
+// Key names in data files and the dump ("Space", "LeftShift", ...).
+template <>
+struct engine::EnumTraits<engine::KeyCode> {
+    static const std::vector<std::pair<std::string, engine::KeyCode>>& Entries();
+};

@@ -1,0 +1,16 @@
+// A push button: a click on it (press and release over it) calls onClick.
+#pragma once
+#include "platform/core/event.h"
+#include "platform/ui/selectable.h"
+
+namespace engine {
+
+class Button final : public Selectable {
+    SAURHUNT_COMPONENT(Button)
+public:
+    Event onClick;
+
+    void OnPointerClick(const PointerEventData& e) override;
+};
+
+}  // namespace engine

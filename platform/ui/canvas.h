@@ -1,0 +1,38 @@
+// The root of a UI tree drawn over the screen (screen-space overlay).
+//
+// The canvas lays out its children on a surface of `referenceResolution` units and maps it
+// onto the screen: the scale factor blends the width ratio and the height ratio
+// (logarithmically) by `matchWidthOrHeight` (0: follow the width, 1: the height). Canvases
+// draw in order of `sortingOrder` (higher on top; equal orders keep scene order, later on
+// top). A disabled Canvas component or an inactive canvas object hides its whole tree and
+// takes no input. A Canvas below another canvas is a plain container of the outer one.
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/reflect.h"
+#include "platform/core/math.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine {
+
+class Canvas final : public Component {
+    SAURHUNT_COMPONENT(Canvas)
+public:
+    Vector2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0;
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The canvas surface in canvas units (the screen size over the scale factor).
+    Vector2 size() const;
+    bool isRootCanvas() const;
+    // The outermost canvas at or above this one.
+    Canvas* rootCanvas() const;
+    // The frame of the canvas object itself: the whole surface, origin lower-left.
+    UIFrame RootFrame() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// A line or block of text laid out in the element's rectangle.
+#pragma once
+#include <string>
+
+#include "platform/ui/graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+class Text final : public Graphic {
+    SAURHUNT_COMPONENT(Text)
+public:
+    std::string text;
+    // A font file under assets/.
+    std::string font = "fonts/DejaVuSans.ttf";
+    // In canvas units; pixelFontSize() is what the screen shows.
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1;
+    // Long lines wrap at the rectangle's width; off: they run past it.
+    bool wrap = true;
+
+    float pixelFontSize() const;
+};
+
+}  // namespace engine
