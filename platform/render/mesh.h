@@ -1,0 +1,63 @@
+// Meshes: flat-shaded, low-poly triangle lists with a colour per vertex, made by code (the
+// primitives, terrain grids, segment bodies).
+//
+// Every triangle has its own three vertices (no sharing), so one normal per face gives the
+// faceted look and colours can differ per face. Winding: clockwise seen from the front in
+// the engine's left-handed frame (the same rule everywhere).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+class TerrainData;
+
+struct Mesh {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Color> colors;
+    std::vector<Vector2> uvs;
+
+    int vertexCount() const { return static_cast<int>(positions.size()); }
+    int triangleCount() const { return vertexCount() / 3; }
+    // The box that holds every vertex (min, max); zeros for an empty mesh.
+    Vector3 boundsMin() const;
+    Vector3 boundsMax() const;
+
+    // Appends one triangle with its face normal; `color` for all three corners.
+    void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Color& color,
+                     const Vector2& ua = {0, 0}, const Vector2& ub = {1, 0}, const Vector2& uc = {0, 1});
+    void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1));
+    // Sets every vertex colour.
+    void Paint(const Color& color);
+};
+
+// The primitive shapes. All are centred on the origin unless said otherwise; `segments` is
+// the number of sides round the axis (kept to 3..64).
+namespace Primitives {
+// A box of `size`.
+Mesh Box(const Vector3& size);
+// An upright capsule: total `height` along y (at least 2 x radius), hemispherical ends.
+Mesh Capsule(float radius, float height, int segments = 8);
+// An upright cylinder of `height` along y.
+Mesh Cylinder(float radius, float height, int segments = 8);
+// An upright cone: base of `radius` at -height/2, tip at +height/2.
+Mesh Cone(float radius, float height, int segments = 8);
+// A sphere of `radius` (`segments` round, segments/2 rings).
+Mesh Sphere(float radius, int segments = 8);
+// A flat square on the xz-plane facing +y, `size.x` by `size.y`, cut into cells of `cells`.
+Mesh Plane(const Vector2& size, int cells = 1);
+// A body segment along +z from the origin: `length` long, `radius` at the start and
+// `endRadius` at the end, with its cross-section squashed to `flatten` in y.
+// Shapes: 0 capsule (rounded ends), 1 box (tapered), 2 cone (closed base at the start).
+Mesh Segment(int shape, float length, float radius, float endRadius, float flatten, int segments = 6);
+// The terrain's grid as triangles (the same diagonal split as its collider), corner at the
+// origin, coloured from `low` (valleys) to `high` (tops) and darkened on slopes. `step`
+// samples grid points every `step` cells to keep big grids cheap.
+Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int step = 1);
+}  // namespace Primitives
+
+}  // namespace engine

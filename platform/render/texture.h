@@ -1,0 +1,44 @@
+// Pictures for materials: RGBA8 pixels read from PNG (or JPEG) files under assets/.
+//
+// Rows are kept bottom row first, the way GL samples them (v = 0 at the bottom). The pixels
+// live on the CPU; the renderer uploads a texture the first time it draws with it and again
+// whenever version() changes.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/reflect.h"
+
+namespace engine {
+
+class Texture2D final : public Asset {
+public:
+    // Reads an image file under assets/; throws std::runtime_error naming the file when it
+    // cannot be read or decoded.
+    static std::shared_ptr<Texture2D> LoadAsset(const std::string& path);
+    // A texture made in code; `rgba` holds width * height * 4 bytes, bottom row first.
+    static std::shared_ptr<Texture2D> Create(int width, int height, std::vector<uint8_t> rgba);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    Color GetPixel(int x, int y) const;
+    // The nearest texel to (u, v) in 0..1 (wrapped at the edges).
+    Color Sample(float u, float v) const;
+    // The mean colour of every texel (what a flat-shaded mesh shows of the texture from afar).
+    Color averageColor() const { return average_; }
+    uint64_t version() const { return version_; }
+
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+
+private:
+    int width_ = 1;
+    int height_ = 1;
+    std::vector<uint8_t> pixels_ = {255, 255, 255, 255};
+    Color average_{1, 1, 1, 1};
+    uint64_t version_ = 1;
+};
+
+}  // namespace engine
