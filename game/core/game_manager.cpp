@@ -14,6 +14,7 @@ SAURHUNT_REFLECT(GameManager) {
     t.Field("GameMode", &GameManager::GameMode);
     t.Field("selectedGun", &GameManager::selectedGun);
     t.Field("mode", &GameManager::mode);
+    t.Field("buttonSound", &GameManager::buttonSound);
     t.Static("UI", &GameManager::UI);
     t.Static("TIMER", &GameManager::TIMER);
     t.Static("CONTROLLER", &GameManager::CONTROLLER);

@@ -5,6 +5,7 @@
 #include "game/core/game_mode.h"
 #include "game/core/game_status.h"
 #include "game/core/singleton.h"
+#include "platform/audio/audio_source.h"
 
 class UIManager;
 class Timer;
@@ -26,6 +27,8 @@ public:
     int selectedGun = 1;
     // Difficulty of the settings menu, cycling 1, 2, 3.
     int mode = 1;
+    // The click sound that button handlers play; set in the scene.
+    engine::Handle<engine::AudioSource> buttonSound;
 
     // The objects most recently registered by the loaded scene; each dies with its scene and
     // reads as none until the next scene registers its own.

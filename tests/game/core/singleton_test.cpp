@@ -116,6 +116,7 @@ TEST_F(SingletonTest, DumpShowsEveryFieldWithItsInitialValue) {
     const std::vector<std::pair<std::string, Json>> expected = {
         {"currentLevel", 1}, {"levelRemainingTime", 0}, {"gameStatus", "BEGIN"}, {"isSound", true},
         {"levelStars", 0},   {"GameMode", "Sniper"},    {"selectedGun", 1},      {"mode", 1},
+        {"buttonSound", nullptr},
     };
     for (const auto& [field, value] : expected) EXPECT_EQ(gm[field], value) << field;
 }
