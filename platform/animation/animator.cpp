@@ -44,7 +44,7 @@ SAURHUNT_REFLECT(Animator) {
     t.Computed("normalizedTime", [](const Animator& a) { return Codec<float>::Encode(a.GetCurrentAnimatorStateInfo(0).normalizedTime); });
     t.Computed("inTransition", [](const Animator& a) { return Json(a.IsInTransition(0)); });
     t.Computed("transitionTime", [](const Animator& a) { return Codec<float>::Encode(a.GetAnimatorTransitionInfo(0).normalizedTime); });
-    t.Computed("parameters", [](const Animator& a) { return a.ParametersJson(); });
+    t.Property<AnimatorParameterValues>("parameters", &Animator::Parameters, &Animator::SetParameters);
 }
 
 Animator::Animator() = default;
@@ -167,8 +167,8 @@ int Animator::ParameterIndex(std::string_view parameterName, ParamType type, con
     ParamType actual = bound_->parameters[index].type;
     bool fits = actual == type || (type == ParamType::Bool && actual == ParamType::Trigger && use[0] == 'G');
     if (!fits) {
-        ReportOnce("parameter:" + std::string(parameterName), "parameter \"" + std::string(parameterName) + "\" is a " +
-                                                         TypeName(actual) + ", not a " + TypeName(type) + "; " + use +
+        ReportOnce("parameter:" + std::string(parameterName), "parameter \"" + std::string(parameterName) + "\" is of type " +
+                                                         TypeName(actual) + ", not " + TypeName(type) + "; " + use +
                                                          " ignored");
         return -1;
     }
@@ -212,10 +212,11 @@ bool Animator::HasParameter(std::string_view parameterName) const {
     return bound_ && bound_->FindParameter(parameterName) >= 0;
 }
 
-Json Animator::ParametersJson() const {
+AnimatorParameterValues Animator::Parameters() const {
     EnsureBound();
-    Json out = Json::object();
-    if (!bound_) return out;
+    AnimatorParameterValues values;
+    Json& out = values.values;
+    if (!bound_) return values;
     for (size_t i = 0; i < parameters_.size(); ++i) {
         const AnimatorControllerParameter& p = bound_->parameters[i];
         switch (p.type) {
@@ -225,7 +226,34 @@ Json Animator::ParametersJson() const {
             case ParamType::Trigger: out[p.name] = parameters_[i].b; break;
         }
     }
-    return out;
+    return values;
+}
+
+void Animator::SetParameters(const AnimatorParameterValues& values) {
+    EnsureBound();
+    for (auto it = values.values.begin(); it != values.values.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        int index = bound_ ? bound_->FindParameter(key) : -1;
+        if (index < 0) {
+            ParameterIndex(key, ParamType::Bool, "set");  // logs the missing name once
+            continue;
+        }
+        ParamType type = bound_->parameters[index].type;
+        bool fits = (type == ParamType::Int && v.is_number_integer()) || (type == ParamType::Float && v.is_number()) ||
+                    ((type == ParamType::Bool || type == ParamType::Trigger) && v.is_boolean());
+        if (!fits) {
+            ReportOnce("value:" + key, "parameter \"" + key + "\" is of type " + TypeName(type) + "; value " +
+                                           v.dump() + " ignored");
+            continue;
+        }
+        switch (type) {
+            case ParamType::Int: parameters_[index].i = v.get<int>(); break;
+            case ParamType::Float: parameters_[index].f = v.get<float>(); break;
+            case ParamType::Bool:
+            case ParamType::Trigger: parameters_[index].b = v.get<bool>(); break;
+        }
+    }
 }
 
 // --- state queries -----------------------------------------------------------------------

@@ -33,6 +33,21 @@ namespace engine {
 
 class AnimationSystem;
 
+// Parameter values by name, as the dump shows them and as data or a script may set them:
+// {"State": 2, "Run": true, "Speed": 0.5, "Jump": true}. Setting a trigger to true fires
+// it, to false resets it.
+struct AnimatorParameterValues {
+    Json values = Json::object();
+};
+template <>
+struct Codec<AnimatorParameterValues> {
+    static Json Encode(const AnimatorParameterValues& v) { return v.values; }
+    static void Decode(AnimatorParameterValues& v, const Json& j, LoadContext& ctx) {
+        if (!j.is_object()) ctx.Fail("expected {\"parameter\": value, ...}, got " + j.dump());
+        v.values = j;
+    }
+};
+
 // A snapshot of one state of an animator.
 struct AnimatorStateInfo {
     // The state's full name ("Dilo|Walk"); empty when there is no such state (e.g. the next
@@ -98,6 +113,7 @@ public:
     // The first behaviour of type T on any state of this animator, or null.
     template <class T>
     T* GetBehaviour() const {
+        EnsureBound();
         for (const auto& list : behaviours_)
             for (const auto& b : list)
                 if (auto* t = dynamic_cast<T*>(b.get())) return t;
@@ -107,8 +123,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The parameters as JSON {name: value} (for the dump).
-    Json ParametersJson() const;
+    // Every parameter's value (for the dump).
+    AnimatorParameterValues Parameters() const;
+    // Sets the parameters named (unknown names and values of the wrong kind are logged once
+    // and skipped).
+    void SetParameters(const AnimatorParameterValues& values);
 
 private:
     struct ParameterValue {
