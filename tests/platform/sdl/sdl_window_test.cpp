@@ -1,0 +1,58 @@
+// A real window on SDL's offscreen (EGL) driver: opened, sized, pumped and closed.
+#include <gtest/gtest.h>
+
+#include "platform/core/application.h"
+#include "platform/input/input.h"
+#include "platform/sdl/sdl_window.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(SdlWindowTest, OffscreenWindowOpensAndCloses) {
+    PreferOffscreenVideo();
+    World world;
+    Application::ResetQuit();
+    SdlWindow window;
+    WindowSettings s;
+    s.width = 320;
+    s.height = 200;
+    s.vsync = false;
+    s.hidden = true;
+    std::string error;
+    if (!window.Open(s, error)) GTEST_SKIP() << "no video driver works here: " << error;
+    EXPECT_TRUE(window.isOpen());
+    EXPECT_FALSE(window.videoDriver().empty());
+
+    int w = 0, h = 0;
+    ASSERT_TRUE(window.TakeResize(w, h)) << "the first size counts as a change";
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    EXPECT_FALSE(window.TakeResize(w, h));
+
+    // Frames run with the window's pump in the input phase.
+    world.GetSystem<WindowInputSystem>().Attach(&window);
+    for (int i = 0; i < 3; ++i) {
+        world.Step(1.0f / 60);
+        window.Present();
+    }
+    EXPECT_FALSE(window.closeRequested());
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+
+    world.GetSystem<WindowInputSystem>().Attach(nullptr);
+    window.Close();
+    EXPECT_FALSE(window.isOpen());
+    // Closed twice is harmless; a second window opens after the first.
+    window.Close();
+    ASSERT_TRUE(window.Open(s, error)) << error;
+    window.Close();
+}
+
+TEST(SdlWindowTest, ClockMovesForward) {
+    double a = SdlWindow::Seconds();
+    SdlWindow::Sleep(0.002);
+    EXPECT_GT(SdlWindow::Seconds(), a);
+}
+
+}  // namespace
