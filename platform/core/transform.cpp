@@ -26,6 +26,8 @@ SAURHUNT_REFLECT(Transform) {
 
 void Transform::Touch() { version_ = ++g_poseCounter; }
 
+uint64_t Transform::LatestPoseVersion() { return g_poseCounter; }
+
 uint64_t Transform::poseVersion() const {
     uint64_t v = version_;
     for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);

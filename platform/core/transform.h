@@ -82,6 +82,8 @@ public:
     // Bumped on every pose change of this transform or an ancestor; physics and renderers use
     // it to notice moves made by code.
     uint64_t poseVersion() const;
+    // The newest poseVersion of any transform: unchanged means nothing moved anywhere.
+    static uint64_t LatestPoseVersion();
 
 private:
     friend class GameObject;

@@ -24,6 +24,7 @@ class Terrain;
 class PhysicsWorld;
 namespace physics_detail {
 struct ColliderRecord;
+class Simulation;
 }
 
 // How the physics world sees a collider's shape, in the collider object's own space
@@ -62,7 +63,7 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class physics_detail::Simulation;
     physics_detail::ColliderRecord* record_ = nullptr;
 };
 

@@ -17,6 +17,7 @@ namespace engine {
 class PhysicsWorld;
 namespace physics_detail {
 struct BodyRecord;
+class Simulation;
 }
 
 enum class ForceMode {
@@ -106,7 +107,7 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class physics_detail::Simulation;
     physics_detail::BodyRecord* record_ = nullptr;
     // Values held while the body is not in the simulation (disabled, or not yet built).
     Vector3 velocity_{0};

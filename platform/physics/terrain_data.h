@@ -47,14 +47,15 @@ public:
 
     void SetSize(const Vector3& size);
     void SetHeights(int resolution, std::vector<float> heights);
-    // Bumped by every change, so colliders and meshes know to rebuild.
+    // Changes with every edit (and differs between grids), so colliders and meshes know to
+    // rebuild.
     uint64_t version() const { return version_; }
 
 private:
     Vector3 size_{100, 10, 100};
     int resolution_ = 2;
     std::vector<float> heights_ = {0, 0, 0, 0};
-    uint64_t version_ = 1;
+    uint64_t version_ = 0;
 };
 
 }  // namespace engine

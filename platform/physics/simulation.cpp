@@ -1,0 +1,889 @@
+// The Bullet side of a world's physics: records, building, sync with transforms, the step,
+// contact events and ray casts.
+//
+// Index:
+//   set-up and filters
+//   adding and removing
+//   building shapes, static colliders and bodies
+//   sync with the scene
+//   the step and its events
+//   ray casts
+#include "platform/physics/simulation.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/physics/terrain.h"
+#include "platform/physics/terrain_collider.h"
+
+namespace engine::physics_detail {
+namespace {
+
+constexpr float kPoseEpsilon = 1e-5f;
+constexpr float kDefaultFriction = 0.6f;
+constexpr btScalar kRadToDeg = btScalar(57.29577951308232);
+
+bool Near(const Vector3& a, const Vector3& b, float eps = kPoseEpsilon) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+
+bool NearPose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > kPoseEpsilon * kPoseEpsilon) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(qa.dot(qb)) > 1.0 - 1e-9;
+}
+
+Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+// Drag is "per second"; Bullet damps by (1 - d) ^ dt. Pick d so one fixed step scales the
+// velocity by 1 / (1 + drag * dt).
+btScalar BulletDamping(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    double keep = 1.0 / (1.0 + double(drag) * dt);
+    double d = 1.0 - std::pow(keep, 1.0 / dt);
+    return btScalar(std::clamp(d, 0.0, 1.0));
+}
+
+btVector3 FreezeFactor(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
+    return btVector3(HasConstraints(c, x) ? 0 : 1, HasConstraints(c, y) ? 0 : 1, HasConstraints(c, z) ? 0 : 1);
+}
+
+// Which collision objects need to meet in the narrow phase: at least one dynamic side, or a
+// trigger with a rigid body on at least one side. Parts of one body never meet.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        int c0 = o0->getUserIndex(), c1 = o1->getUserIndex();
+        if ((c0 | c1) & kInert) return false;
+        if ((c0 | c1) & kDynamic) return !SameBody(o0, o1);
+        bool anyTrigger = (c0 | c1) & kTrigger;
+        bool anyBody = (c0 | c1) & kKinematic;
+        return anyTrigger && anyBody && !SameBody(o0, o1);
+    }
+    static const void* BodyKey(const btCollisionObject* o) {
+        if (o->getUserIndex2() == kBodyObject) return o->getUserPointer();
+        auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
+        return r ? static_cast<const void*>(r->body) : nullptr;
+    }
+    static bool SameBody(const btCollisionObject* a, const btCollisionObject* b) {
+        const void* ka = BodyKey(a);
+        return ka && ka == BodyKey(b);
+    }
+};
+
+template <class Fn>
+void CallHook(Component& c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const DataError&) {
+        throw;
+    } catch (const std::exception& e) {
+        Log(c.Type().name + "." + hook + " on " + c.gameObject()->Path() + ": " + e.what());
+    }
+}
+
+}  // namespace
+
+// --- set-up and filters --------------------------------------------------------------------
+
+Simulation::Simulation()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
+      filter_(std::make_unique<PairFilter>()) {
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    world_->setGravity(btVector3(0, 0, 0));  // each body gets the global gravity itself
+    // Static colliders move only when we move them (and then we update their boxes).
+    world_->setForceUpdateAllAabbs(false);
+}
+
+Simulation::~Simulation() {
+    for (auto& b : bodies_) {
+        if (b->body) world_->removeRigidBody(b->body.get());
+        if (b->rigidbody) b->rigidbody->record_ = nullptr;
+    }
+    for (auto& r : colliders_) {
+        if (r->object) world_->removeCollisionObject(r->object.get());
+        if (r->collider) r->collider->record_ = nullptr;
+    }
+}
+
+// --- adding and removing -------------------------------------------------------------------
+
+void Simulation::Add(Collider& c) {
+    if (c.record_) return;
+    auto r = std::make_unique<ColliderRecord>();
+    r->sim = this;
+    r->collider = &c;
+    c.record_ = r.get();
+    colliders_.push_back(std::move(r));
+    topologyDirty_ = true;
+}
+
+void Simulation::Remove(Collider& c) {
+    ColliderRecord* r = c.record_;
+    if (!r) return;
+    if (r->body) Detach(*r);
+    RemoveObject(*r);
+    if (r->btShape) retired_.push_back(std::move(r->btShape));
+    c.record_ = nullptr;
+    std::erase_if(colliders_, [&](const auto& p) { return p.get() == r; });
+}
+
+void Simulation::Add(Rigidbody& b) {
+    if (b.record_) return;
+    auto r = std::make_unique<BodyRecord>();
+    r->sim = this;
+    r->rigidbody = &b;
+    b.record_ = r.get();
+    bodies_.push_back(std::move(r));
+    topologyDirty_ = true;
+}
+
+void Simulation::Remove(Rigidbody& rb) {
+    BodyRecord* b = rb.record_;
+    if (!b) return;
+    if (b->body) {
+        rb.velocity_ = FromBt(b->body->getLinearVelocity());
+        rb.angularVelocity_ = FromBt(b->body->getAngularVelocity() * kRadToDeg);
+    }
+    RemoveBody(*b);
+    for (ColliderRecord* m : b->members) {
+        RemoveObject(*m);
+        m->body = nullptr;
+        m->dirty = true;
+    }
+    rb.record_ = nullptr;
+    std::erase_if(bodies_, [&](const auto& p) { return p.get() == b; });
+    // Its colliders become static or join a body further up.
+    topologyDirty_ = true;
+}
+
+void Simulation::Detach(ColliderRecord& r) {
+    BodyRecord* b = r.body;
+    std::erase(b->members, &r);
+    // The body's shape may still point at this collider's shape until it is rebuilt.
+    std::replace(b->shapeMembers.begin(), b->shapeMembers.end(), &r, static_cast<ColliderRecord*>(nullptr));
+    b->dirty = true;
+    anyDirty_ = true;
+    r.body = nullptr;
+    r.dirty = true;
+}
+
+void Simulation::RemoveObject(ColliderRecord& r) {
+    if (!r.object) return;
+    world_->removeCollisionObject(r.object.get());
+    r.object.reset();
+}
+
+void Simulation::RemoveBody(BodyRecord& b) {
+    if (b.body) world_->removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    b.empty.reset();
+    b.shapeMembers.clear();
+}
+
+BodyRecord* Simulation::FindOwner(const Collider& c) const {
+    if (dynamic_cast<const TerrainCollider*>(&c)) return nullptr;
+    for (const Transform* t = c.transform(); t; t = t->parent())
+        for (const auto& comp : t->gameObject()->Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb->record_;
+    return nullptr;
+}
+
+void Simulation::ReassignOwners() {
+    for (auto& rp : colliders_) {
+        ColliderRecord& r = *rp;
+        r.parent = r.collider->transform()->parent();
+        BodyRecord* owner = FindOwner(*r.collider);
+        if (owner == r.body) continue;
+        if (r.body) Detach(r);
+        RemoveObject(r);
+        r.body = owner;
+        r.dirty = true;
+        if (owner) {
+            owner->members.push_back(&r);
+            owner->dirty = true;
+        }
+    }
+}
+
+void Simulation::Flush() {
+    if (!topologyDirty_ && !anyDirty_) return;
+    if (topologyDirty_) ReassignOwners();
+    topologyDirty_ = false;
+    anyDirty_ = false;
+    for (auto& r : colliders_)
+        if (r->dirty && !r->body) BuildStatic(*r);
+    for (auto& b : bodies_)
+        if (b->dirty) BuildBody(*b);
+    retired_.clear();
+}
+
+// --- building ------------------------------------------------------------------------------
+
+bool Simulation::BuildShape(ColliderRecord& r, const Vector3& scale) {
+    if (r.btShape) retired_.push_back(std::move(r.btShape));
+    r.heights.clear();
+    const ColliderShape& s = r.shape;
+    auto positive = [](float v) { return std::max(std::fabs(v), 1e-4f); };
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            Vector3 half = glm::abs(s.size * scale) * 0.5f;
+            r.btShape = std::make_unique<btBoxShape>(btVector3(positive(half.x), positive(half.y), positive(half.z)));
+            break;
+        }
+        case ColliderShape::Kind::Sphere: {
+            float k = std::max({scale.x, scale.y, scale.z});
+            r.btShape = std::make_unique<btSphereShape>(positive(s.radius * k));
+            break;
+        }
+        case ColliderShape::Kind::Capsule: {
+            int axis = std::clamp(s.direction, 0, 2);
+            float along = scale[axis];
+            float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            float radius = positive(s.radius * across);
+            float cylinder = std::max(s.height * along - 2 * radius, 0.0f);
+            if (axis == 0)
+                r.btShape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            else if (axis == 1)
+                r.btShape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            else
+                r.btShape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            break;
+        }
+        case ColliderShape::Kind::Terrain: {
+            const TerrainData* data = s.terrain ? s.terrain->terrainData.get() : nullptr;
+            if (!data) {
+                if (!r.warnedNoTerrain)
+                    Log("TerrainCollider on " + r.collider->gameObject()->Path() + ": no Terrain with terrain data on the object");
+                r.warnedNoTerrain = true;
+                return false;
+            }
+            int res = data->resolution();
+            r.heights.resize(data->heights().size());
+            for (size_t i = 0; i < r.heights.size(); ++i) r.heights[i] = data->heights()[i] * data->size().y;
+            float lo = data->minHeight(), hi = data->maxHeight();
+            auto hf = std::make_unique<btHeightfieldTerrainShape>(res, res, r.heights.data(), lo, hi, 1, false);
+            Vector2 cell = data->cellSize();
+            hf->setLocalScaling(btVector3(cell.x, 1, cell.y));
+            hf->buildAccelerator();
+            r.btShape = std::move(hf);
+            break;
+        }
+    }
+    return true;
+}
+
+btTransform Simulation::ColliderPose(const ColliderRecord& r) const {
+    const Transform& t = *r.collider->transform();
+    if (r.shape.kind == ColliderShape::Kind::Terrain) {
+        // Bullet centres a height field on its bounding box; terrains start at their corner.
+        const TerrainData* data = r.shape.terrain ? r.shape.terrain->terrainData.get() : nullptr;
+        Vector3 origin = t.position();
+        if (data)
+            origin += Vector3(data->size().x * 0.5f, (data->minHeight() + data->maxHeight()) * 0.5f, data->size().z * 0.5f);
+        return btTransform(btQuaternion::getIdentity(), ToBt(origin));
+    }
+    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(r.shape.center)));
+}
+
+btTransform Simulation::BodyPose(const BodyRecord& b) const {
+    const Transform& t = *b.rigidbody->transform();
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+void Simulation::BuildStatic(ColliderRecord& r) {
+    RemoveObject(r);
+    r.dirty = false;
+    Collider& c = *r.collider;
+    r.shape = c.Shape();
+    r.trigger = c.isTrigger;
+    r.material = c.material.get();
+    r.scale = AbsScale(*c.transform());
+    r.seenVersion = c.transform()->poseVersion();
+    r.parent = c.transform()->parent();
+    if (!BuildShape(r, r.scale)) return;
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(r.btShape.get());
+    obj->setWorldTransform(ColliderPose(r));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    float friction = r.material ? r.material->dynamicFriction : kDefaultFriction;
+    float bounce = r.material ? r.material->bounciness : 0.0f;
+    // Bullet multiplies the two sides' values; roots make that the geometric mean.
+    obj->setFriction(std::sqrt(std::max(friction, 0.0f)));
+    obj->setRestitution(std::sqrt(std::clamp(bounce, 0.0f, 1.0f)));
+    obj->setUserPointer(&r);
+    obj->setUserIndex(kStatic | (r.trigger ? kTrigger : 0));
+    obj->setUserIndex2(kColliderObject);
+    world_->addCollisionObject(obj.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    r.object = std::move(obj);
+}
+
+void Simulation::BuildBody(BodyRecord& b) {
+    Rigidbody& rb = *b.rigidbody;
+    btVector3 lin = ToBt(rb.velocity_), ang = ToBt(rb.angularVelocity_) / kRadToDeg;
+    if (b.body) {
+        lin = b.body->getLinearVelocity();
+        ang = b.body->getAngularVelocity();
+    }
+    RemoveBody(b);
+    b.dirty = false;
+    b.kinematic = rb.isKinematic;
+    b.mass = std::max(rb.mass, 1e-6f);
+    btTransform pose = BodyPose(b);
+    btTransform toBody = pose.inverse();
+
+    std::vector<ColliderRecord*> solids;
+    for (ColliderRecord* m : b.members) {
+        RemoveObject(*m);
+        Collider& c = *m->collider;
+        m->dirty = false;
+        m->shape = c.Shape();
+        m->trigger = c.isTrigger;
+        m->material = c.material.get();
+        m->scale = AbsScale(*c.transform());
+        m->seenVersion = c.transform()->poseVersion();
+        m->parent = c.transform()->parent();
+        if (!BuildShape(*m, m->scale)) continue;
+        m->local = toBody * ColliderPose(*m);
+        if (!m->trigger) solids.push_back(m);
+    }
+    b.shapeMembers = solids;
+
+    btCollisionShape* shape = nullptr;
+    if (solids.size() == 1 && NearPose(solids[0]->local, btTransform::getIdentity())) {
+        shape = solids[0]->btShape.get();
+    } else if (!solids.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+        for (ColliderRecord* m : solids) b.compound->addChildShape(m->local, m->btShape.get());
+        shape = b.compound.get();
+    } else {
+        b.empty = std::make_unique<btEmptyShape>();
+        shape = b.empty.get();
+    }
+
+    btScalar mass = b.kinematic ? 0 : b.mass;
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic) {
+        if (b.empty)
+            inertia = btVector3(1, 1, 1) * (0.1f * b.mass);
+        else
+            shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = pose;
+    b.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *b.body;
+    body.setFlags(BT_DISABLE_WORLD_GRAVITY);
+    if (b.kinematic) {
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+    }
+    body.setSleepingThresholds(0.1f, 0.1f);
+    const PhysicsMaterial* mat = solids.empty() ? nullptr : solids[0]->material;
+    body.setFriction(std::sqrt(std::max(mat ? mat->dynamicFriction : kDefaultFriction, 0.0f)));
+    body.setRestitution(std::sqrt(std::clamp(mat ? mat->bounciness : 0.0f, 0.0f, 1.0f)));
+    body.setUserPointer(&b);
+    body.setUserIndex(b.empty ? kInert : (b.kinematic ? kKinematic : kDynamic));
+    body.setUserIndex2(kBodyObject);
+    b.drag = b.angularDrag = -1;  // force the settings below
+    ApplyBodySettings(b);
+    world_->addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    if (!b.kinematic) {
+        body.setLinearVelocity(lin * body.getLinearFactor());
+        body.setAngularVelocity(ang * body.getAngularFactor());
+    }
+    b.seenVersion = rb.transform()->poseVersion();
+
+    for (ColliderRecord* m : b.members) {
+        if (!m->trigger || !m->btShape) continue;
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(m->btShape.get());
+        obj->setWorldTransform(pose * m->local);
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        obj->setUserPointer(m);
+        obj->setUserIndex((b.kinematic ? kKinematic : kDynamic) | kTrigger);
+        obj->setUserIndex2(kColliderObject);
+        world_->addCollisionObject(obj.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        m->object = std::move(obj);
+    }
+}
+
+void Simulation::ApplyBodySettings(BodyRecord& b) {
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    if (rb.constraints != b.constraints || b.drag < 0) {
+        b.constraints = rb.constraints;
+        using C = RigidbodyConstraints;
+        btVector3 lf = FreezeFactor(rb.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
+        btVector3 af = FreezeFactor(rb.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
+        body.setLinearFactor(lf);
+        body.setAngularFactor(af);
+        body.setLinearVelocity(body.getLinearVelocity() * lf);
+        body.setAngularVelocity(body.getAngularVelocity() * af);
+    }
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        float dt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f;
+        body.setDamping(BulletDamping(rb.drag, dt), BulletDamping(rb.angularDrag, dt));
+    }
+}
+
+// --- sync with the scene -------------------------------------------------------------------
+
+void Simulation::CheckFields() {
+    for (auto& rp : colliders_) {
+        ColliderRecord& r = *rp;
+        if (r.dirty) continue;
+        const Collider& c = *r.collider;
+        bool changed = c.isTrigger != r.trigger || c.material.get() != r.material || !(c.Shape() == r.shape);
+        if (!changed) continue;
+        r.dirty = true;
+        if (r.body) r.body->dirty = true;
+        anyDirty_ = true;
+    }
+    for (auto& bp : bodies_) {
+        BodyRecord& b = *bp;
+        if (b.dirty || !b.body) continue;
+        const Rigidbody& rb = *b.rigidbody;
+        if (rb.isKinematic != b.kinematic || std::max(rb.mass, 1e-6f) != b.mass) {
+            b.dirty = true;
+            anyDirty_ = true;
+            continue;
+        }
+        ApplyBodySettings(b);
+    }
+}
+
+void Simulation::SyncFromScene(bool stepping) {
+    if (stepping) CheckFields();
+    Flush();
+    SyncPoses();
+    // Building or moving may have found more to rebuild (a scale change, a re-parenting).
+    if (topologyDirty_ || anyDirty_) Flush();
+}
+
+void Simulation::Teleport(BodyRecord& b) {
+    if (!b.body) return;
+    btTransform pose = BodyPose(b);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    if (!b.kinematic) b.body->activate(true);
+    world_->updateSingleAabb(b.body.get());
+    b.seenVersion = b.rigidbody->transform()->poseVersion();
+    PlaceFollowers(b);
+}
+
+void Simulation::SyncPoses() {
+    bool anyMove = false;
+    for (auto& b : bodies_) anyMove |= b->hasMovePosition || b->hasMoveRotation;
+    if (Transform::LatestPoseVersion() == syncedVersion_ && !anyMove) return;
+
+    for (auto& rp : colliders_) {
+        ColliderRecord& r = *rp;
+        if (r.body) continue;
+        Transform& t = *r.collider->transform();
+        uint64_t v = t.poseVersion();
+        if (v == r.seenVersion) continue;
+        r.seenVersion = v;
+        if (t.parent() != r.parent) {
+            topologyDirty_ = true;  // it may belong to a body now
+            continue;
+        }
+        if (!r.object) continue;
+        if (r.shape.kind != ColliderShape::Kind::Terrain && !Near(AbsScale(t), r.scale)) {
+            r.dirty = true;
+            anyDirty_ = true;
+            continue;
+        }
+        r.object->setWorldTransform(ColliderPose(r));
+        world_->updateSingleAabb(r.object.get());
+        WakeTouching(r.object.get());
+    }
+
+    for (auto& bp : bodies_) {
+        BodyRecord& b = *bp;
+        if (!b.body || b.dirty) continue;
+        Transform& t = *b.rigidbody->transform();
+        bool placed = false;
+        if (t.poseVersion() != b.seenVersion) {
+            bool rescaled = false;
+            for (ColliderRecord* m : b.members)
+                if (m->btShape && !Near(AbsScale(*m->collider->transform()), m->scale)) rescaled = true;
+            if (rescaled) {
+                b.dirty = true;
+                anyDirty_ = true;
+                continue;
+            }
+            btTransform pose = BodyPose(b);
+            if (b.kinematic) {
+                // Bullet derives the kinematic body's velocity from its last pose, so leave that.
+                b.body->setWorldTransform(pose);
+                world_->updateSingleAabb(b.body.get());
+            } else {
+                b.body->setWorldTransform(pose);
+                b.body->setInterpolationWorldTransform(pose);
+                b.body->activate(true);
+                world_->updateSingleAabb(b.body.get());
+            }
+            b.seenVersion = t.poseVersion();
+            placed = true;
+        }
+        if (b.hasMovePosition || b.hasMoveRotation) {
+            Vector3 p = b.hasMovePosition ? b.movePosition : t.position();
+            Quaternion q = b.hasMoveRotation ? b.moveRotation : t.rotation();
+            b.hasMovePosition = b.hasMoveRotation = false;
+            t.SetPositionAndRotation(p, q);
+            btTransform pose = BodyPose(b);
+            b.body->setWorldTransform(pose);
+            if (!b.kinematic) {
+                b.body->setInterpolationWorldTransform(pose);
+                b.body->activate(true);
+            }
+            world_->updateSingleAabb(b.body.get());
+            b.seenVersion = t.poseVersion();
+            placed = true;
+        }
+        // Colliders on child objects moved relative to the body: rebuild its shape.
+        btTransform toBody = BodyPose(b).inverse();
+        for (ColliderRecord* m : b.members) {
+            Transform& mt = *m->collider->transform();
+            if (&mt == &t) continue;
+            uint64_t v = mt.poseVersion();
+            if (v == m->seenVersion) continue;
+            m->seenVersion = v;
+            if (mt.parent() != m->parent) {
+                topologyDirty_ = true;
+                continue;
+            }
+            if (!m->btShape) continue;
+            if (!NearPose(toBody * ColliderPose(*m), m->local) || !Near(AbsScale(mt), m->scale)) {
+                b.dirty = true;
+                anyDirty_ = true;
+            }
+        }
+        if (placed) PlaceFollowers(b);
+    }
+    syncedVersion_ = Transform::LatestPoseVersion();
+}
+
+void Simulation::PlaceFollowers(BodyRecord& b) {
+    const btTransform& pose = b.body->getWorldTransform();
+    for (ColliderRecord* m : b.members) {
+        if (!m->object) continue;
+        m->object->setWorldTransform(pose * m->local);
+        world_->updateSingleAabb(m->object.get());
+    }
+}
+
+void Simulation::WakeTouching(const btCollisionObject* obj) {
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == obj ? m->getBody1() : m->getBody1() == obj ? m->getBody0() : nullptr;
+        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
+void Simulation::WriteBody(BodyRecord& b) {
+    Transform& t = *b.rigidbody->transform();
+    const btTransform& pose = b.body->getWorldTransform();
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    b.seenVersion = t.poseVersion();
+    PlaceFollowers(b);
+}
+
+void Simulation::WriteBack() {
+    for (auto& b : bodies_)
+        if (b->body && !b->kinematic && b->body->isActive()) WriteBody(*b);
+}
+
+btRigidBody* Simulation::BodyOf(const Rigidbody& rb) {
+    if (!rb.record_) return nullptr;
+    Flush();
+    return rb.record_ ? rb.record_->body.get() : nullptr;
+}
+
+// --- the step and its events ---------------------------------------------------------------
+
+void Simulation::Step(float dt) {
+    SyncFromScene(true);
+    btVector3 g = ToBt(Physics::gravity());
+    for (auto& b : bodies_) {
+        if (!b->body) continue;
+        b->preStepVelocity = b->body->getLinearVelocity();
+        if (!b->kinematic) b->body->setGravity(b->rigidbody->useGravity ? g : btVector3(0, 0, 0));
+    }
+    world_->stepSimulation(dt, 0, dt);
+    ++steps_;
+    WriteBack();
+    // Our own writes are not moves by code.
+    syncedVersion_ = Transform::LatestPoseVersion();
+    CollectAndSendEvents();
+}
+
+ColliderRecord* Simulation::ColliderFor(const btCollisionObject* obj, int childIndex) const {
+    if (!obj || !obj->getUserPointer()) return nullptr;
+    if (obj->getUserIndex2() == kColliderObject) return static_cast<ColliderRecord*>(obj->getUserPointer());
+    auto* b = static_cast<BodyRecord*>(obj->getUserPointer());
+    if (b->shapeMembers.empty()) return nullptr;
+    if (!b->compound) return b->shapeMembers[0];
+    if (childIndex < 0 || childIndex >= static_cast<int>(b->shapeMembers.size())) return nullptr;
+    return b->shapeMembers[static_cast<size_t>(childIndex)];
+}
+
+void Simulation::CollectAndSendEvents() {
+    // This step's touching pairs, in the dispatcher's order.
+    std::vector<Pair> now;
+    std::unordered_map<PairKey, size_t, PairKeyHash> index;
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        int n = m->getNumContacts();
+        if (n == 0) continue;
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderRecord* r0 = ColliderFor(m->getBody0(), pt.m_index0);
+            ColliderRecord* r1 = ColliderFor(m->getBody1(), pt.m_index1);
+            if (!r0 || !r1 || r0 == r1) continue;
+            bool swap = r1->collider->GetInstanceID() < r0->collider->GetInstanceID();
+            ColliderRecord* ra = swap ? r1 : r0;
+            ColliderRecord* rb = swap ? r0 : r1;
+            PairKey key{ra->collider->GetInstanceID(), rb->collider->GetInstanceID()};
+            auto [it, fresh] = index.try_emplace(key, now.size());
+            if (fresh) {
+                Pair p;
+                p.key = key;
+                p.a = ra->collider;
+                p.b = rb->collider;
+                p.trigger = ra->trigger || rb->trigger;
+                if (ra->body && ra->body->body) p.velA = FromBt(ra->body->preStepVelocity);
+                if (rb->body && rb->body->body) p.velB = FromBt(rb->body->preStepVelocity);
+                now.push_back(std::move(p));
+            }
+            Pair& p = now[it->second];
+            if (p.trigger) continue;
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 to body 0.
+            btVector3 towardsA = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            cp.normal = FromBt(towardsA);
+            cp.separation = pt.getDistance();
+            cp.thisCollider = ra->collider;
+            cp.otherCollider = rb->collider;
+            p.pointsOnA.push_back(cp);
+        }
+    }
+    contactPairs_ = triggerPairs_ = 0;
+    for (const Pair& p : now) (p.trigger ? triggerPairs_ : contactPairs_)++;
+
+    std::unordered_map<PairKey, size_t, PairKeyHash> before;
+    for (size_t i = 0; i < touching_.size(); ++i) before.emplace(touching_[i].key, i);
+    std::vector<Pair> ended;
+    for (Pair& p : touching_)
+        if (!index.contains(p.key)) ended.push_back(std::move(p));
+    std::vector<Pair> began;
+    for (const Pair& p : now)
+        if (!before.contains(p.key)) began.push_back(p);
+    // Keep the previous order for pairs still touching, then the new ones.
+    std::vector<Pair> next;
+    next.reserve(now.size());
+    for (Pair& p : touching_)
+        if (p.a && p.b && index.contains(p.key)) next.push_back(std::move(now[index[p.key]]));
+    for (Pair& p : began) next.push_back(p);
+    touching_ = std::move(next);
+
+    // Every live component of the collider's object, and of its body's object if that differs.
+    auto receivers = [](Collider& c) {
+        std::vector<Handle<Component>> out;
+        auto addFrom = [&](GameObject* go) {
+            for (const auto& comp : go->Components()) out.emplace_back(comp.get());
+        };
+        addFrom(c.gameObject());
+        Rigidbody* rb = c.record_ && c.record_->body ? c.record_->body->rigidbody : c.attachedRigidbody();
+        if (rb && rb->gameObject() != c.gameObject()) addFrom(rb->gameObject());
+        return out;
+    };
+    auto describe = [](Collider& other, const Vector3& velSelf, const Vector3& velOther) {
+        Collision col;
+        col.collider = &other;
+        col.gameObject = other.gameObject();
+        col.rigidbody = other.record_ && other.record_->body ? other.record_->body->rigidbody : other.attachedRigidbody();
+        col.transform = col.rigidbody ? col.rigidbody->transform() : other.transform();
+        col.relativeVelocity = velOther - velSelf;
+        return col;
+    };
+    auto send = [&](Collider* self, Collider* other, bool trigger, bool enter, const std::vector<ContactPoint>* points,
+                    bool flip, const Vector3& velSelf, const Vector3& velOther) {
+        // Only a side still in the simulation hears about it, and only about a live other.
+        if (!self || !other || !self->record_) return;
+        Collision col;
+        if (!trigger) {
+            col = describe(*other, velSelf, velOther);
+            if (points)
+                for (ContactPoint cp : *points) {
+                    if (flip) {
+                        cp.normal = -cp.normal;
+                        std::swap(cp.thisCollider, cp.otherCollider);
+                    }
+                    col.contacts.push_back(cp);
+                }
+        }
+        for (const Handle<Component>& h : receivers(*self)) {
+            Component* comp = h.Get();
+            if (!comp || comp->IsDestroyPending() || !comp->isActiveAndEnabled()) continue;
+            if (!other->gameObject() || other->IsDestroyPending()) break;
+            if (trigger) {
+                if (enter)
+                    CallHook(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); });
+                else
+                    CallHook(*comp, "OnTriggerExit", [&] { comp->OnTriggerExit(*other); });
+            } else {
+                if (enter)
+                    CallHook(*comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(col); });
+                else
+                    CallHook(*comp, "OnCollisionExit", [&] { comp->OnCollisionExit(col); });
+            }
+        }
+    };
+    for (Pair& p : ended) {
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (!a || !b || a->IsDestroyPending() || b->IsDestroyPending()) continue;  // destroyed: ends silently
+        Vector3 va = a->record_ && a->record_->body && a->record_->body->body ? FromBt(a->record_->body->body->getLinearVelocity()) : Vector3(0);
+        Vector3 vb = b->record_ && b->record_->body && b->record_->body->body ? FromBt(b->record_->body->body->getLinearVelocity()) : Vector3(0);
+        send(a, b, p.trigger, false, nullptr, false, va, vb);
+        send(b, a, p.trigger, false, nullptr, true, vb, va);
+    }
+    for (Pair& p : began) {
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (!a || !b) continue;
+        send(a, b, p.trigger, true, &p.pointsOnA, false, p.velA, p.velB);
+        // The hook may have removed or destroyed either side.
+        if (!p.b.Get() || !p.a.Get()) continue;
+        send(b, a, p.trigger, true, &p.pointsOnA, true, p.velB, p.velA);
+    }
+}
+
+// --- ray casts -----------------------------------------------------------------------------
+
+namespace {
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const Simulation* sim = nullptr;
+    int layerMask = ~0;
+    bool hitTriggers = true;
+    bool collectAll = false;
+    std::function<ColliderRecord*(const btCollisionObject*, int)> lookUp;
+    struct Hit {
+        ColliderRecord* record;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    Hit best{nullptr, 1, {0, 0, 0}};
+    std::vector<Hit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        int cat = obj->getUserIndex();
+        if (cat & kInert) return false;
+        if (!hitTriggers && (cat & kTrigger)) return false;
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRecord* rec = lookUp(r.m_collisionObject, child);
+        if (!rec || !rec->collider) return m_closestHitFraction;
+        if (!hitTriggers && rec->trigger) return m_closestHitFraction;
+        int layer = rec->collider->gameObject()->layer;
+        if (layer < 0 || layer > 31 || !(layerMask & (1 << layer))) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (collectAll) {
+            hits.push_back({rec, r.m_hitFraction, n});
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction < best.fraction || !best.record) {
+            best = {rec, r.m_hitFraction, n};
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+        }
+        return m_closestHitFraction;
+    }
+};
+}  // namespace
+
+bool Simulation::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                         bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all) {
+    float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0) || !std::isfinite(length)) return false;
+    SyncFromScene(false);
+    Vector3 dir = direction / length;
+    // Bullet needs a finite ray: stop it where the world ends.
+    btVector3 lo, hi;
+    broadphase_->getBroadphaseAabb(lo, hi);
+    btVector3 o = ToBt(origin);
+    btVector3 farthest((std::max)(std::fabs(o.x() - lo.x()), std::fabs(o.x() - hi.x())),
+                       (std::max)(std::fabs(o.y() - lo.y()), std::fabs(o.y() - hi.y())),
+                       (std::max)(std::fabs(o.z() - lo.z()), std::fabs(o.z() - hi.z())));
+    float reach = static_cast<float>(farthest.length()) + 1.0f;
+    float distance = std::isfinite(maxDistance) ? std::min(maxDistance, reach) : reach;
+    btVector3 from = o, to = ToBt(origin + dir * distance);
+
+    RayCallback cb;
+    cb.sim = this;
+    cb.layerMask = layerMask;
+    cb.hitTriggers = hitTriggers;
+    cb.collectAll = all != nullptr;
+    cb.lookUp = [this](const btCollisionObject* obj, int child) { return ColliderFor(obj, child); };
+    world_->rayTest(from, to, cb);
+
+    auto toHit = [&](const RayCallback::Hit& h) {
+        RaycastHit hit;
+        hit.collider = h.record->collider;
+        hit.gameObject = hit.collider->gameObject();
+        hit.rigidbody = h.record->body ? h.record->body->rigidbody : nullptr;
+        hit.transform = hit.rigidbody ? hit.rigidbody->transform() : hit.collider->transform();
+        hit.distance = static_cast<float>(h.fraction) * distance;
+        hit.point = origin + dir * hit.distance;
+        btVector3 n = h.normal;
+        if (n.length2() > 0) n.normalize();
+        hit.normal = FromBt(n);
+        return hit;
+    };
+    if (all) {
+        // One hit per collider (a terrain is crossed at several triangles), nearest first.
+        std::unordered_map<const ColliderRecord*, size_t> seen;
+        std::vector<RayCallback::Hit> unique;
+        for (const auto& h : cb.hits) {
+            auto [it, fresh] = seen.try_emplace(h.record, unique.size());
+            if (fresh)
+                unique.push_back(h);
+            else if (h.fraction < unique[it->second].fraction)
+                unique[it->second] = h;
+        }
+        std::stable_sort(unique.begin(), unique.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
+        all->clear();
+        for (const auto& h : unique) all->push_back(toHit(h));
+        if (closest && !unique.empty()) *closest = all->front();
+        return !unique.empty();
+    }
+    if (!cb.best.record) return false;
+    if (closest) *closest = toHit(cb.best);
+    return true;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,179 @@
+// The Bullet side of a world's physics (internal to platform/physics).
+//
+// Records mirror the scene: one ColliderRecord per live collider, one BodyRecord per live
+// rigid body. A body's solid colliders form its Bullet shape (the shape itself when there is
+// one collider at the body's origin, else a compound); its trigger colliders and every static
+// collider get a collision object of their own, a trigger of a body following the body.
+//
+// Changes to the set of colliders and bodies are applied lazily (Flush) before each step,
+// query and body access, so a component added in code can be set up before it is built.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace engine::physics_detail {
+
+// Collision object categories (btCollisionObject user index): who needs to meet whom.
+enum Category : int {
+    kDynamic = 1,      // part of a dynamic body
+    kKinematic = 2,    // part of a kinematic body
+    kStatic = 4,       // a static collider
+    kTrigger = 8,      // the object is a trigger
+    kInert = 16,       // an empty body: meets nothing
+};
+// Collision object kinds (user index 2): what the user pointer points to.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+struct BodyRecord;
+
+class Simulation;
+
+struct ColliderRecord {
+    Simulation* sim = nullptr;
+    Collider* collider = nullptr;
+    Transform* parent = nullptr;  // the collider's parent when its owner was found
+    BodyRecord* body = nullptr;  // the body it moves with; none when static
+    // As built.
+    ColliderShape shape;
+    Vector3 scale{1};
+    bool trigger = false;
+    const PhysicsMaterial* material = nullptr;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::vector<float> heights;  // a terrain's heights in world units (Bullet reads them in place)
+    // Static colliders and a body's triggers: their own object.
+    std::unique_ptr<btCollisionObject> object;
+    // Body members: the pose relative to the body.
+    btTransform local = btTransform::getIdentity();
+    uint64_t seenVersion = 0;
+    bool dirty = true;
+    bool warnedNoTerrain = false;
+};
+
+struct BodyRecord {
+    Simulation* sim = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    std::vector<ColliderRecord*> members;
+    std::vector<ColliderRecord*> shapeMembers;  // solid members, in compound child order
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    // As built.
+    float mass = 1;
+    bool kinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    float drag = -1, angularDrag = -1;
+    uint64_t seenVersion = 0;
+    btVector3 preStepVelocity{0, 0, 0};
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vector3 movePosition{0};
+    Quaternion moveRotation{1, 0, 0, 0};
+    bool dirty = true;
+};
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// One side of a touching pair as seen after a step.
+struct PairKey {
+    uint64_t a, b;  // instance ids, a < b
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+
+class Simulation {
+public:
+    Simulation();
+    ~Simulation();
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& b);
+    void Remove(Rigidbody& b);
+
+    // Builds what was added or changed in structure.
+    void Flush();
+    // Flush, then apply transforms moved by code (queries) — and, when stepping, changed
+    // component fields too.
+    void SyncFromScene(bool stepping);
+    void Step(float dt);
+
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
+                 RaycastHit* closest, std::vector<RaycastHit>* all);
+
+    // The Bullet body of a rigid body, built if it was pending (none when it is not in the
+    // simulation).
+    btRigidBody* BodyOf(const Rigidbody& rb);
+    // Places a body at its transform's pose now (the transform was set by code).
+    void Teleport(BodyRecord& b);
+
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int contactPairCount() const { return contactPairs_; }
+    int triggerPairCount() const { return triggerPairs_; }
+    int64_t stepCount() const { return steps_; }
+
+private:
+    struct Pair {
+        PairKey key;
+        Handle<Collider> a, b;
+        bool trigger = false;
+        std::vector<ContactPoint> pointsOnA;  // normals towards a
+        Vector3 velA{0}, velB{0};
+    };
+
+    ColliderRecord* ColliderFor(const btCollisionObject* obj, int childIndex) const;
+    BodyRecord* FindOwner(const Collider& c) const;
+    void ReassignOwners();
+    void Detach(ColliderRecord& r);
+    void RemoveObject(ColliderRecord& r);
+    void RemoveBody(BodyRecord& b);
+    void BuildCollider(ColliderRecord& r);
+    void BuildStatic(ColliderRecord& r);
+    void BuildBody(BodyRecord& b);
+    bool BuildShape(ColliderRecord& r, const Vector3& scale);
+    void PlaceFollowers(BodyRecord& b);
+    void WriteBody(BodyRecord& b);
+    void WakeTouching(const btCollisionObject* obj);
+    btTransform ColliderPose(const ColliderRecord& r) const;
+    btTransform BodyPose(const BodyRecord& b) const;
+    void ApplyBodySettings(BodyRecord& b);
+    void CheckFields();
+    void SyncPoses();
+    void WriteBack();
+    void CollectAndSendEvents();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    // Shapes that a body's compound may still point to until the body is rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retired_;
+    bool topologyDirty_ = false;
+    bool anyDirty_ = false;
+    uint64_t syncedVersion_ = ~0ull;
+
+    // Pairs touching after the last step, in the order they began.
+    std::vector<Pair> touching_;
+    int contactPairs_ = 0;
+    int triggerPairs_ = 0;
+    int64_t steps_ = 0;
+};
+
+}  // namespace engine::physics_detail
