@@ -100,6 +100,9 @@ bool InputSystem::Key(KeyCode key) const { return key < KeyCode::Count && keys_[
 bool InputSystem::KeyDown(KeyCode key) const { return key < KeyCode::Count && keys_[static_cast<size_t>(key)].down; }
 bool InputSystem::KeyUp(KeyCode key) const { return key < KeyCode::Count && keys_[static_cast<size_t>(key)].up; }
 bool InputSystem::MouseButton(int b) const { return b >= 0 && b < kButtons && buttons_[b].heldBy != 0; }
+bool InputSystem::MouseButton(int b, InputSource source) const {
+    return b >= 0 && b < kButtons && (buttons_[b].heldBy & (1u << static_cast<unsigned>(source))) != 0;
+}
 bool InputSystem::MouseButtonDown(int b) const { return b >= 0 && b < kButtons && buttons_[b].down; }
 bool InputSystem::MouseButtonUp(int b) const { return b >= 0 && b < kButtons && buttons_[b].up; }
 

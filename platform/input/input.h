@@ -73,6 +73,8 @@ public:
     bool MouseButton(int button) const;
     bool MouseButtonDown(int button) const;
     bool MouseButtonUp(int button) const;
+    // Held by this one source.
+    bool MouseButton(int button, InputSource source) const;
     Vector2 Pointer() const { return pointer_; }
     const std::vector<Touch>& Touches() const { return touches_; }
 

@@ -17,7 +17,8 @@ public:
     int mouseButton = -1;
     bool toggleMode = false;
 
-    bool held() const { return held_; }
+    // Holding its key or button now (a focus loss lets go of a latched one too).
+    bool held() const;
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
@@ -29,6 +30,7 @@ public:
 private:
     void SetHeld(bool on);
     bool held_ = false;
+    uint64_t heldSince_ = 0;  // the input's release count when it was last pressed
 };
 
 }  // namespace engine

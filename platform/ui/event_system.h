@@ -69,17 +69,14 @@ private:
     struct PointerState {
         Vector2 position{0};
         Vector2 pressPosition{0};
-        Vector2 lastSent{0};
         Handle<Component> pressed;
-        PointerHandler* handler = nullptr;
         bool down = false;
     };
-    PointerEventData EventFor(int pointerId, const PointerState& p) const;
-    bool HandlerAlive(const PointerState& p) const;
+    PointerEventData EventFor(int pointerId, const PointerState& p, const Vector2& delta) const;
+    // The handler a pointer holds, or none once it is gone, disabled or inactive.
+    static PointerHandler* LiveHandler(const PointerState& p);
 
     std::vector<Handle<Canvas>> canvases_;
-    std::vector<uint64_t> canvasSequence_;
-    uint64_t nextCanvasSequence_ = 0;
     std::map<int, PointerState> pointers_;
     bool mouseWasHeld_ = false;
     uint64_t seenReleaseCount_ = 0;

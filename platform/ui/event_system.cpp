@@ -1,0 +1,297 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/input/input.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_tree.h"
+
+namespace engine {
+
+namespace {
+// The component on `object` that takes the pointer: an enabled graphic with raycastTarget,
+// or an enabled touch-control area.
+Component* RaycastTargetOn(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyPending() || !c->enabled()) continue;
+        if (const auto* g = dynamic_cast<const Graphic*>(c.get())) {
+            if (g->raycastTarget) return c.get();
+        } else if (const auto* h = dynamic_cast<const PointerHandler*>(c.get())) {
+            if (h->IsRaycastArea()) return c.get();
+        }
+    }
+    return nullptr;
+}
+
+// The nearest enabled handler at or above `object`, up to the canvas object.
+void FindHandler(UIRaycastHit& hit, const GameObject& canvasObject) {
+    for (const Transform* t = hit.object->transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject()->Components()) {
+            if (c->IsDestroyPending() || !c->enabled()) continue;
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) {
+                hit.handler = h;
+                hit.handlerComponent = c.get();
+                return;
+            }
+        }
+        if (t->gameObject() == &canvasObject) return;
+    }
+}
+
+// Visits the ray-cast targets containing the point, topmost first, until `fn` returns true.
+template <class Fn>
+void ForEachHit(const std::vector<Canvas*>& bottomFirst, const Vector2& screenPoint, Fn&& fn) {
+    for (auto it = bottomFirst.rbegin(); it != bottomFirst.rend(); ++it) {
+        const Canvas& canvas = **it;
+        float k = canvas.scaleFactor();
+        Vector2 canvasPoint = screenPoint / k;
+        bool stop = ui_tree::WalkTopDown(canvas, [&](const ui_tree::Node& n) {
+            if (!n.groups.blocksRaycasts) return false;
+            Component* target = RaycastTargetOn(*n.object);
+            if (!target || !n.frame.CanvasRect().Contains(canvasPoint)) return false;
+            UIRaycastHit hit;
+            hit.target = target;
+            hit.object = n.object;
+            FindHandler(hit, *canvas.gameObject());
+            return fn(hit);
+        });
+        if (stop) return;
+    }
+}
+}  // namespace
+
+void EventSystem::AddCanvas(Canvas* canvas) {
+    for (const auto& h : canvases_)
+        if (h.Get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void EventSystem::RemoveCanvas(Canvas* canvas) {
+    std::erase_if(canvases_, [&](const Handle<Canvas>& h) { return h.Get() == canvas || !h; });
+}
+
+std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
+    std::vector<Canvas*> out;
+    for (const auto& h : canvases_)
+        if (Canvas* c = h.Get(); c && !c->IsDestroyPending() && c->isActiveAndEnabled() && c->isRootCanvas())
+            out.push_back(c);
+    // Equal sorting orders keep scene order (creation order), later on top.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    return out;
+}
+
+UIRaycastHit EventSystem::Raycast(const Vector2& screenPoint) const {
+    UIRaycastHit found;
+    ForEachHit(CanvasesInDrawOrder(), screenPoint, [&](const UIRaycastHit& hit) {
+        found = hit;
+        return true;
+    });
+    return found;
+}
+
+std::vector<UIRaycastHit> EventSystem::RaycastAll(const Vector2& screenPoint) const {
+    std::vector<UIRaycastHit> all;
+    ForEachHit(CanvasesInDrawOrder(), screenPoint, [&](const UIRaycastHit& hit) {
+        all.push_back(hit);
+        return false;
+    });
+    return all;
+}
+
+bool EventSystem::IsPointerOverUI(int pointerId) const {
+    Vector2 at;
+    if (pointerId == PointerEventData::kMouse) {
+        at = Input::System().Pointer();
+    } else {
+        auto it = pointers_.find(pointerId);
+        if (it == pointers_.end()) return false;
+        at = it->second.position;
+    }
+    return static_cast<bool>(Raycast(at));
+}
+
+PointerHandler* EventSystem::LiveHandler(const PointerState& p) {
+    Component* c = p.pressed.Get();
+    if (!c || c->IsDestroyPending() || !c->isActiveAndEnabled()) return nullptr;
+    return dynamic_cast<PointerHandler*>(c);
+}
+
+PointerEventData EventSystem::EventFor(int pointerId, const PointerState& p, const Vector2& delta) const {
+    PointerEventData e;
+    e.pointerId = pointerId;
+    e.position = p.position;
+    e.pressPosition = p.pressPosition;
+    e.delta = delta;
+    e.overPressTarget = p.pressed && Raycast(p.position).handlerComponent == p.pressed.Get();
+    return e;
+}
+
+void EventSystem::PointerDown(int pointerId, const Vector2& position) {
+    PointerState& p = pointers_[pointerId];
+    if (p.down) {
+        PointerMove(pointerId, position);
+        return;
+    }
+    p = PointerState{};
+    p.down = true;
+    p.position = p.pressPosition = position;
+    UIRaycastHit hit = Raycast(position);
+    if (!hit.handler) return;  // pressed on nothing, or on a graphic that only blocks
+    p.pressed = hit.handlerComponent;
+    PointerEventData e = EventFor(pointerId, p, Vector2(0));
+    hit.handler->OnPointerDown(e);
+}
+
+void EventSystem::PointerMove(int pointerId, const Vector2& position) {
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end()) {
+        pointers_[pointerId].position = position;
+        return;
+    }
+    PointerState& p = it->second;
+    Vector2 delta = position - p.position;
+    p.position = position;
+    if (!p.down || !p.pressed) return;
+    PointerHandler* h = LiveHandler(p);
+    if (!h) {
+        // The pressed element went away or was switched off: the press ends without a click.
+        CancelPointer(pointerId);
+        return;
+    }
+    PointerEventData e = EventFor(pointerId, p, delta);
+    h->OnDrag(e);
+}
+
+void EventSystem::PointerUp(int pointerId, const Vector2& position) {
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end() || !it->second.down) return;
+    PointerState p = it->second;
+    Vector2 delta = position - p.position;
+    p.position = position;
+    it->second = PointerState{};
+    it->second.position = position;
+    PointerHandler* h = LiveHandler(p);
+    if (!h) return;
+    PointerEventData e = EventFor(pointerId, p, delta);
+    h->OnPointerUp(e);
+    // The handler may have switched itself off in OnPointerUp; a click needs it still live.
+    if (e.overPressTarget && LiveHandler(p) == h && Raycast(position).handlerComponent == p.pressed.Get())
+        h->OnPointerClick(e);
+}
+
+void EventSystem::CancelPointer(int pointerId) {
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end() || !it->second.down) return;
+    PointerState p = it->second;
+    it->second = PointerState{};
+    it->second.position = p.position;
+    PointerHandler* h = LiveHandler(p);
+    // A component that was disabled or deactivated still hears that its press ended.
+    if (!h) {
+        Component* c = p.pressed.Get();
+        h = c && !c->IsDestroyPending() ? dynamic_cast<PointerHandler*>(c) : nullptr;
+    }
+    if (!h) return;
+    PointerEventData e = EventFor(pointerId, p, Vector2(0));
+    e.canceled = true;
+    e.overPressTarget = false;
+    h->OnPointerUp(e);
+}
+
+void EventSystem::CancelAll() {
+    std::vector<int> ids;
+    for (const auto& [id, p] : pointers_)
+        if (p.down) ids.push_back(id);
+    for (int id : ids) CancelPointer(id);
+}
+
+Component* EventSystem::PressedBy(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() || !it->second.down ? nullptr : it->second.pressed.Get();
+}
+
+namespace {
+// Mouse button 0 as the player and scripts hold it; the on-screen controls' own layer is
+// left out so a touch button holding the mouse button cannot press the UI under it.
+bool PointerButtonHeld(const InputSystem& in) {
+    return in.MouseButton(0, InputSource::Device) || in.MouseButton(0, InputSource::Script) ||
+           in.MouseButton(0, InputSource::Gamepad);
+}
+}  // namespace
+
+void EventSystem::PollInput() {
+    InputSystem& in = Input::System();
+    if (in.releaseCount() != seenReleaseCount_) {
+        // Focus loss: every press ends, and nothing is clicked by the release.
+        seenReleaseCount_ = in.releaseCount();
+        CancelAll();
+        mouseWasHeld_ = PointerButtonHeld(in);
+    }
+
+    Vector2 mouse = in.Pointer();
+    bool held = PointerButtonHeld(in);
+    // A press and release within one frame still counts as a click.
+    bool wentDown = in.MouseButtonDown(0) && !mouseWasHeld_;
+    if ((held || wentDown) && !mouseWasHeld_) {
+        PointerDown(PointerEventData::kMouse, mouse);
+        if (!held) PointerUp(PointerEventData::kMouse, mouse);
+    } else if (held) {
+        PointerMove(PointerEventData::kMouse, mouse);
+    } else if (mouseWasHeld_) {
+        PointerUp(PointerEventData::kMouse, mouse);
+    } else {
+        PointerMove(PointerEventData::kMouse, mouse);
+    }
+    mouseWasHeld_ = held;
+
+    std::vector<int> seen;
+    for (const Touch& t : std::vector<Touch>(in.Touches())) {
+        seen.push_back(t.fingerId);
+        auto pit = pointers_.find(t.fingerId);
+        bool known = pit != pointers_.end() && pit->second.down;
+        switch (t.phase) {
+            case TouchPhase::Began:
+                PointerDown(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (known)
+                    PointerMove(t.fingerId, t.position);
+                else
+                    PointerDown(t.fingerId, t.position);
+                break;
+            case TouchPhase::Ended:
+                if (!known) PointerDown(t.fingerId, t.position);
+                PointerUp(t.fingerId, t.position);
+                break;
+            case TouchPhase::Canceled:
+                CancelPointer(t.fingerId);
+                break;
+        }
+    }
+    // Fingers that vanished without an end (a backend that lost them) are let go.
+    std::vector<int> lost;
+    for (const auto& [id, p] : pointers_)
+        if (id >= 0 && p.down && std::find(seen.begin(), seen.end(), id) == seen.end()) lost.push_back(id);
+    for (int id : lost) CancelPointer(id);
+}
+
+void EventSystem::Dump(Json& out) const {
+    Json pointers = Json::array();
+    for (const auto& [id, p] : pointers_) {
+        if (!p.down) continue;
+        Component* c = p.pressed.Get();
+        pointers.push_back({{"id", id},
+                            {"position", Codec<Vector2>::Encode(p.position)},
+                            {"pressed", c ? Json(PathOf(c->gameObject())) : Json(nullptr)}});
+    }
+    Json canvases = Json::array();
+    for (const Canvas* c : CanvasesInDrawOrder()) canvases.push_back(PathOf(c->gameObject()));
+    out["ui"] = {{"screen", {Screen::width, Screen::height}}, {"pointers", pointers}, {"canvases", canvases}};
+}
+
+}  // namespace engine
