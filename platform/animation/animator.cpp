@@ -72,6 +72,11 @@ void Animator::EnsureBound() const {
 }
 
 void Animator::Bind() {
+    // Rebinding can happen inside a behaviour's own call: keep the old instances and their
+    // controller alive until the next frame.
+    for (auto& list : behaviours_)
+        for (auto& b : list) retired_.push_back(std::move(b));
+    if (keep_) retiredControllers_.push_back(keep_);
     keep_ = controller;
     bound_ = controller.get();
     parameters_.clear();
@@ -308,11 +313,12 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layerIndex) const
 void Animator::CallBehaviours(int state, bool enter, float normalizedTime) {
     if (state < 0 || static_cast<size_t>(state) >= behaviours_.size() || behaviours_[state].empty()) return;
     AnimatorStateInfo info = StateInfo(state, normalizedTime);
-    // Behaviours may rebind this animator (by changing its controller); walk a stable list.
+    // A behaviour may swap this animator's controller; the rest of the list then no longer
+    // belongs to the state machine that is running, so stop there.
     const AnimatorController* boundAtStart = bound_;
-    auto& list = behaviours_[state];
-    for (size_t i = 0; i < list.size() && bound_ == boundAtStart; ++i) {
-        StateMachineBehaviour* b = list[i].get();
+    const AnimatorState& s = bound_->states[state];
+    for (size_t i = 0; bound_ == boundAtStart && i < behaviours_[state].size(); ++i) {
+        StateMachineBehaviour* b = behaviours_[state][i].get();
         try {
             if (enter)
                 b->OnStateEnter(*this, info, 0);
@@ -321,8 +327,9 @@ void Animator::CallBehaviours(int state, bool enter, float normalizedTime) {
         } catch (const DataError&) {
             throw;
         } catch (const std::exception& e) {
-            Log("Animator on " + gameObject()->Path() + ": " + bound_->states[state].behaviours[i] +
-                (enter ? ".OnStateEnter" : ".OnStateExit") + " in \"" + bound_->states[state].name + "\": " + e.what());
+            // `s` stays valid: the controller it belongs to is kept by retired_/keep_.
+            Log("Animator on " + gameObject()->Path() + ": " + s.behaviours[i] +
+                (enter ? ".OnStateEnter" : ".OnStateExit") + " in \"" + s.name + "\": " + e.what());
         }
     }
 }
@@ -370,8 +377,9 @@ void Animator::StartTransition(int index) {
         float oldTime = currentTime_;
         current_ = entered;
         currentTime_ = 0;
+        const AnimatorController* boundAtStart = bound_;
         ExitState(old, oldTime);
-        if (bound_) EnterState(entered);
+        if (bound_ == boundAtStart) EnterState(entered);
         return;
     }
     next_ = entered;
@@ -408,17 +416,20 @@ void Animator::Play(std::string_view stateName, int layerIndex, float normalized
     currentTime_ = normalizedTime;
     next_ = transition_ = -1;
     transitionElapsed_ = transitionDuration_ = 0;
+    const AnimatorController* boundAtStart = bound_;
     ExitState(old, oldTime);
-    if (bound_) CallBehaviours(state, true, normalizedTime);
+    if (bound_ == boundAtStart) CallBehaviours(state, true, normalizedTime);
 }
 
 void Animator::Advance(float deltaTime) {
+    retired_.clear();
+    retiredControllers_.clear();
     EnsureBound();
     if (!bound_ || current_ < 0) return;
     if (enterPending_) {
         enterPending_ = false;
         EnterState(current_);
-        if (!bound_ || current_ < 0) return;
+        if (controller.get() != bound_ || current_ < 0) return;
     }
     const AnimatorController& c = *bound_;
     float step = deltaTime * speed;

@@ -167,6 +167,9 @@ private:
 
     const AnimatorController* bound_ = nullptr;
     std::shared_ptr<AnimatorController> keep_;  // the bound controller stays alive
+    // Left over from a rebind, freed on the next frame.
+    std::vector<std::unique_ptr<StateMachineBehaviour>> retired_;
+    std::vector<std::shared_ptr<AnimatorController>> retiredControllers_;
     std::vector<ParameterValue> parameters_;
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
     std::vector<BoneBinding> bones_;

@@ -50,6 +50,19 @@ public:
 };
 SAURHUNT_STATE_BEHAVIOUR(Throws)
 
+// Swaps its animator to another controller and goes on using it at once.
+class SwapController : public StateMachineBehaviour {
+public:
+    static inline std::shared_ptr<AnimatorController> replacement;
+    int calls = 0;
+    void OnStateEnter(Animator& a, const AnimatorStateInfo&, int) override {
+        ++calls;
+        a.controller = replacement;
+        a.SetInteger("State", 4);
+    }
+};
+SAURHUNT_STATE_BEHAVIOUR(SwapController)
+
 // Bends bones after animation, as the dinosaur controllers do.
 class Bender : public Component {
     SAURHUNT_COMPONENT(Bender)
@@ -143,6 +156,19 @@ TEST(StateBehaviour, AnErrorIsLoggedAndTheAnimatorGoesOn) {
     EXPECT_EQ(CountLines(cap, "Throws.OnStateEnter in \"Hero|Walk\": stale prey"), 1);
     EXPECT_EQ(rig.animator->GetBehaviour<WatchState>()->visits.size(), 1u);
     EXPECT_LT(AngleTo(rig.spine, 0, 90, 0), 0.1f);
+}
+
+TEST(StateBehaviour, MaySwapTheControllerMidCall) {
+    World world;
+    SwapController::replacement = Controller(R"({"parameters": [{"name": "State", "type": "int"}],
+        "states": [{"name": "Other|Idle", "clip": "animation/clips/turned.clip.json"}]})");
+    Rig rig = MakeRig(WithBehaviours("", R"("SwapController", "WatchState")", 0));
+    rig.animator->SetBool("Run", true);
+    Steps(world, 3);
+    EXPECT_EQ(CurrentName(*rig.animator), "Other|Idle");
+    EXPECT_EQ(rig.animator->GetInteger("State"), 4);
+    EXPECT_LT(AngleTo(rig.spine, 0, 90, 0), 0.1f);
+    SwapController::replacement.reset();
 }
 
 TEST(AnimatorPose, BonesArePosedAfreshEachFrameUnderLateUpdateBending) {
