@@ -8,13 +8,17 @@
 
 SAURHUNT_REFLECT(Timer) {
     t.Field("RemainingTime", &Timer::RemainingTime);
+    t.Field("GUITimer", &Timer::GUITimer);
     t.Field("IsPause", &Timer::IsPause);
     t.Method("StartTime", &Timer::StartTime);
     t.Method("StopTime", &Timer::StopTime);
     t.Computed("counting", [](const Timer& timer) { return engine::Json(timer.IsCounting()); });
 }
 
-void Timer::Awake() { GameManager::TIMER = this; }
+void Timer::Awake() {
+    GameManager::TIMER = this;
+    GUITimer = GetComponent<engine::Text>();
+}
 
 std::string Timer::TimeText(float seconds) {
     // Written as [-]hh:mm:ss[.fffffff] in 100 ns ticks, then the five characters from the
@@ -51,6 +55,8 @@ engine::Sequence Timer::StartTime() {
         co_await engine::WaitForSeconds(1.0f);
         if (!*mine.flag) co_return;
         if (!IsPause) RemainingTime -= 1;
+        // A timer whose object has no text still counts.
+        if (engine::Text* text = GUITimer.Get()) text->text = TimeText(RemainingTime);
         if (RemainingTime == 0 && GameManager::Instance()->gameStatus == GAME_STATUS::GAME_PLAY)
             StartCoroutine(GameManager::CONTROLLER->GameOver());
     }

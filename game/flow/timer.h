@@ -6,12 +6,15 @@
 #include <string>
 
 #include "platform/core/world.h"
+#include "platform/ui/text.h"
 
 class Timer : public engine::Component {
     SAURHUNT_COMPONENT(Timer)
 public:
     // Seconds left; level times are whole seconds, so the countdown meets 0 exactly.
     float RemainingTime = 0;
+    // Where the remaining time shows: the text on the timer's own object, found at creation.
+    engine::Handle<engine::Text> GUITimer;
     // While true the countdown goes on ticking but does not lower RemainingTime.
     bool IsPause = false;
 
