@@ -14,7 +14,8 @@ void Image::SetFillAmount(float value) { fillAmount_ = std::isnan(value) ? 0.0f 
 SAURHUNT_REFLECT(Image) {
     t.Base<Graphic>();
     t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
+    // "type" names the component class in scene files, so the data calls this one imageType.
+    t.Field("imageType", &Image::type);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);

@@ -19,6 +19,7 @@ class Image final : public Graphic {
     SAURHUNT_COMPONENT(Image)
 public:
     std::shared_ptr<Sprite> sprite;
+    // "imageType" in scene files ("type" there names the component class).
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
