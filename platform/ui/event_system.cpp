@@ -169,13 +169,18 @@ void EventSystem::PointerMove(int pointerId, const Vector2& position) {
 void EventSystem::PointerUp(int pointerId, const Vector2& position) {
     auto it = pointers_.find(pointerId);
     if (it == pointers_.end() || !it->second.down) return;
+    if (!LiveHandler(it->second)) {
+        // Released on an element that was switched off meanwhile: it hears of a cancel.
+        it->second.position = position;
+        CancelPointer(pointerId);
+        return;
+    }
     PointerState p = it->second;
     Vector2 delta = position - p.position;
     p.position = position;
     it->second = PointerState{};
     it->second.position = position;
     PointerHandler* h = LiveHandler(p);
-    if (!h) return;
     PointerEventData e = EventFor(pointerId, p, delta);
     h->OnPointerUp(e);
     // The handler may have switched itself off in OnPointerUp; a click needs it still live.
