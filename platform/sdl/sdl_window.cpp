@@ -171,6 +171,14 @@ void SdlWindow::DrawableSize(int& width, int& height) const {
     if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &width, &height);
 }
 
+void SdlWindow::SetSize(int width, int height) {
+    if (!impl_->window) return;
+    SDL_SetWindowSize(impl_->window, width, height);
+    // Some drivers send no event for a size they were told to take.
+    impl_->UpdateSurface();
+    impl_->resized = true;
+}
+
 void SdlWindow::SetFullscreen(bool on) {
     if (!impl_->window) return;
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) impl_->fullscreen = on;

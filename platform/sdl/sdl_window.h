@@ -45,6 +45,8 @@ public:
     bool TakeResize(int& width, int& height);
     void DrawableSize(int& width, int& height) const;
 
+    // Asks for a new window size (in SDL's window units); the change arrives as a resize.
+    void SetSize(int width, int height);
     void SetFullscreen(bool on);
     bool fullscreen() const;
     // Shows the frame drawn (waits for the display's refresh when vsync is on).

@@ -37,6 +37,16 @@ TEST(SdlWindowTest, OffscreenWindowOpensAndCloses) {
         window.Present();
     }
     EXPECT_FALSE(window.closeRequested());
+
+    // A new size reaches whoever lays out and draws, within the next frame's input phase.
+    std::vector<std::pair<int, int>> sizes;
+    world.GetSystem<WindowInputSystem>().onResize = [&](int nw, int nh) { sizes.emplace_back(nw, nh); };
+    window.SetSize(400, 300);
+    world.Step(1.0f / 60);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), std::make_pair(400, 300));
+    world.Step(1.0f / 60);
+    EXPECT_EQ(sizes.size(), 1u) << "told once per change";
     EXPECT_FALSE(Application::quitRequested());
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
 
