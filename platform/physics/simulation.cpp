@@ -240,12 +240,12 @@ bool Simulation::BuildShape(ColliderRecord& r, const Vector3& scale) {
     switch (s.kind) {
         case ColliderShape::Kind::Box: {
             Vector3 half = glm::abs(s.size * scale) * 0.5f;
-            r.btShape = std::make_unique<btBoxShape>(btVector3(positive(half.x), positive(half.y), positive(half.z)));
+            r.btShape = MakePaddedBox(btVector3(positive(half.x), positive(half.y), positive(half.z)));
             break;
         }
         case ColliderShape::Kind::Sphere: {
             float k = std::max({scale.x, scale.y, scale.z});
-            r.btShape = std::make_unique<btSphereShape>(positive(s.radius * k));
+            r.btShape = MakePaddedSphere(positive(s.radius * k));
             break;
         }
         case ColliderShape::Kind::Capsule: {
@@ -254,12 +254,7 @@ bool Simulation::BuildShape(ColliderRecord& r, const Vector3& scale) {
             float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
             float radius = positive(s.radius * across);
             float cylinder = std::max(s.height * along - 2 * radius, 0.0f);
-            if (axis == 0)
-                r.btShape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-            else if (axis == 1)
-                r.btShape = std::make_unique<btCapsuleShape>(radius, cylinder);
-            else
-                r.btShape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            r.btShape = MakePaddedCapsule(axis, radius, cylinder);
             break;
         }
         case ColliderShape::Kind::Terrain: {
@@ -744,7 +739,6 @@ void Simulation::CollectAndSendEvents() {
         for (const Handle<Component>& h : receivers(*self)) {
             Component* comp = h.Get();
             if (!comp || comp->IsDestroyPending() || !comp->isActiveAndEnabled()) continue;
-            if (!other->gameObject() || other->IsDestroyPending()) break;
             if (trigger) {
                 if (enter)
                     CallHook(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); });

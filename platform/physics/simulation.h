@@ -78,6 +78,12 @@ struct BodyRecord {
     bool dirty = true;
 };
 
+// Primitive shapes whose bounding boxes reach a little beyond their surfaces (see
+// padded_shapes.cpp).
+std::unique_ptr<btCollisionShape> MakePaddedBox(const btVector3& halfExtents);
+std::unique_ptr<btCollisionShape> MakePaddedSphere(btScalar radius);
+std::unique_ptr<btCollisionShape> MakePaddedCapsule(int axis, btScalar radius, btScalar cylinderHeight);
+
 inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
