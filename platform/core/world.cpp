@@ -61,6 +61,15 @@ World& World::Current() {
 }
 World* World::CurrentOrNull() { return g_current; }
 
+// A system may create another on first use in the middle of a phase (the UI asks for input,
+// the renderer for physics); the phase runs over the systems there were when it began.
+std::vector<System*> World::SystemsNow() const {
+    std::vector<System*> out;
+    out.reserve(systems_.size());
+    for (const auto& s : systems_) out.push_back(s.get());
+    return out;
+}
+
 void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
     systemIndex_[type] = system.get();
     systems_.push_back(std::move(system));
@@ -196,7 +205,7 @@ void World::Step(float realDeltaTime) {
     if (onBeforeFrame) onBeforeFrame(frame_);
     // A quit asked for before the frame's hooks (a script's `quit`) skips the frame.
     if (Application::quitRequested()) return;
-    for (auto& s : systems_) s->PollInput();
+    for (System* s : SystemsNow()) s->PollInput();
 
     Time::unscaledDeltaTime = std::min(std::max(realDeltaTime, 0.0f), Time::maximumDeltaTime);
     Time::deltaTime = Time::unscaledDeltaTime * std::max(Time::timeScale, 0.0f);
@@ -208,9 +217,9 @@ void World::Step(float realDeltaTime) {
     RunUpdates();
     RunSequences();
     RunInvokes();
-    for (auto& s : systems_) s->Animate(Time::deltaTime);
+    for (System* s : SystemsNow()) s->Animate(Time::deltaTime);
     RunLateUpdates();
-    for (auto& s : systems_) s->Render();
+    for (System* s : SystemsNow()) s->Render();
     EndOfFrame();
     ++frame_;
 }
@@ -232,7 +241,7 @@ void World::RunFixedSteps() {
             Component* c = behaviours_[i];
             if (c && c->live_ && c->started_ && !c->IsDestroyPending()) Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
-        for (auto& s : systems_) s->FixedStep(Time::fixedDeltaTime);
+        for (System* s : SystemsNow()) s->FixedStep(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
@@ -492,7 +501,7 @@ void World::EndOfFrame() {
         LoadSceneNow(name);
     }
     Compact();
-    for (auto& s : systems_) s->EndFrame();
+    for (System* s : SystemsNow()) s->EndFrame();
 }
 
 // --- scenes ------------------------------------------------------------------------------

@@ -149,6 +149,7 @@ private:
     };
 
     void AddSystem(std::type_index type, std::unique_ptr<System> system);
+    std::vector<System*> SystemsNow() const;
     void RunFixedSteps();
     void RunStarts();
     void RunUpdates();
