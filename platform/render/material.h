@@ -42,7 +42,7 @@ public:
     void SetColor(const std::string& property, const Color& value);
     float GetFloat(const std::string& property) const;
     void SetFloat(const std::string& property, float value);
-    // "_MainTex" is the main texture.
+    // "_MainTex" is the main texture (the only one drawn); other names are kept for code.
     std::shared_ptr<Texture2D> GetTexture(const std::string& property) const;
     void SetTexture(const std::string& property, std::shared_ptr<Texture2D> texture);
 
@@ -61,6 +61,7 @@ public:
 private:
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
+    std::map<std::string, std::shared_ptr<Texture2D>> textures_;
     uint64_t version_ = 1;
 };
 

@@ -23,6 +23,10 @@ public:
     void Awake() override;
     // Writes the fields into RenderSettings (Awake does this once).
     void Apply() const;
+
+private:
+    // Reflected operations take non-const members.
+    void ApplyNow();
 };
 
 }  // namespace engine

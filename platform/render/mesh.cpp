@@ -1,0 +1,263 @@
+#include "platform/render/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/physics/terrain_data.h"
+
+namespace engine {
+
+Vector3 Mesh::boundsMin() const {
+    if (positions.empty()) return Vector3(0);
+    Vector3 m = positions[0];
+    for (const Vector3& p : positions) m = glm::min(m, p);
+    return m;
+}
+
+Vector3 Mesh::boundsMax() const {
+    if (positions.empty()) return Vector3(0);
+    Vector3 m = positions[0];
+    for (const Vector3& p : positions) m = glm::max(m, p);
+    return m;
+}
+
+void Mesh::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Color& color, const Vector2& ua,
+                       const Vector2& ub, const Vector2& uc) {
+    Vector3 n = glm::cross(b - a, c - a);
+    float len = glm::length(n);
+    n = len > 0 ? n / len : Vector3(0, 1, 0);
+    positions.insert(positions.end(), {a, b, c});
+    normals.insert(normals.end(), {n, n, n});
+    colors.insert(colors.end(), {color, color, color});
+    uvs.insert(uvs.end(), {ua, ub, uc});
+}
+
+void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
+    glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (int i = 0; i < other.vertexCount(); ++i) {
+        positions.push_back(Vector3(transform * glm::vec4(other.positions[i], 1)));
+        normals.push_back(glm::normalize(normalMat * other.normals[i]));
+    }
+    colors.insert(colors.end(), other.colors.begin(), other.colors.end());
+    uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
+}
+
+void Mesh::Paint(const Color& color) { std::fill(colors.begin(), colors.end(), color); }
+
+namespace {
+
+// Adds a triangle facing away from `inside` (any point inside a convex shape): the corners
+// are swapped when needed so every builder gets the winding right without counting.
+void AddFacing(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector2 ua, Vector2 ub, Vector2 uc, const Vector3& inside) {
+    Vector3 n = glm::cross(b - a, c - a);
+    if (glm::dot(n, n) < 1e-14f) return;  // degenerate (at a pole)
+    if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0) {
+        std::swap(b, c);
+        std::swap(ub, uc);
+    }
+    m.AddTriangle(a, b, c, Color{1, 1, 1, 1}, ua, ub, uc);
+}
+
+// One ring of a surface of revolution: `radius` out from the axis at `along` the axis.
+struct Ring {
+    float radius;
+    float along;
+};
+
+// Sweeps rings round an axis. `place(radius, angle, along)` gives the point; consecutive
+// rings are joined by quads; a ring of radius 0 closes the surface there.
+template <class Place>
+void Lathe(Mesh& m, const std::vector<Ring>& rings, int segments, const Vector3& inside, Place place) {
+    float total = rings.back().along - rings.front().along;
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+        const Ring& r0 = rings[r];
+        const Ring& r1 = rings[r + 1];
+        float v0 = total != 0 ? (r0.along - rings.front().along) / total : 0;
+        float v1 = total != 0 ? (r1.along - rings.front().along) / total : 1;
+        for (int s = 0; s < segments; ++s) {
+            float a0 = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(segments);
+            float u0 = static_cast<float>(s) / static_cast<float>(segments);
+            float u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+            Vector3 p00 = place(r0.radius, a0, r0.along), p01 = place(r0.radius, a1, r0.along);
+            Vector3 p10 = place(r1.radius, a0, r1.along), p11 = place(r1.radius, a1, r1.along);
+            AddFacing(m, p00, p01, p11, {u0, v0}, {u1, v0}, {u1, v1}, inside);
+            AddFacing(m, p00, p11, p10, {u0, v0}, {u1, v1}, {u0, v1}, inside);
+        }
+    }
+}
+
+int ClampSegments(int segments) { return std::clamp(segments, 3, 64); }
+
+Vector3 Upright(float radius, float angle, float along) {
+    return Vector3(radius * std::cos(angle), along, radius * std::sin(angle));
+}
+
+// Rings of a hemisphere from its rim (at `along`) to its pole, bulging in `direction`.
+void HemisphereRings(std::vector<Ring>& rings, float radius, float along, float direction, int steps,
+                     bool fromPole) {
+    std::vector<Ring> cap;
+    for (int i = 0; i <= steps; ++i) {
+        float t = glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(steps);
+        cap.push_back({radius * std::cos(t), along + direction * radius * std::sin(t)});
+    }
+    if (fromPole) std::reverse(cap.begin(), cap.end());
+    rings.insert(rings.end(), cap.begin(), cap.end());
+}
+
+}  // namespace
+
+namespace Primitives {
+
+Mesh Box(const Vector3& size) {
+    Mesh m;
+    Vector3 h = size * 0.5f;
+    // Each face: its axis, its sign, and the two axes across it.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            Vector3 corner[4];
+            for (int k = 0; k < 4; ++k) {
+                Vector3 p(0);
+                p[axis] = sign * h[axis];
+                p[u] = (k == 1 || k == 2 ? 1.0f : -1.0f) * h[u];
+                p[v] = (k >= 2 ? 1.0f : -1.0f) * h[v];
+                corner[k] = p;
+            }
+            AddFacing(m, corner[0], corner[1], corner[2], {0, 0}, {1, 0}, {1, 1}, Vector3(0));
+            AddFacing(m, corner[0], corner[2], corner[3], {0, 0}, {1, 1}, {0, 1}, Vector3(0));
+        }
+    }
+    return m;
+}
+
+Mesh Cylinder(float radius, float height, int segments) {
+    Mesh m;
+    float h = height * 0.5f;
+    Lathe(m, {{0, -h}, {radius, -h}, {radius, h}, {0, h}}, ClampSegments(segments), Vector3(0), Upright);
+    return m;
+}
+
+Mesh Cone(float radius, float height, int segments) {
+    Mesh m;
+    float h = height * 0.5f;
+    Lathe(m, {{0, -h}, {radius, -h}, {0, h}}, ClampSegments(segments), Vector3(0), Upright);
+    return m;
+}
+
+Mesh Sphere(float radius, int segments) {
+    Mesh m;
+    segments = ClampSegments(segments);
+    int rings = std::max(2, segments / 2);
+    std::vector<Ring> profile;
+    for (int i = 0; i <= rings; ++i) {
+        float t = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
+        profile.push_back({radius * std::sin(t), -radius * std::cos(t)});
+    }
+    Lathe(m, profile, segments, Vector3(0), Upright);
+    return m;
+}
+
+Mesh Capsule(float radius, float height, int segments) {
+    Mesh m;
+    segments = ClampSegments(segments);
+    float half = std::max(height * 0.5f - radius, 0.0f);
+    int steps = std::max(1, segments / 4);
+    std::vector<Ring> profile;
+    HemisphereRings(profile, radius, -half, -1, steps, true);
+    HemisphereRings(profile, radius, half, 1, steps, false);
+    Lathe(m, profile, segments, Vector3(0), Upright);
+    return m;
+}
+
+Mesh Plane(const Vector2& size, int cells) {
+    Mesh m;
+    cells = std::clamp(cells, 1, 256);
+    Vector2 cell = size / static_cast<float>(cells);
+    Vector3 origin(-size.x * 0.5f, 0, -size.y * 0.5f);
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            Vector3 p00 = origin + Vector3(cell.x * x, 0, cell.y * z);
+            Vector3 p10 = p00 + Vector3(cell.x, 0, 0), p01 = p00 + Vector3(0, 0, cell.y), p11 = p10 + Vector3(0, 0, cell.y);
+            Vector2 u00(static_cast<float>(x) / cells, static_cast<float>(z) / cells);
+            Vector2 du(1.0f / cells, 0), dv(0, 1.0f / cells);
+            AddFacing(m, p00, p01, p10, u00, u00 + dv, u00 + du, p00 + Vector3(cell.x * 0.3f, -1, cell.y * 0.3f));
+            AddFacing(m, p10, p01, p11, u00 + du, u00 + dv, u00 + du + dv, p11 + Vector3(-cell.x * 0.3f, -1, -cell.y * 0.3f));
+        }
+    return m;
+}
+
+Mesh Segment(int shape, float length, float radius, float endRadius, float flatten, int segments) {
+    Mesh m;
+    length = std::max(length, 0.0f);
+    radius = std::max(radius, 0.0f);
+    endRadius = endRadius < 0 ? radius : endRadius;
+    flatten = std::max(flatten, 0.01f);
+    std::vector<Ring> profile;
+    int sides = ClampSegments(segments);
+    float twist = 0;
+    if (shape == 1) {
+        // A square cross-section: four sides turned 45 degrees, reaching `radius` at the faces.
+        sides = 4;
+        twist = glm::quarter_pi<float>();
+        float k = std::sqrt(2.0f);
+        profile = {{0, 0}, {radius * k, 0}, {endRadius * k, length}, {0, length}};
+    } else if (shape == 2) {
+        profile = {{0, 0}, {radius, 0}, {0, length}};
+    } else {
+        // Round ends centred on the start and the end, so neighbouring segments meet without
+        // gaps when a joint bends.
+        int steps = std::max(1, sides / 4);
+        HemisphereRings(profile, radius, 0, -1, steps, true);
+        HemisphereRings(profile, endRadius, length, 1, steps, false);
+    }
+    Vector3 inside(0, 0, length * 0.5f);
+    Lathe(m, profile, sides, inside, [&](float r, float angle, float along) {
+        return Vector3(r * std::cos(angle + twist), r * std::sin(angle + twist) * flatten, along);
+    });
+    return m;
+}
+
+Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int step) {
+    Mesh m;
+    int res = data.resolution();
+    step = std::max(1, step);
+    Vector2 cell = data.cellSize();
+    float range = std::max(data.size().y, 1e-6f);
+    auto point = [&](int x, int z) {
+        x = std::min(x, res - 1);
+        z = std::min(z, res - 1);
+        return Vector3(cell.x * static_cast<float>(x), data.GetHeight(x, z), cell.y * static_cast<float>(z));
+    };
+    auto shade = [&](const Vector3& a, const Vector3& b, const Vector3& c, uint32_t seed) {
+        float t = std::clamp(((a.y + b.y + c.y) / 3.0f) / range, 0.0f, 1.0f);
+        Color col = Color::Lerp(low, high, t);
+        // A small fixed variation per face keeps a large grid from looking like plastic.
+        seed = seed * 2654435761u;
+        float jitter = 0.94f + 0.12f * static_cast<float>((seed >> 16) & 0xff) / 255.0f;
+        return Color{col.r * jitter, col.g * jitter, col.b * jitter, col.a};
+    };
+    Vector2 uvScale(1.0f / std::max(data.size().x, 1e-6f), 1.0f / std::max(data.size().z, 1e-6f));
+    auto uv = [&](const Vector3& p) { return Vector2(p.x * uvScale.x, p.z * uvScale.y); };
+    for (int z = 0; z + 1 < res; z += step)
+        for (int x = 0; x + 1 < res; x += step) {
+            Vector3 p00 = point(x, z), p10 = point(x + step, z), p01 = point(x, z + step), p11 = point(x + step, z + step);
+            uint32_t seed = static_cast<uint32_t>(z * res + x);
+            // Split along the diagonal from (x+1, z) to (x, z+1), as the collider does; both
+            // faces look up (clockwise seen from above in this frame).
+            Color c0 = shade(p00, p10, p01, seed * 2);
+            Color c1 = shade(p10, p11, p01, seed * 2 + 1);
+            auto addUp = [&](Vector3 a, Vector3 b, Vector3 c, const Color& col) {
+                if (glm::cross(b - a, c - a).y < 0) std::swap(b, c);
+                m.AddTriangle(a, b, c, col, uv(a), uv(b), uv(c));
+            };
+            addUp(p00, p10, p01, c0);
+            addUp(p10, p11, p01, c1);
+        }
+    return m;
+}
+
+}  // namespace Primitives
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "platform/render/texture.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/scene.h"
+
+// stb_image lives in this file only; kept static so it never clashes with another copy.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& path) {
+    std::string full = Assets::FullPath(path);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(full.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        throw std::runtime_error("texture \"" + path + "\": cannot read " + full + " (" +
+                                 (why ? why : "unknown reason") + ")");
+    }
+    // Files store the top row first; keep the bottom row first, as GL samples.
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy(data + row * (h - 1 - y), data + row * (h - y), rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    stbi_image_free(data);
+    return Create(w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, std::vector<uint8_t> rgba) {
+    auto t = std::make_shared<Texture2D>();
+    t->SetPixels(width, height, std::move(rgba));
+    return t;
+}
+
+void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * height * 4)
+        throw std::invalid_argument("Texture2D::SetPixels: " + std::to_string(rgba.size()) + " bytes for " +
+                                    std::to_string(width) + "x" + std::to_string(height));
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    double sum[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < pixels_.size(); i += 4)
+        for (int c = 0; c < 4; ++c) sum[c] += pixels_[i + c];
+    double n = static_cast<double>(width_) * height_ * 255.0;
+    average_ = {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n),
+                static_cast<float>(sum[3] / n)};
+    ++version_;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Color Texture2D::Sample(float u, float v) const {
+    u -= std::floor(u);
+    v -= std::floor(v);
+    return GetPixel(static_cast<int>(u * static_cast<float>(width_)), static_cast<int>(v * static_cast<float>(height_)));
+}
+
+}  // namespace engine
