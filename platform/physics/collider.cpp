@@ -17,6 +17,13 @@ SAURHUNT_REFLECT(Collider) {
         Rigidbody* rb = c.attachedRigidbody();
         return rb ? Json(PathOf(rb->gameObject())) : Json(nullptr);
     });
+    // Paths of what it touches (or overlaps, for triggers) after the last step.
+    t.Computed("touching", [](const Collider& c) {
+        Json out = Json::array();
+        if (c.record_)
+            for (Collider* other : c.record_->sim->TouchingOf(c)) out.push_back(PathOf(other->gameObject()));
+        return out;
+    });
     t.Computed("bounds", [](const Collider& c) {
         Bounds b = c.bounds();
         return Json{{"center", Codec<Vector3>::Encode(b.center)}, {"size", Codec<Vector3>::Encode(b.size())}};

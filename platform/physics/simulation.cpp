@@ -630,6 +630,17 @@ void Simulation::Step(float dt) {
     CollectAndSendEvents();
 }
 
+std::vector<Collider*> Simulation::TouchingOf(const Collider& c) const {
+    std::vector<Collider*> out;
+    for (const Pair& p : touching_) {
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (a == &c && b) out.push_back(b);
+        if (b == &c && a) out.push_back(a);
+    }
+    return out;
+}
+
 ColliderRecord* Simulation::ColliderFor(const btCollisionObject* obj, int childIndex) const {
     if (!obj || !obj->getUserPointer()) return nullptr;
     if (obj->getUserIndex2() == kColliderObject) return static_cast<ColliderRecord*>(obj->getUserPointer());

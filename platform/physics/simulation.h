@@ -124,6 +124,9 @@ public:
     // Places a body at its transform's pose now (the transform was set by code).
     void Teleport(BodyRecord& b);
 
+    // The colliders touching (or, for triggers, overlapping) `c` after the last step.
+    std::vector<Collider*> TouchingOf(const Collider& c) const;
+
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int contactPairCount() const { return contactPairs_; }
