@@ -11,9 +11,11 @@ void CanvasGroup::SetAlpha(float value) { alpha_ = std::isnan(value) ? 0.0f : Ma
 
 CanvasGroupState ApplyCanvasGroups(const CanvasGroupState& above, const GameObject& object) {
     CanvasGroupState s = above;
+    const TypeInfo* groupType = &CanvasGroup::StaticType();
     for (const auto& c : object.Components()) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->enabled() || g->IsDestroyPending()) continue;
+        if (&c->Type() != groupType) continue;
+        const auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (!g->enabled() || g->IsDestroyPending()) continue;
         if (g->ignoreParentGroups) s = CanvasGroupState{};
         s.alpha *= g->alpha();
         if (!g->interactable && s.interactable) {

@@ -13,10 +13,11 @@ namespace {
 // The component on `object` that takes the pointer: an enabled graphic with raycastTarget,
 // or an enabled touch-control area.
 Component* RaycastTargetOn(const GameObject& object) {
+    const TypeInfo& graphicType = Graphic::StaticType();
     for (const auto& c : object.Components()) {
-        if (c->IsDestroyPending() || !c->enabled()) continue;
-        if (const auto* g = dynamic_cast<const Graphic*>(c.get())) {
-            if (g->raycastTarget) return c.get();
+        if (c->IsPassive() || c->IsDestroyPending() || !c->enabled()) continue;
+        if (c->Type().IsA(graphicType)) {
+            if (static_cast<const Graphic*>(c.get())->raycastTarget) return c.get();
         } else if (const auto* h = dynamic_cast<const PointerHandler*>(c.get())) {
             if (h->IsRaycastArea()) return c.get();
         }
@@ -47,9 +48,9 @@ void ForEachHit(const std::vector<Canvas*>& bottomFirst, const Vector2& screenPo
         float k = canvas.scaleFactor();
         Vector2 canvasPoint = screenPoint / k;
         bool stop = ui_tree::WalkTopDown(canvas, [&](const ui_tree::Node& n) {
-            if (!n.groups.blocksRaycasts) return false;
+            if (!n.groups.blocksRaycasts || !n.frame.CanvasRect().Contains(canvasPoint)) return false;
             Component* target = RaycastTargetOn(*n.object);
-            if (!target || !n.frame.CanvasRect().Contains(canvasPoint)) return false;
+            if (!target) return false;
             UIRaycastHit hit;
             hit.target = target;
             hit.object = n.object;

@@ -14,7 +14,7 @@ RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransfor
 Canvas* Graphic::canvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+        if (Canvas* c = FindExact<Canvas>(*t->gameObject())) found = c;
     return found;
 }
 

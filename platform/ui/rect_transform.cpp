@@ -31,7 +31,7 @@ Vector2 UIFrame::ToLocal(const Vector2& canvasPoint) const {
 UIFrame ChildFrame(const UIFrame& parent, const GameObject& object) {
     Vector3 s = object.transform()->localScale();
     Vector2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, offset{0, 0}, sizeDelta{0, 0};
-    if (const auto* rt = object.GetComponent<RectTransform>()) {
+    if (const auto* rt = FindExact<RectTransform>(object)) {
         anchorMin = rt->anchorMin;
         anchorMax = rt->anchorMax;
         pivot = rt->pivot;
@@ -59,7 +59,7 @@ UIFrame ScreenFrame() {
 }
 
 UIFrame FrameOf(const GameObject& object) {
-    if (const Canvas* c = object.GetComponent<Canvas>(); c && c->isRootCanvas()) return c->RootFrame();
+    if (const Canvas* c = FindExact<Canvas>(object); c && c->isRootCanvas()) return c->RootFrame();
     const Transform* parent = object.transform()->parent();
     return ChildFrame(parent ? FrameOf(*parent->gameObject()) : ScreenFrame(), object);
 }
@@ -83,7 +83,7 @@ Rect RectTransform::screenRect() const {
 Canvas* RectTransform::canvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+        if (Canvas* c = FindExact<Canvas>(*t->gameObject())) found = c;
     return found;
 }
 

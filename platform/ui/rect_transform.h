@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/math.h"
 
@@ -76,8 +77,22 @@ struct UIFrame {
     Rect CanvasRect() const;
     Vector2 ToLocal(const Vector2& canvasPoint) const;
 };
+// The component of exactly class T (a final class) on an object: a type-table compare, much
+// cheaper than GetComponent's casts on the hit test's path.
+template <class T>
+T* FindExact(const GameObject& object);
+
 // The frame of `object` inside its parent's frame (objects without a RectTransform fill the
 // parent, scaled by their Transform's localScale).
 UIFrame ChildFrame(const UIFrame& parent, const GameObject& object);
+
+template <class T>
+T* FindExact(const GameObject& object) {
+    static_assert(std::is_final_v<T>);
+    const TypeInfo* type = &T::StaticType();
+    for (const auto& c : object.Components())
+        if (&c->Type() == type && !c->IsDestroyPending()) return static_cast<T*>(c.get());
+    return nullptr;
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ struct Node {
 
 // A Canvas component below the root that is disabled hides its subtree.
 inline bool HidesSubtree(const GameObject& object) {
-    const Canvas* c = object.GetComponent<Canvas>();
+    const Canvas* c = FindExact<Canvas>(object);
     return c && !c->enabled();
 }
 

@@ -1,0 +1,78 @@
+// The UI event system's hit test over a HUD-sized canvas of 200 elements.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/text.h"
+
+using namespace engine;
+
+namespace {
+
+// 40 panels in a grid, each with an image, a button with a label, and an icon: 200 elements
+// under one canvas, all ray-cast targets.
+struct HudWorld {
+    World world;
+    HudWorld() {
+        Screen::SetSize(1280, 720);
+        auto* root = GameObject::Create("Canvas");
+        root->AddComponent<Canvas>();
+        root->AddComponent<RectTransform>();
+        for (int i = 0; i < 40; ++i) {
+            auto* panel = Make("Panel" + std::to_string(i), root, {-560.0f + 140.0f * (i % 8), -280.0f + 140.0f * (i / 8)}, {120, 120});
+            panel->AddComponent<Image>();
+            auto* button = Make("Button", panel, {0, -20}, {100, 40});
+            button->AddComponent<Image>();
+            button->AddComponent<Button>();
+            Make("Label", button, {0, 0}, {90, 30})->AddComponent<Text>()->text = "Go";
+            Make("Icon", panel, {0, 30}, {40, 40})->AddComponent<Image>();
+            Make("Badge", panel, {40, 40}, {20, 20})->AddComponent<Image>();
+        }
+        world.Step(1.0f / 60);
+    }
+    static GameObject* Make(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
+        auto* o = GameObject::Create(name);
+        o->transform()->SetParent(parent->transform(), false);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        return o;
+    }
+};
+
+// A point over the first panel's button: the walk visits nearly every element first, since
+// later siblings are on top.
+void BM_RaycastBottomElement(benchmark::State& state) {
+    HudWorld hud;
+    EventSystem& es = EventSystem::Current();
+    Vector2 point{80, 60};
+    for (auto _ : state) benchmark::DoNotOptimize(es.Raycast(point));
+}
+BENCHMARK(BM_RaycastBottomElement);
+
+// A point over empty space: every element is tested and none takes it.
+void BM_RaycastMiss(benchmark::State& state) {
+    HudWorld hud;
+    EventSystem& es = EventSystem::Current();
+    Vector2 point{1279, 719};
+    for (auto _ : state) benchmark::DoNotOptimize(es.Raycast(point));
+}
+BENCHMARK(BM_RaycastMiss);
+
+// A whole frame with the mouse held down over a button (poll, drag, hit tests, tints).
+void BM_FrameWithPointerHeld(benchmark::State& state) {
+    HudWorld hud;
+    Input::System().SetPointer({80, 60});
+    Input::System().SetMouseButton(0, true);
+    hud.world.Step(1.0f / 60);
+    if (!EventSystem::Current().PressedBy(PointerEventData::kMouse)) state.SkipWithError("the press reached no button");
+    for (auto _ : state) hud.world.Step(1.0f / 60);
+}
+BENCHMARK(BM_FrameWithPointerHeld);
+
+}  // namespace
