@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/script.h"
+#include "app/windowed.h"
 #include "platform/core/application.h"
 #include "platform/core/dump.h"
 #include "platform/core/log.h"
@@ -39,7 +40,9 @@ std::string UsageText() {
            "  --screenshot FILE   render frame N (of --frames) into a PNG\n"
            "  --assets DIR        load data from DIR instead of the built-in assets\n"
            "  --size WxH          window size (default 1280x720)\n"
-           "  --fullscreen        start in fullscreen\n"
+           "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --no-vsync          do not wait for the display's refresh\n"
+           "  --max-fps N         at most N frames per second (default: no cap)\n"
            "  --help, --version\n";
 }
 
@@ -60,6 +63,19 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.version = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            out.vsync = false;
+        } else if (a == "--max-fps") {
+            if (auto e = value(v)) return e;
+            size_t used = 0;
+            int n = -1;
+            try {
+                n = std::stoi(v, &used);
+            } catch (const std::exception&) {
+            }
+            if (used != v.size() || n < 0 || n > 1000)
+                return "--max-fps takes a whole number from 0 (no cap) to 1000, got \"" + v + "\"";
+            out.maxFps = n;
         } else if (a == "--scene") {
             if (auto e = value(out.scene)) return e;
         } else if (a == "--save-dir") {
@@ -276,9 +292,15 @@ int Run(const Options& options) {
         }
         engine::Assets::SetRoot(options.assets);
     }
+    // Windowed runs (a window, or offscreen for --screenshot) share everything below but
+    // the frame loop.
+    std::unique_ptr<WindowedRun> windowed;
     if (!options.headless) {
-        std::cerr << "saurhunt: windowed mode is not available in this build; use --headless\n";
-        return 2;
+        windowed = std::make_unique<WindowedRun>();
+        if (auto e = windowed->Prepare(options)) {
+            std::cerr << "saurhunt: " << *e << '\n';
+            return 2;
+        }
     }
 
     std::vector<ScriptCommand> commands;
@@ -297,19 +319,29 @@ int Run(const Options& options) {
         }
     }
 
-    if (options.saveDir.empty()) {
+    // A played game keeps its progress in the default folder; screenshot runs, like headless
+    // ones, start from a fresh memory store unless told otherwise.
+    std::string saveDir = options.saveDir;
+    if (saveDir.empty() && windowed && !WindowedRun::IsScreenshotRun(options)) saveDir = engine::DefaultSaveFolder();
+    if (saveDir.empty()) {
         engine::PlayerPrefs::UseMemory();
-    } else if (!engine::PlayerPrefs::OpenFolder(options.saveDir)) {
-        std::cerr << "saurhunt: cannot open the saved progress in " << options.saveDir << '\n';
+    } else if (!engine::PlayerPrefs::OpenFolder(saveDir)) {
+        std::cerr << "saurhunt: cannot open the saved progress in " << saveDir << '\n';
         return 2;
     }
 
-    engine::Application::isHeadless = true;
+    engine::Application::isHeadless = !windowed;
     engine::Application::ResetQuit();
     engine::Random::InitState(options.seed);
     engine::World world;
     ScriptPlayer player(world, std::move(commands));
     world.onBeforeFrame = [&](int64_t frame) { player.RunFrame(frame); };
+    if (windowed) {
+        if (auto e = windowed->Open(world, options)) {
+            std::cerr << "saurhunt: " << *e << '\n';
+            return 2;
+        }
+    }
 
     try {
         std::string scene = options.scene.empty() ? engine::SceneManager::SceneNameAt(0) : options.scene;
@@ -323,10 +355,17 @@ int Run(const Options& options) {
             return 1;
         }
         world.LoadSceneNow(scene);
-        long long frames = options.frames >= 0 ? options.frames : 600;
-        for (long long f = 0; f < frames; ++f) {
-            world.Step(options.dt);
-            if (player.quit() || engine::Application::quitRequested()) break;
+        if (windowed) {
+            if (auto e = windowed->Run(world, options, [&] { return player.quit(); })) {
+                std::cerr << "saurhunt: " << *e << '\n';
+                return 1;
+            }
+        } else {
+            long long frames = options.frames >= 0 ? options.frames : 600;
+            for (long long f = 0; f < frames; ++f) {
+                world.Step(options.dt);
+                if (player.quit() || engine::Application::quitRequested()) break;
+            }
         }
         if (!options.dump.empty()) WriteDump(world, options.dump);
     } catch (const ScriptError& e) {

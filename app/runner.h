@@ -25,6 +25,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool vsync = true;          // windowed runs: wait for the display's refresh
+    int maxFps = 0;             // windowed runs: frames per second at most (0: no cap)
 };
 
 // Fills `out` from the command line; returns a message naming the bad option, if any.

@@ -1,0 +1,41 @@
+// The windowed side of a run: the window (or an offscreen surface for --screenshot), the
+// renderer on it, and the frame loop with real frame times. Everything else (options,
+// script, saved progress, scene, dump) is shared with headless runs in the runner.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/runner.h"
+#include "platform/core/world.h"
+
+namespace engine {
+class SdlWindow;
+}
+
+namespace saurhunt {
+
+class WindowedRun {
+public:
+    WindowedRun();
+    ~WindowedRun();
+
+    // Before the world exists: picks the video driver (offscreen for screenshots) and says
+    // why no window can be had, if so.
+    std::optional<std::string> Prepare(const Options& options);
+    // Opens the window and sets up rendering on it; before the first scene loads, so that
+    // the scene sees the real screen size.
+    std::optional<std::string> Open(engine::World& world, const Options& options);
+    // Runs frames until the window closes, the game quits, `stop` says so or the frame
+    // count is reached; then writes the screenshot if one was asked for.
+    std::optional<std::string> Run(engine::World& world, const Options& options, const std::function<bool()>& stop);
+
+    // Screenshot runs use a fixed frame time and a memory save, so they repeat exactly.
+    static bool IsScreenshotRun(const Options& options) { return !options.screenshot.empty(); }
+
+private:
+    std::unique_ptr<engine::SdlWindow> window_;
+};
+
+}  // namespace saurhunt

@@ -1,0 +1,135 @@
+// Windowed runs end to end, in this process: a screenshot rendered offscreen, repeatably,
+// with the script and dump options working as in headless runs; and the message when no
+// window can be had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "app/runner.h"
+#include "platform/core/reflect.h"
+#include "platform/core/scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir() {
+    const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
+    fs::path dir = fs::path(tmp ? tmp : "/tmp") / "windowed_test";
+    fs::create_directories(dir);
+    return dir;
+}
+
+int RunWith(const std::vector<std::string>& args, std::string* err = nullptr) {
+    saurhunt::Options o;
+    if (auto e = saurhunt::ParseOptions(args, o)) {
+        if (err) *err = *e;
+        return -1;
+    }
+    testing::internal::CaptureStderr();
+    int rc = saurhunt::Run(o);
+    std::string text = testing::internal::GetCapturedStderr();
+    if (err) *err = text;
+    return rc;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+Picture ReadPng(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &p.w, &p.h, &channels, 4);
+    if (data) {
+        p.rgba.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+// Which scene to draw: the renderer's check scene once it is there, else the core's.
+std::string SceneToDraw() { return engine::Assets::Exists("scenes/RenderCheck.json") ? "RenderCheck" : "EngineCheck"; }
+
+TEST(WindowedRunTest, ScreenshotIsRenderedOffscreenAndRepeats) {
+    fs::path a = TempDir() / "a.png", b = TempDir() / "b.png";
+    fs::remove(a);
+    fs::remove(b);
+    std::string err;
+    int rc = RunWith({"--scene", SceneToDraw(), "--frames", "5", "--size", "320x180", "--screenshot", a.string()}, &err);
+    if (rc != 0 && err.find("no video driver") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(rc, 0) << err;
+    ASSERT_EQ(RunWith({"--scene", SceneToDraw(), "--frames", "5", "--size", "320x180", "--screenshot", b.string()}, &err),
+              0)
+        << err;
+    Picture pa = ReadPng(a), pb = ReadPng(b);
+    ASSERT_EQ(pa.w, 320) << "not a readable PNG: " << a;
+    EXPECT_EQ(pa.h, 180);
+    EXPECT_EQ(pa.rgba, pb.rgba) << "the same run must draw the same picture";
+    // Something was drawn: the picture is not one flat colour.
+    bool varied = false;
+    for (size_t i = 4; i < pa.rgba.size() && !varied; i += 4)
+        varied = std::memcmp(&pa.rgba[i], &pa.rgba[0], 3) != 0;
+    EXPECT_TRUE(varied || SceneToDraw() == "EngineCheck");
+}
+
+TEST(WindowedRunTest, ScriptAndDumpWorkInWindowedRuns) {
+    fs::path dir = TempDir();
+    {
+        std::ofstream s(dir / "w.script");
+        s << "@2 key W down\n@3 log windowed script ran\n";
+    }
+    fs::path dump = dir / "w.json", log = dir / "w.log", shot = dir / "w.png";
+    fs::remove(dump);
+    std::string err;
+    int rc = RunWith({"--scene", "EngineCheck", "--frames", "4", "--script", (dir / "w.script").string(), "--dump",
+                      dump.string(), "--log", log.string(), "--screenshot", shot.string()},
+                     &err);
+    if (rc != 0 && err.find("no video driver") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(rc, 0) << err;
+    std::ifstream in(dump);
+    ASSERT_TRUE(in) << "no dump written";
+    engine::Json j = engine::Json::parse(in);
+    EXPECT_EQ(j["frame"], 4);
+    EXPECT_EQ(j["input"]["keys"], engine::Json::array({"W"}));
+    EXPECT_EQ(j["audio"]["device"], "null") << "no sound card on this machine";
+    std::ifstream logIn(log);
+    std::string text((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("windowed script ran"), std::string::npos) << text;
+}
+
+TEST(WindowedRunTest, NoDisplayGivesOneClearMessage) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string err;
+    int rc = RunWith({"--scene", "EngineCheck", "--frames", "1"}, &err);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(err.find("no display to open a window on"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+TEST(WindowedRunTest, FrameRateOptions) {
+    saurhunt::Options o;
+    EXPECT_FALSE(saurhunt::ParseOptions({"--no-vsync", "--max-fps", "30"}, o));
+    EXPECT_FALSE(o.vsync);
+    EXPECT_EQ(o.maxFps, 30);
+    for (const char* bad : {"-1", "fast", "1001", "30x"}) {
+        saurhunt::Options p;
+        auto e = saurhunt::ParseOptions({"--max-fps", bad}, p);
+        ASSERT_TRUE(e) << bad;
+        EXPECT_NE(e->find("--max-fps takes a whole number"), std::string::npos) << *e;
+    }
+}
+
+}  // namespace
