@@ -55,8 +55,8 @@ Picture ReadPng(const fs::path& file) {
     return p;
 }
 
-// Which scene to draw: the renderer's check scene once it is there, else the core's.
-std::string SceneToDraw() { return engine::Assets::Exists("scenes/RenderCheck.json") ? "RenderCheck" : "EngineCheck"; }
+// Which scene to draw: the renderer's check scene once it is there, else the UI's.
+std::string SceneToDraw() { return engine::Assets::Exists("scenes/RenderCheck.json") ? "RenderCheck" : "UICheck"; }
 
 TEST(WindowedRunTest, ScreenshotIsRenderedOffscreenAndRepeats) {
     fs::path a = TempDir() / "a.png", b = TempDir() / "b.png";
@@ -77,7 +77,7 @@ TEST(WindowedRunTest, ScreenshotIsRenderedOffscreenAndRepeats) {
     bool varied = false;
     for (size_t i = 4; i < pa.rgba.size() && !varied; i += 4)
         varied = std::memcmp(&pa.rgba[i], &pa.rgba[0], 3) != 0;
-    EXPECT_TRUE(varied || SceneToDraw() == "EngineCheck");
+    EXPECT_TRUE(varied) << "the picture is one flat colour";
 }
 
 TEST(WindowedRunTest, ScriptAndDumpWorkInWindowedRuns) {
