@@ -24,7 +24,8 @@ struct HudWorld {
         root->AddComponent<Canvas>();
         root->AddComponent<RectTransform>();
         for (int i = 0; i < 40; ++i) {
-            auto* panel = Make("Panel" + std::to_string(i), root, {-560.0f + 140.0f * (i % 8), -280.0f + 140.0f * (i / 8)}, {120, 120});
+            auto* panel = Make("Panel" + std::to_string(i), root,
+                               {-560.0f + 140.0f * (i % 8), -280.0f + 140.0f * (i / 8)}, {120, 120});
             panel->AddComponent<Image>();
             auto* button = Make("Button", panel, {0, -20}, {100, 40});
             button->AddComponent<Image>();
@@ -70,7 +71,8 @@ void BM_FrameWithPointerHeld(benchmark::State& state) {
     Input::System().SetPointer({80, 60});
     Input::System().SetMouseButton(0, true);
     hud.world.Step(1.0f / 60);
-    if (!EventSystem::Current().PressedBy(PointerEventData::kMouse)) state.SkipWithError("the press reached no button");
+    if (!EventSystem::Current().PressedBy(PointerEventData::kMouse))
+        state.SkipWithError("the press reached no button");
     for (auto _ : state) hud.world.Step(1.0f / 60);
 }
 BENCHMARK(BM_FrameWithPointerHeld);

@@ -9,7 +9,9 @@
 namespace engine {
 
 // Waking up makes sure an event system exists to feed the joystick.
-void Joystick::Awake() { EventSystem::Current(); }
+void Joystick::Awake() {
+    EventSystem::Current();
+}
 
 void Joystick::OnPointerDown(const PointerEventData& e) {
     if (!CanvasGroupsOver(*gameObject()).interactable) return;
@@ -21,9 +23,13 @@ void Joystick::OnDrag(const PointerEventData& e) {
     if (dragging_) Push(e.position);
 }
 
-void Joystick::OnPointerUp(const PointerEventData&) { Release(); }
+void Joystick::OnPointerUp(const PointerEventData&) {
+    Release();
+}
 
-void Joystick::OnDisable() { Release(); }
+void Joystick::OnDisable() {
+    Release();
+}
 
 void Joystick::Push(const Vector2& screenPoint) {
     auto* rt = GetComponent<RectTransform>();

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void TouchButton::Awake() { EventSystem::Current(); }
+void TouchButton::Awake() {
+    EventSystem::Current();
+}
 
 void TouchButton::OnPointerDown(const PointerEventData&) {
     if (!CanvasGroupsOver(*gameObject()).interactable) return;
@@ -18,9 +20,13 @@ void TouchButton::OnPointerUp(const PointerEventData& e) {
     if (!toggleMode || e.canceled) SetHeld(false);
 }
 
-void TouchButton::OnDisable() { SetHeld(false); }
+void TouchButton::OnDisable() {
+    SetHeld(false);
+}
 
-bool TouchButton::held() const { return held_ && Input::System().releaseCount() == heldSince_; }
+bool TouchButton::held() const {
+    return held_ && Input::System().releaseCount() == heldSince_;
+}
 
 void TouchButton::SetHeld(bool on) {
     if (!on && !held_) return;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void TouchPad::Awake() { EventSystem::Current(); }
+void TouchPad::Awake() {
+    EventSystem::Current();
+}
 
 void TouchPad::OnPointerDown(const PointerEventData&) {
     if (!CanvasGroupsOver(*gameObject()).interactable) return;
@@ -27,7 +29,9 @@ void TouchPad::OnPointerUp(const PointerEventData&) {
     if (mouseButton >= 0) Input::System().SetMouseButton(mouseButton, false, InputSource::OnScreen);
 }
 
-void TouchPad::OnDisable() { OnPointerUp(PointerEventData{}); }
+void TouchPad::OnDisable() {
+    OnPointerUp(PointerEventData{});
+}
 
 void TouchPad::Feed(const Vector2& delta) {
     InputSystem& in = Input::System();

@@ -8,8 +8,8 @@
 // takes no input. A Canvas below another canvas is a plain container of the outer one.
 #pragma once
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
 #include "platform/core/math.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void CanvasGroup::SetAlpha(float value) { alpha_ = std::isnan(value) ? 0.0f : Math::Clamp01(value); }
+void CanvasGroup::SetAlpha(float value) {
+    alpha_ = std::isnan(value) ? 0.0f : Math::Clamp01(value);
+}
 
 CanvasGroupState ApplyCanvasGroups(const CanvasGroupState& above, const GameObject& object) {
     CanvasGroupState s = above;
@@ -40,7 +42,8 @@ CanvasGroupState CanvasGroupsOver(const GameObject& object) {
 
 SAURHUNT_REFLECT(CanvasGroup) {
     t.Property<float>(
-        "alpha", [](const CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, const float& v) { g.SetAlpha(v); });
+        "alpha", [](const CanvasGroup& g) { return g.alpha(); },
+        [](CanvasGroup& g, const float& v) { g.SetAlpha(v); });
     t.Field("interactable", &CanvasGroup::interactable);
     t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
     t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);

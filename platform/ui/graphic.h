@@ -6,8 +6,8 @@
 // of the canvas groups above multiplied in.
 #pragma once
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
 #include "platform/core/math.h"
+#include "platform/core/reflect.h"
 
 namespace engine {
 

@@ -9,7 +9,9 @@ SAURHUNT_ENUM(engine::FillMethod, {"Horizontal", engine::FillMethod::Horizontal}
 
 namespace engine {
 
-void Image::SetFillAmount(float value) { fillAmount_ = std::isnan(value) ? 0.0f : Math::Clamp01(value); }
+void Image::SetFillAmount(float value) {
+    fillAmount_ = std::isnan(value) ? 0.0f : Math::Clamp01(value);
+}
 
 SAURHUNT_REFLECT(Image) {
     t.Base<Graphic>();
@@ -21,7 +23,8 @@ SAURHUNT_REFLECT(Image) {
     t.Field("fillClockwise", &Image::fillClockwise);
     t.Field("preserveAspect", &Image::preserveAspect);
     t.Property<float>(
-        "fillAmount", [](const Image& i) { return i.fillAmount(); }, [](Image& i, const float& v) { i.SetFillAmount(v); });
+        "fillAmount", [](const Image& i) { return i.fillAmount(); },
+        [](Image& i, const float& v) { i.SetFillAmount(v); });
 }
 
 }  // namespace engine

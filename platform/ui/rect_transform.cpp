@@ -70,9 +70,13 @@ float ScaleFactorOf(const RectTransform& rt) {
 }
 }  // namespace
 
-Rect RectTransform::rect() const { return FrameOf(*gameObject()).local; }
+Rect RectTransform::rect() const {
+    return FrameOf(*gameObject()).local;
+}
 
-Rect RectTransform::canvasRect() const { return FrameOf(*gameObject()).CanvasRect(); }
+Rect RectTransform::canvasRect() const {
+    return FrameOf(*gameObject()).CanvasRect();
+}
 
 Rect RectTransform::screenRect() const {
     Rect r = canvasRect();
@@ -89,8 +93,12 @@ Canvas* RectTransform::canvas() const {
 
 // Both offsets depend only on the pivot, the position and the size delta: the anchors' span
 // cancels out.
-Vector2 RectTransform::offsetMin() const { return anchoredPosition - pivot * sizeDelta; }
-Vector2 RectTransform::offsetMax() const { return anchoredPosition + (Vector2(1) - pivot) * sizeDelta; }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition - pivot * sizeDelta;
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition + (Vector2(1) - pivot) * sizeDelta;
+}
 
 void RectTransform::SetOffsets(const Vector2& newOffsetMin, const Vector2& newOffsetMax) {
     // The offsets fix both edges relative to the anchors; size and position follow from them.

@@ -15,8 +15,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/core/reflect.h"
 #include "platform/core/math.h"
+#include "platform/core/reflect.h"
 
 namespace engine {
 
@@ -31,7 +31,9 @@ struct Rect {
     Vector2 size() const { return {width, height}; }
     // Edges count as inside on the lower-left, outside on the upper-right, so two touching
     // rectangles never both contain a point.
-    bool Contains(const Vector2& p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 // {"x", "y", "width", "height"} for the dump.
@@ -71,9 +73,9 @@ public:
 // The geometry of one element inside a given parent frame; shared by layout, the event
 // system and the renderer's list so they always agree.
 struct UIFrame {
-    Vector2 origin{0};   // canvas-space position of the element's pivot (its local 0,0)
-    Vector2 scale{1};    // canvas units per local unit
-    Rect local;          // the element's rect() in local units
+    Vector2 origin{0};  // canvas-space position of the element's pivot (its local 0,0)
+    Vector2 scale{1};   // canvas units per local unit
+    Rect local;         // the element's rect() in local units
     Rect CanvasRect() const;
     Vector2 ToLocal(const Vector2& canvasPoint) const;
 };

@@ -49,7 +49,8 @@ bool ScriptClick(GameObject& target, std::string& whyNot) {
         return false;
     }
     if (const GameObject* off = OutermostInactive(target)) {
-        whyNot = off == &target ? path + " is inactive" : path + " is inactive (" + off->Path() + " is switched off)";
+        whyNot = off == &target ? path + " is inactive"
+                                : path + " is inactive (" + off->Path() + " is switched off)";
         return false;
     }
     if (!handler->enabled()) {
@@ -80,8 +81,8 @@ bool ScriptClick(GameObject& target, std::string& whyNot) {
         if (hit && hit.object != &target && !hit.object->transform()->IsChildOf(target.transform())) {
             whyNot = path + " is blocked by " + hit.object->Path();
         } else if (!groups.blocksRaycasts) {
-            whyNot = path + " takes no pointer: the canvas group on " + groups.raycastsOffBy->gameObject()->Path() +
-                     " blocks no raycasts";
+            whyNot = path + " takes no pointer: the canvas group on " +
+                     groups.raycastsOffBy->gameObject()->Path() + " blocks no raycasts";
         } else {
             whyNot = path + " takes no pointer at its centre " + Point(centre) +
                      " (it needs a graphic with raycastTarget on)";
@@ -90,9 +91,10 @@ bool ScriptClick(GameObject& target, std::string& whyNot) {
     }
     if (auto* s = dynamic_cast<Selectable*>(handler); s && !s->IsInteractable()) {
         CanvasGroupState groups = CanvasGroupsOver(target);
-        whyNot = !s->interactable ? path + " is not interactable"
-                                  : path + " is not interactable: the canvas group on " +
-                                        groups.interactableOffBy->gameObject()->Path() + " is not interactable";
+        whyNot = !s->interactable
+                     ? path + " is not interactable"
+                     : path + " is not interactable: the canvas group on " +
+                           groups.interactableOffBy->gameObject()->Path() + " is not interactable";
         return false;
     }
     es.PointerDown(PointerEventData::kScript, centre);

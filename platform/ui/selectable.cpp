@@ -7,7 +7,9 @@ namespace engine {
 
 Selectable::~Selectable() = default;
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroupsOver(*gameObject()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroupsOver(*gameObject()).interactable;
+}
 
 Graphic* Selectable::TintedGraphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
@@ -32,7 +34,9 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     UpdateTint();
 }
 
-void Selectable::Awake() { UpdateTint(); }
+void Selectable::Awake() {
+    UpdateTint();
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;
@@ -40,7 +44,9 @@ void Selectable::OnDisable() {
 }
 
 // Canvas groups can change at any time, so the look is refreshed once per frame too.
-void Selectable::LateUpdate() { UpdateTint(); }
+void Selectable::LateUpdate() {
+    UpdateTint();
+}
 
 void Selectable::UpdateTint() {
     Graphic* g = TintedGraphic();

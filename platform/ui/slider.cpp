@@ -22,7 +22,9 @@ float Slider::Clamped(float v) const {
     return v;
 }
 
-float Slider::value() const { return Clamped(value_); }
+float Slider::value() const {
+    return Clamped(value_);
+}
 
 void Slider::SetValue(float v) {
     float before = value();
@@ -41,7 +43,9 @@ float Slider::normalizedValue() const {
     return Math::Clamp01((value() - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Math::Lerp(minValue, maxValue, Math::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Math::Lerp(minValue, maxValue, Math::Clamp01(t)));
+}
 
 void Slider::OnPointerDown(const PointerEventData& e) {
     Selectable::OnPointerDown(e);

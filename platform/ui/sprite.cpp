@@ -33,7 +33,8 @@ std::array<float, 4> FourNumbers(const Json& j, const std::string& file, const s
 std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& path) {
     auto sprite = std::make_shared<Sprite>();
     if (IsImageFile(path)) {
-        if (!Assets::Exists(path)) throw DataError(path, "", "", "no such image file under the assets folder");
+        if (!Assets::Exists(path))
+            throw DataError(path, "", "", "no such image file under the assets folder");
         sprite->texture = path;
         return sprite;
     }
@@ -46,9 +47,11 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& path) {
             if (!v.is_string()) throw DataError(path, "", key, "expected an image path, got " + v.dump());
             sprite->texture = v.get<std::string>();
             if (!IsImageFile(sprite->texture))
-                throw DataError(path, "", key, "\"" + sprite->texture + "\" is not an image file (png, jpg, tga, bmp)");
+                throw DataError(path, "", key,
+                                "\"" + sprite->texture + "\" is not an image file (png, jpg, tga, bmp)");
             if (!Assets::Exists(sprite->texture))
-                throw DataError(path, "", key, "no image \"" + sprite->texture + "\" under the assets folder");
+                throw DataError(path, "", key,
+                                "no image \"" + sprite->texture + "\" under the assets folder");
         } else if (key == "rect") {
             auto r = FourNumbers(v, path, key);
             sprite->rect = {r[0], r[1], r[2], r[3]};

@@ -3,10 +3,12 @@
 #include "platform/ui/canvas.h"
 
 SAURHUNT_ENUM(engine::TextAnchor, {"UpperLeft", engine::TextAnchor::UpperLeft},
-              {"UpperCenter", engine::TextAnchor::UpperCenter}, {"UpperRight", engine::TextAnchor::UpperRight},
-              {"MiddleLeft", engine::TextAnchor::MiddleLeft}, {"MiddleCenter", engine::TextAnchor::MiddleCenter},
+              {"UpperCenter", engine::TextAnchor::UpperCenter},
+              {"UpperRight", engine::TextAnchor::UpperRight}, {"MiddleLeft", engine::TextAnchor::MiddleLeft},
+              {"MiddleCenter", engine::TextAnchor::MiddleCenter},
               {"MiddleRight", engine::TextAnchor::MiddleRight}, {"LowerLeft", engine::TextAnchor::LowerLeft},
-              {"LowerCenter", engine::TextAnchor::LowerCenter}, {"LowerRight", engine::TextAnchor::LowerRight})
+              {"LowerCenter", engine::TextAnchor::LowerCenter},
+              {"LowerRight", engine::TextAnchor::LowerRight})
 SAURHUNT_ENUM(engine::FontStyle, {"Normal", engine::FontStyle::Normal}, {"Bold", engine::FontStyle::Bold},
               {"Italic", engine::FontStyle::Italic}, {"BoldAndItalic", engine::FontStyle::BoldAndItalic})
 

@@ -1,8 +1,8 @@
 // A tiny component for trying the UI: a button's onClick bound to Count adds to `clicks`.
 #pragma once
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace engine {
 

@@ -18,7 +18,8 @@ std::vector<UIDrawItem> CollectUIDrawList() {
                 if (!g || !g->enabled() || g->IsDestroyPending()) continue;
                 Color color = g->color;
                 Color tint = g->tint();
-                color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * n.groups.alpha};
+                color = {color.r * tint.r, color.g * tint.g, color.b * tint.b,
+                         color.a * tint.a * n.groups.alpha};
                 items.push_back({g, canvas, ui_tree::ToScreen(n.frame.CanvasRect(), k), color, k});
             }
         });

@@ -66,7 +66,9 @@ struct HUD : UIWorld {
     }
     InputProbe& probe() { return *GameObject::Find("/Probe")->GetComponent<InputProbe>(); }
     Joystick& stick() { return *GameObject::Find("/Canvas/Stick")->GetComponent<Joystick>(); }
-    RectTransform& handle() { return *GameObject::Find("/Canvas/Stick/Handle")->GetComponent<RectTransform>(); }
+    RectTransform& handle() {
+        return *GameObject::Find("/Canvas/Stick/Handle")->GetComponent<RectTransform>();
+    }
     GameObject* overlay = nullptr;
 };
 
@@ -217,7 +219,9 @@ TEST_F(HUD, SwitchingTheJoystickOffMidDragReleasesTheAxes) {
 TEST_F(HUD, AnUnknownKeyNameInTheSceneIsADataError) {
     try {
         world.LoadSceneFromJson(
-            "Bad", Json::parse(R"({"objects": [{"name": "B", "components": [{"type": "TouchButton", "key": "Jump"}]}]})"),
+            "Bad",
+            Json::parse(
+                R"({"objects": [{"name": "B", "components": [{"type": "TouchButton", "key": "Jump"}]}]})"),
             "scenes/Bad.json");
         FAIL() << "loaded";
     } catch (const DataError& e) {

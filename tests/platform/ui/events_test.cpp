@@ -45,7 +45,9 @@ struct ButtonScene : UIWorld {
     // Kept from the start: Find sees only active objects.
     GameObject& button() const { return *button_; }
     GameObject* button_ = nullptr;
-    GameObject& overlay() const { return *GameObject::Find("/Counter")->GetComponent<UIClickCounter>()->overlay; }
+    GameObject& overlay() const {
+        return *GameObject::Find("/Counter")->GetComponent<UIClickCounter>()->overlay;
+    }
     std::string ScriptClickWhyNot() {
         std::string why;
         EXPECT_FALSE(ScriptClick(button(), why));
@@ -153,23 +155,32 @@ TEST_P(BlockedClick, NeitherThePlayerNorAScriptGetsThrough) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockedClick,
     ::testing::Values(
-        Blocker{"Inactive", [](ButtonScene& s) { s.button().SetActive(false); }, "/Canvas/Button is inactive"},
-        Blocker{"InactiveParent", [](ButtonScene& s) { s.button().transform()->parent()->gameObject()->SetActive(false); },
+        Blocker{"Inactive", [](ButtonScene& s) { s.button().SetActive(false); },
+                "/Canvas/Button is inactive"},
+        Blocker{"InactiveParent",
+                [](ButtonScene& s) { s.button().transform()->parent()->gameObject()->SetActive(false); },
                 "/Canvas/Button is inactive (/Canvas is switched off)"},
-        Blocker{"NotInteractable", [](ButtonScene& s) { s.button().GetComponent<Button>()->interactable = false; },
+        Blocker{"NotInteractable",
+                [](ButtonScene& s) { s.button().GetComponent<Button>()->interactable = false; },
                 "/Canvas/Button is not interactable"},
         Blocker{"GroupNotInteractable",
-                [](ButtonScene&) { GameObject::Find("/Canvas")->AddComponent<CanvasGroup>()->interactable = false; },
+                [](ButtonScene&) {
+                    GameObject::Find("/Canvas")->AddComponent<CanvasGroup>()->interactable = false;
+                },
                 "/Canvas/Button is not interactable: the canvas group on /Canvas is not interactable"},
         Blocker{"GroupBlocksNoRaycasts",
                 [](ButtonScene& s) { s.button().AddComponent<CanvasGroup>()->blocksRaycasts = false; },
                 "/Canvas/Button takes no pointer: the canvas group on /Canvas/Button blocks no raycasts"},
-        Blocker{"CanvasDisabled", [](ButtonScene&) { GameObject::Find("/Canvas")->GetComponent<Canvas>()->SetEnabled(false); },
+        Blocker{"CanvasDisabled",
+                [](ButtonScene&) { GameObject::Find("/Canvas")->GetComponent<Canvas>()->SetEnabled(false); },
                 "the canvas /Canvas is disabled"},
-        Blocker{"ButtonDisabled", [](ButtonScene& s) { s.button().GetComponent<Button>()->SetEnabled(false); },
+        Blocker{"ButtonDisabled",
+                [](ButtonScene& s) { s.button().GetComponent<Button>()->SetEnabled(false); },
                 "the Button on /Canvas/Button is disabled"},
         Blocker{"OffScreen",
-                [](ButtonScene& s) { s.button().GetComponent<RectTransform>()->anchoredPosition = {2000, 0}; },
+                [](ButtonScene& s) {
+                    s.button().GetComponent<RectTransform>()->anchoredPosition = {2000, 0};
+                },
                 "/Canvas/Button is off the screen (its centre is at (2640, 360))"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -49,20 +49,38 @@ TEST_P(Layout, AnchorsPivotAndSizeGiveTheRectangle) {
     element->transform()->SetLocalScale(Vector3(c.scale, c.scale, 1));
 
     ExpectRect(rt->canvasRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
-    ExpectRect(rt->screenRect(), 2 * c.expected.x, 2 * c.expected.y, 2 * c.expected.width, 2 * c.expected.height);
+    ExpectRect(rt->screenRect(), 2 * c.expected.x, 2 * c.expected.y, 2 * c.expected.width,
+               2 * c.expected.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Layout,
     ::testing::Values(
-        LayoutCase{"CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, 1, {150, 75, 100, 50}},
+        LayoutCase{"CentredPoint",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0, 0},
+                   {100, 50},
+                   1,
+                   {150, 75, 100, 50}},
         LayoutCase{"LowerLeftCorner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40}, 1, {10, 20, 30, 40}},
         LayoutCase{"UpperRightCorner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, 1, {340, 140, 50, 50}},
-        LayoutCase{"PivotOffCentre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, 1, {200, 50, 100, 50}},
-        LayoutCase{"StretchedWithMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, 1, {10, 10, 380, 180}},
+        LayoutCase{
+            "PivotOffCentre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, 1, {200, 50, 100, 50}},
+        LayoutCase{
+            "StretchedWithMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, 1, {10, 10, 380, 180}},
         LayoutCase{"BottomBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}, 1, {0, 5, 400, 30}},
-        LayoutCase{"ScaledAboutPivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, 2, {100, 50, 200, 100}},
-        LayoutCase{"ScaledAboutLowerLeftPivot", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20}, 3, {10, 10, 60, 60}}),
+        LayoutCase{"ScaledAboutPivot",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0, 0},
+                   {100, 50},
+                   2,
+                   {100, 50, 200, 100}},
+        LayoutCase{
+            "ScaledAboutLowerLeftPivot", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20}, 3, {10, 10, 60, 60}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UIWorld, ChildrenAreLaidOutInsideTheirScaledParent) {
@@ -111,7 +129,8 @@ TEST_P(CanvasScale, ReferenceResolutionMapsOntoTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasScale,
                          ::testing::Values(ScaleCase{1280, 720, 0, 1}, ScaleCase{2560, 1440, 0, 2},
                                            ScaleCase{2560, 1440, 1, 2}, ScaleCase{1920, 720, 0, 1.5f},
-                                           ScaleCase{1920, 720, 1, 1}, ScaleCase{1920, 720, 0.5f, std::sqrt(1.5f)},
+                                           ScaleCase{1920, 720, 1, 1},
+                                           ScaleCase{1920, 720, 0.5f, std::sqrt(1.5f)},
                                            ScaleCase{640, 720, 0, 0.5f}));
 
 TEST_F(UIWorld, ElementsFollowTheScreenSize) {

@@ -20,9 +20,8 @@ inline nlohmann::json Element(const std::string& name, engine::Vector2 pos, engi
                               nlohmann::json components = nlohmann::json::array(),
                               nlohmann::json children = nlohmann::json::array()) {
     nlohmann::json comps = nlohmann::json::array();
-    comps.push_back({{"type", "RectTransform"},
-                     {"anchoredPosition", {pos.x, pos.y}},
-                     {"sizeDelta", {size.x, size.y}}});
+    comps.push_back(
+        {{"type", "RectTransform"}, {"anchoredPosition", {pos.x, pos.y}}, {"sizeDelta", {size.x, size.y}}});
     for (auto& c : components) comps.push_back(c);
     return {{"name", name}, {"components", comps}, {"children", children}};
 }
@@ -31,7 +30,8 @@ inline nlohmann::json Element(const std::string& name, engine::Vector2 pos, engi
 inline nlohmann::json Stretched(const std::string& name, nlohmann::json components = nlohmann::json::array(),
                                 nlohmann::json children = nlohmann::json::array()) {
     nlohmann::json comps = nlohmann::json::array();
-    comps.push_back({{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+    comps.push_back(
+        {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
     for (auto& c : components) comps.push_back(c);
     return {{"name", name}, {"components", comps}, {"children", children}};
 }

@@ -42,12 +42,13 @@ TEST_P(FillAmount, IsCutToZeroToOneFromCodeDataAndScripts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FillAmount,
-                         ::testing::Values(FillCase{0.25f, 0.25f}, FillCase{0, 0}, FillCase{1, 1}, FillCase{-0.5f, 0},
-                                           FillCase{1.5f, 1}, FillCase{200, 1},
+                         ::testing::Values(FillCase{0.25f, 0.25f}, FillCase{0, 0}, FillCase{1, 1},
+                                           FillCase{-0.5f, 0}, FillCase{1.5f, 1}, FillCase{200, 1},
                                            FillCase{std::numeric_limits<float>::quiet_NaN(), 0}));
 
 TEST_F(UIWorld, SceneDataWithAFillOutOfRangeLoadsCut) {
-    Load({CanvasEntry("Canvas", {Element("Bar", {0, 0}, {100, 10}, {ImageOf({{"imageType", "Filled"}, {"fillAmount", 3}})})})});
+    Load({CanvasEntry("Canvas", {Element("Bar", {0, 0}, {100, 10},
+                                         {ImageOf({{"imageType", "Filled"}, {"fillAmount", 3}})})})});
     EXPECT_FLOAT_EQ(GameObject::Find("/Canvas/Bar")->GetComponent<Image>()->fillAmount(), 1);
 }
 
@@ -69,11 +70,12 @@ TEST_P(SliderValue, StaysWithinItsRange) {
     EXPECT_FLOAT_EQ(slider->value(), c.read);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SliderValue,
-                         ::testing::Values(SliderCase{0, 100, false, 50, 50}, SliderCase{0, 100, false, 250, 100},
-                                           SliderCase{0, 100, false, -5, 0}, SliderCase{10, 20, false, 0, 10},
-                                           SliderCase{0, 10, true, 2.6f, 3}, SliderCase{0, 10, true, 12.4f, 10},
-                                           SliderCase{0, 1, false, std::numeric_limits<float>::quiet_NaN(), 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SliderValue,
+    ::testing::Values(SliderCase{0, 100, false, 50, 50}, SliderCase{0, 100, false, 250, 100},
+                      SliderCase{0, 100, false, -5, 0}, SliderCase{10, 20, false, 0, 10},
+                      SliderCase{0, 10, true, 2.6f, 3}, SliderCase{0, 10, true, 12.4f, 10},
+                      SliderCase{0, 1, false, std::numeric_limits<float>::quiet_NaN(), 0}));
 
 TEST_F(UIWorld, ASliderFilledBeyondItsTopStopsThereAndTellsListenersOnce) {
     // The continue on the game-over screen adds 200 to a 0..100 health slider.
@@ -97,10 +99,14 @@ TEST_F(UIWorld, NarrowingASlidersRangeKeepsItsValueInside) {
 }
 
 TEST_F(UIWorld, ASliderLaysOutItsFillAndHandleAtTheValue) {
-    Load({CanvasEntry("Canvas", {Element("Slider", {0, 0}, {200, 20},
-                                         {{{"type", "Slider"}, {"maxValue", 10}, {"value", 2.5},
-                                           {"fillRect", "/Canvas/Slider/Fill"}, {"handleRect", "/Canvas/Slider/Handle"}}},
-                                         {Stretched("Fill", {ImageOf()}), Element("Handle", {0, 0}, {10, 20})})})});
+    Load({CanvasEntry("Canvas",
+                      {Element("Slider", {0, 0}, {200, 20},
+                               {{{"type", "Slider"},
+                                 {"maxValue", 10},
+                                 {"value", 2.5},
+                                 {"fillRect", "/Canvas/Slider/Fill"},
+                                 {"handleRect", "/Canvas/Slider/Handle"}}},
+                               {Stretched("Fill", {ImageOf()}), Element("Handle", {0, 0}, {10, 20})})})});
     world.Step(kDt);
     auto* fill = GameObject::Find("/Canvas/Slider/Fill")->GetComponent<RectTransform>();
     auto* handle = GameObject::Find("/Canvas/Slider/Handle")->GetComponent<RectTransform>();
@@ -111,7 +117,8 @@ TEST_F(UIWorld, ASliderLaysOutItsFillAndHandleAtTheValue) {
 }
 
 TEST_F(UIWorld, DraggingASliderSetsItsValueFromThePointer) {
-    Load({CanvasEntry("Canvas", {Element("Slider", {0, 0}, {200, 20}, {ImageOf(), {{"type", "Slider"}, {"maxValue", 100}}})})});
+    Load({CanvasEntry("Canvas", {Element("Slider", {0, 0}, {200, 20},
+                                         {ImageOf(), {{"type", "Slider"}, {"maxValue", 100}}})})});
     auto* slider = GameObject::Find("/Canvas/Slider")->GetComponent<Slider>();
     MouseDown({590, 360});
     EXPECT_NEAR(slider->value(), 25, 1e-3f);
@@ -122,9 +129,10 @@ TEST_F(UIWorld, DraggingASliderSetsItsValueFromThePointer) {
 
 TEST_F(UIWorld, ATogglesClickFlipsItAndShowsItsCheckMarkOnlyWhenOn) {
     Load({{{"name", "Counter"}, {"components", {{{"type", "UIClickCounter"}}}}},
-          CanvasEntry("Canvas", {Element("Toggle", {0, 0}, {40, 40},
-                                         {ImageOf(), {{"type", "Toggle"}, {"graphic", "/Canvas/Toggle/Check"}}},
-                                         {Stretched("Check", {ImageOf({{"raycastTarget", false}})})})})});
+          CanvasEntry("Canvas",
+                      {Element("Toggle", {0, 0}, {40, 40},
+                               {ImageOf(), {{"type", "Toggle"}, {"graphic", "/Canvas/Toggle/Check"}}},
+                               {Stretched("Check", {ImageOf({{"raycastTarget", false}})})})})});
     auto* toggle = GameObject::Find("/Canvas/Toggle")->GetComponent<Toggle>();
     auto* check = GameObject::Find("/Canvas/Toggle/Check")->GetComponent<Image>();
     std::vector<bool> heard;
@@ -140,10 +148,11 @@ TEST_F(UIWorld, ATogglesClickFlipsItAndShowsItsCheckMarkOnlyWhenOn) {
 }
 
 TEST_F(UIWorld, NestedCanvasGroupsMultiplyAlphaAndClampIt) {
-    Load({CanvasEntry("Canvas", {Stretched("Outer", {{{"type", "CanvasGroup"}, {"alpha", 0.5}}},
-                                           {Stretched("Inner", {{{"type", "CanvasGroup"}, {"alpha", 0.5}}},
-                                                      {Element("Icon", {0, 0}, {10, 10},
-                                                               {ImageOf({{"color", {1, 0, 0, 0.8}}})})})})})});
+    Load(
+        {CanvasEntry("Canvas", {Stretched("Outer", {{{"type", "CanvasGroup"}, {"alpha", 0.5}}},
+                                          {Stretched("Inner", {{{"type", "CanvasGroup"}, {"alpha", 0.5}}},
+                                                     {Element("Icon", {0, 0}, {10, 10},
+                                                              {ImageOf({{"color", {1, 0, 0, 0.8}}})})})})})});
     auto* icon = GameObject::Find("/Canvas/Outer/Inner/Icon")->GetComponent<Image>();
     EXPECT_NEAR(icon->DrawColor().a, 0.2f, 1e-5f);
     EXPECT_FLOAT_EQ(icon->DrawColor().r, 1);
@@ -164,8 +173,10 @@ TEST_F(UIWorld, NestedCanvasGroupsMultiplyAlphaAndClampIt) {
 TEST_F(UIWorld, AButtonTintsItsGraphicWhenPressedAndWhenDisabled) {
     Load({{{"name", "Counter"}, {"components", {{{"type", "UIClickCounter"}}}}},
           CanvasEntry("Canvas", {Element("Button", {0, 0}, {200, 80},
-                                         {ImageOf(), {{"type", "Button"}, {"pressedColor", {0.5, 0.5, 0.5, 1}},
-                                                      {"disabledColor", {1, 1, 1, 0.25}}}})})});
+                                         {ImageOf(),
+                                          {{"type", "Button"},
+                                           {"pressedColor", {0.5, 0.5, 0.5, 1}},
+                                           {"disabledColor", {1, 1, 1, 0.25}}}})})});
     auto* button = GameObject::Find("/Canvas/Button")->GetComponent<Button>();
     auto* image = GameObject::Find("/Canvas/Button")->GetComponent<Image>();
     EXPECT_FLOAT_EQ(image->DrawColor().r, 1);
@@ -182,7 +193,10 @@ TEST_F(UIWorld, AButtonTintsItsGraphicWhenPressedAndWhenDisabled) {
 TEST_F(UIWorld, ABadSpritePathIsADataErrorNamingTheFile) {
     try {
         world.LoadSceneFromJson(
-            "Bad", {{"objects", {CanvasEntry("Canvas", {Element("Icon", {0, 0}, {10, 10}, {ImageOf({{"sprite", "ui/nope.json"}})})})}}},
+            "Bad",
+            {{"objects",
+              {CanvasEntry("Canvas",
+                           {Element("Icon", {0, 0}, {10, 10}, {ImageOf({{"sprite", "ui/nope.json"}})})})}}},
             "scenes/Bad.json");
         FAIL() << "loaded";
     } catch (const DataError& e) {
