@@ -1,6 +1,7 @@
 // An on-screen button that holds a virtual key (e.g. Space, LeftShift) or a mouse button
 // while a finger presses it, through the on-screen input layer. In toggle mode each press
-// flips it between held and free. It lets go on focus loss and when disabled.
+// flips it between held and free. It lets go on focus loss and when disabled. Two touch
+// buttons on the same key share the on-screen hold: letting go of either frees the key.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
