@@ -19,6 +19,7 @@ WindowedRun::~WindowedRun() {
 
 std::optional<std::string> WindowedRun::Prepare(const Options& options) {
     if (IsScreenshotRun(options)) {
+        if (options.frames == 0) return "--screenshot draws the last frame of the run: give --frames 1 or more";
         // No display is needed to render one frame into a file.
         engine::PreferOffscreenVideo();
         return std::nullopt;

@@ -105,6 +105,14 @@ TEST(WindowedRunTest, ScriptAndDumpWorkInWindowedRuns) {
     EXPECT_NE(text.find("windowed script ran"), std::string::npos) << text;
 }
 
+TEST(WindowedRunTest, ScreenshotOfNoFrameIsRefused) {
+    std::string err;
+    EXPECT_EQ(RunWith({"--scene", "UICheck", "--frames", "0", "--screenshot", (TempDir() / "none.png").string()}, &err), 2);
+    EXPECT_NE(err.find("--screenshot draws the last frame of the run: give --frames 1 or more"), std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(TempDir() / "none.png"));
+}
+
 TEST(WindowedRunTest, NoDisplayGivesOneClearMessage) {
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
