@@ -161,6 +161,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
     }
     record_->hasMovePosition = true;
     record_->movePosition = p;
+    record_->sim->NoteMove();
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
@@ -170,6 +171,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     }
     record_->hasMoveRotation = true;
     record_->moveRotation = glm::normalize(q);
+    record_->sim->NoteMove();
 }
 
 Vector3 Rigidbody::position() const {

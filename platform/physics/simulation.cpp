@@ -7,7 +7,7 @@
 //   building shapes, static colliders and bodies
 //   sync with the scene
 //   the step and its events
-//   ray casts
+//   (ray casts: raycast.cpp)
 #include "platform/physics/simulation.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -271,6 +271,11 @@ bool Simulation::BuildShape(ColliderRecord& r, const Vector3& scale) {
             float lo = data->minHeight(), hi = data->maxHeight();
             auto hf = std::make_unique<btHeightfieldTerrainShape>(res, res, r.heights.data(), lo, hi, 1, false);
             Vector2 cell = data->cellSize();
+            r.terrainResolution = res;
+            r.cellX = cell.x;
+            r.cellZ = cell.y;
+            r.terrainLow = lo;
+            r.terrainHigh = hi;
             hf->setLocalScaling(btVector3(cell.x, 1, cell.y));
             hf->buildAccelerator();
             r.btShape = std::move(hf);
@@ -323,6 +328,8 @@ void Simulation::BuildStatic(ColliderRecord& r) {
     obj->setUserPointer(&r);
     obj->setUserIndex(kStatic | (r.trigger ? kTrigger : 0));
     obj->setUserIndex2(kColliderObject);
+    // A static solid never wakes by itself: bodies asleep on it then cost nothing.
+    if (!r.trigger) obj->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(obj.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     r.object = std::move(obj);
 }
@@ -388,6 +395,15 @@ void Simulation::BuildBody(BodyRecord& b) {
         body.setActivationState(DISABLE_DEACTIVATION);
     }
     body.setSleepingThresholds(0.1f, 0.1f);
+    if (!b.kinematic && !b.empty) {
+        // Sweep a fast body's motion so a small one cannot pass through the ground in a step.
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 extent = hi - lo - btVector3(0.04f, 0.04f, 0.04f);  // less the padding
+        btScalar smallest = std::max(btScalar(0.01), extent[extent.minAxis()]);
+        body.setCcdMotionThreshold(smallest * btScalar(0.5));
+        body.setCcdSweptSphereRadius(smallest * btScalar(0.4));
+    }
     const PhysicsMaterial* mat = solids.empty() ? nullptr : solids[0]->material;
     body.setFriction(std::sqrt(std::max(mat ? mat->dynamicFriction : kDefaultFriction, 0.0f)));
     body.setRestitution(std::sqrt(std::clamp(mat ? mat->bounciness : 0.0f, 0.0f, 1.0f)));
@@ -484,9 +500,8 @@ void Simulation::Teleport(BodyRecord& b) {
 }
 
 void Simulation::SyncPoses() {
-    bool anyMove = false;
-    for (auto& b : bodies_) anyMove |= b->hasMovePosition || b->hasMoveRotation;
-    if (Transform::LatestPoseVersion() == syncedVersion_ && !anyMove) return;
+    if (Transform::LatestPoseVersion() == syncedVersion_ && !movesPending_) return;
+    movesPending_ = false;
 
     for (auto& rp : colliders_) {
         ColliderRecord& r = *rp;
@@ -652,13 +667,11 @@ ColliderRecord* Simulation::ColliderFor(const btCollisionObject* obj, int childI
 }
 
 void Simulation::CollectAndSendEvents() {
-    // This step's touching pairs, in the dispatcher's order.
-    std::vector<Pair> now;
-    std::unordered_map<PairKey, size_t, PairKeyHash> index;
+    // Mark the pairs that still touch; gather the new ones with their contact points.
+    std::vector<NewPair> began;
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
-        if (n == 0) continue;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderRecord* r0 = ColliderFor(m->getBody0(), pt.m_index0);
@@ -668,48 +681,48 @@ void Simulation::CollectAndSendEvents() {
             ColliderRecord* ra = swap ? r1 : r0;
             ColliderRecord* rb = swap ? r0 : r1;
             PairKey key{ra->collider->GetInstanceID(), rb->collider->GetInstanceID()};
-            auto [it, fresh] = index.try_emplace(key, now.size());
-            if (fresh) {
-                Pair p;
-                p.key = key;
-                p.a = ra->collider;
-                p.b = rb->collider;
-                p.trigger = ra->trigger || rb->trigger;
-                if (ra->body && ra->body->body) p.velA = FromBt(ra->body->preStepVelocity);
-                if (rb->body && rb->body->body) p.velB = FromBt(rb->body->preStepVelocity);
-                now.push_back(std::move(p));
+            if (auto it = touchingIndex_.find(key); it != touchingIndex_.end()) {
+                touching_[it->second].seenStep = steps_;
+                continue;
             }
-            Pair& p = now[it->second];
-            if (p.trigger) continue;
+            auto fresh = std::find_if(began.rbegin(), began.rend(), [&](const NewPair& p) { return p.key == key; });
+            NewPair* p = fresh == began.rend() ? nullptr : &*fresh;
+            if (!p) {
+                NewPair& np = began.emplace_back();
+                np.key = key;
+                np.a = ra->collider;
+                np.b = rb->collider;
+                np.trigger = ra->trigger || rb->trigger;
+                if (ra->body && ra->body->body) np.velA = FromBt(ra->body->preStepVelocity);
+                if (rb->body && rb->body->body) np.velB = FromBt(rb->body->preStepVelocity);
+                p = &np;
+            }
+            if (p->trigger) continue;
             ContactPoint cp;
             cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             // Bullet's normal points from body 1 to body 0.
-            btVector3 towardsA = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-            cp.normal = FromBt(towardsA);
+            cp.normal = FromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
             cp.separation = pt.getDistance();
             cp.thisCollider = ra->collider;
             cp.otherCollider = rb->collider;
-            p.pointsOnA.push_back(cp);
+            p->pointsOnA.push_back(cp);
         }
     }
-    contactPairs_ = triggerPairs_ = 0;
-    for (const Pair& p : now) (p.trigger ? triggerPairs_ : contactPairs_)++;
 
-    std::unordered_map<PairKey, size_t, PairKeyHash> before;
-    for (size_t i = 0; i < touching_.size(); ++i) before.emplace(touching_[i].key, i);
+    // Pairs not seen this step have ended; the new ones join the list.
     std::vector<Pair> ended;
-    for (Pair& p : touching_)
-        if (!index.contains(p.key)) ended.push_back(std::move(p));
-    std::vector<Pair> began;
-    for (const Pair& p : now)
-        if (!before.contains(p.key)) began.push_back(p);
-    // Keep the previous order for pairs still touching, then the new ones.
-    std::vector<Pair> next;
-    next.reserve(now.size());
-    for (Pair& p : touching_)
-        if (p.a && p.b && index.contains(p.key)) next.push_back(std::move(now[index[p.key]]));
-    for (Pair& p : began) next.push_back(p);
-    touching_ = std::move(next);
+    if (!began.empty() || std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) { return p.seenStep != steps_; })) {
+        std::vector<Pair> kept;
+        kept.reserve(touching_.size() + began.size());
+        for (Pair& p : touching_) (p.seenStep == steps_ ? kept : ended).push_back(std::move(p));
+        for (const NewPair& np : began) kept.push_back(Pair{np.key, np.a, np.b, np.trigger, steps_});
+        touching_ = std::move(kept);
+        touchingIndex_.clear();
+        for (size_t i = 0; i < touching_.size(); ++i) touchingIndex_.emplace(touching_[i].key, i);
+    }
+    contactPairs_ = triggerPairs_ = 0;
+    for (const Pair& p : touching_) (p.trigger ? triggerPairs_ : contactPairs_)++;
+    if (ended.empty() && began.empty()) return;
 
     // Every live component of the collider's object, and of its body's object if that differs.
     auto receivers = [](Collider& c) {
@@ -772,7 +785,7 @@ void Simulation::CollectAndSendEvents() {
         send(a, b, p.trigger, false, nullptr, false, va, vb);
         send(b, a, p.trigger, false, nullptr, true, vb, va);
     }
-    for (Pair& p : began) {
+    for (NewPair& p : began) {
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();
         if (!a || !b) continue;
@@ -781,114 +794,6 @@ void Simulation::CollectAndSendEvents() {
         if (!p.b.Get() || !p.a.Get()) continue;
         send(b, a, p.trigger, true, &p.pointsOnA, true, p.velB, p.velA);
     }
-}
-
-// --- ray casts -----------------------------------------------------------------------------
-
-namespace {
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    const Simulation* sim = nullptr;
-    int layerMask = ~0;
-    bool hitTriggers = true;
-    bool collectAll = false;
-    std::function<ColliderRecord*(const btCollisionObject*, int)> lookUp;
-    struct Hit {
-        ColliderRecord* record;
-        btScalar fraction;
-        btVector3 normal;
-    };
-    Hit best{nullptr, 1, {0, 0, 0}};
-    std::vector<Hit> hits;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        int cat = obj->getUserIndex();
-        if (cat & kInert) return false;
-        if (!hitTriggers && (cat & kTrigger)) return false;
-        return true;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRecord* rec = lookUp(r.m_collisionObject, child);
-        if (!rec || !rec->collider) return m_closestHitFraction;
-        if (!hitTriggers && rec->trigger) return m_closestHitFraction;
-        int layer = rec->collider->gameObject()->layer;
-        if (layer < 0 || layer > 31 || !(layerMask & (1 << layer))) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (collectAll) {
-            hits.push_back({rec, r.m_hitFraction, n});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;
-        }
-        if (r.m_hitFraction < best.fraction || !best.record) {
-            best = {rec, r.m_hitFraction, n};
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-        }
-        return m_closestHitFraction;
-    }
-};
-}  // namespace
-
-bool Simulation::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                         bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all) {
-    float length = glm::length(direction);
-    if (!(length > 1e-12f) || !(maxDistance > 0) || !std::isfinite(length)) return false;
-    SyncFromScene(false);
-    Vector3 dir = direction / length;
-    // Bullet needs a finite ray: stop it where the world ends.
-    btVector3 lo, hi;
-    broadphase_->getBroadphaseAabb(lo, hi);
-    btVector3 o = ToBt(origin);
-    btVector3 farthest((std::max)(std::fabs(o.x() - lo.x()), std::fabs(o.x() - hi.x())),
-                       (std::max)(std::fabs(o.y() - lo.y()), std::fabs(o.y() - hi.y())),
-                       (std::max)(std::fabs(o.z() - lo.z()), std::fabs(o.z() - hi.z())));
-    float reach = static_cast<float>(farthest.length()) + 1.0f;
-    float distance = std::isfinite(maxDistance) ? std::min(maxDistance, reach) : reach;
-    btVector3 from = o, to = ToBt(origin + dir * distance);
-
-    RayCallback cb;
-    cb.sim = this;
-    cb.layerMask = layerMask;
-    cb.hitTriggers = hitTriggers;
-    cb.collectAll = all != nullptr;
-    cb.lookUp = [this](const btCollisionObject* obj, int child) { return ColliderFor(obj, child); };
-    world_->rayTest(from, to, cb);
-
-    auto toHit = [&](const RayCallback::Hit& h) {
-        RaycastHit hit;
-        hit.collider = h.record->collider;
-        hit.gameObject = hit.collider->gameObject();
-        hit.rigidbody = h.record->body ? h.record->body->rigidbody : nullptr;
-        hit.transform = hit.rigidbody ? hit.rigidbody->transform() : hit.collider->transform();
-        hit.distance = static_cast<float>(h.fraction) * distance;
-        hit.point = origin + dir * hit.distance;
-        btVector3 n = h.normal;
-        if (n.length2() > 0) n.normalize();
-        hit.normal = FromBt(n);
-        return hit;
-    };
-    if (all) {
-        // One hit per collider (a terrain is crossed at several triangles), nearest first.
-        std::unordered_map<const ColliderRecord*, size_t> seen;
-        std::vector<RayCallback::Hit> unique;
-        for (const auto& h : cb.hits) {
-            auto [it, fresh] = seen.try_emplace(h.record, unique.size());
-            if (fresh)
-                unique.push_back(h);
-            else if (h.fraction < unique[it->second].fraction)
-                unique[it->second] = h;
-        }
-        std::stable_sort(unique.begin(), unique.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
-        all->clear();
-        for (const auto& h : unique) all->push_back(toHit(h));
-        if (closest && !unique.empty()) *closest = all->front();
-        return !unique.empty();
-    }
-    if (!cb.best.record) return false;
-    if (closest) *closest = toHit(cb.best);
-    return true;
 }
 
 }  // namespace engine::physics_detail

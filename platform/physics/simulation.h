@@ -48,6 +48,9 @@ struct ColliderRecord {
     const PhysicsMaterial* material = nullptr;
     std::unique_ptr<btCollisionShape> btShape;
     std::vector<float> heights;  // a terrain's heights in world units (Bullet reads them in place)
+    int terrainResolution = 0;
+    btScalar cellX = 1, cellZ = 1;
+    btScalar terrainLow = 0, terrainHigh = 0;
     // Static colliders and a body's triggers: their own object.
     std::unique_ptr<btCollisionObject> object;
     // Body members: the pose relative to the body.
@@ -123,6 +126,8 @@ public:
     btRigidBody* BodyOf(const Rigidbody& rb);
     // Places a body at its transform's pose now (the transform was set by code).
     void Teleport(BodyRecord& b);
+    // A MovePosition / MoveRotation is waiting for the next step or query.
+    void NoteMove() { movesPending_ = true; }
 
     // The colliders touching (or, for triggers, overlapping) `c` after the last step.
     std::vector<Collider*> TouchingOf(const Collider& c) const;
@@ -134,7 +139,15 @@ public:
     int64_t stepCount() const { return steps_; }
 
 private:
+    // A pair touching after the last step.
     struct Pair {
+        PairKey key;
+        Handle<Collider> a, b;
+        bool trigger = false;
+        int64_t seenStep = 0;
+    };
+    // A pair that began this step, with what its handlers are told.
+    struct NewPair {
         PairKey key;
         Handle<Collider> a, b;
         bool trigger = false;
@@ -143,6 +156,7 @@ private:
     };
 
     ColliderRecord* ColliderFor(const btCollisionObject* obj, int childIndex) const;
+    friend struct RayVisitor;
     BodyRecord* FindOwner(const Collider& c) const;
     void ReassignOwners();
     void Detach(ColliderRecord& r);
@@ -176,10 +190,12 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> retired_;
     bool topologyDirty_ = false;
     bool anyDirty_ = false;
+    bool movesPending_ = false;
     uint64_t syncedVersion_ = ~0ull;
 
     // Pairs touching after the last step, in the order they began.
     std::vector<Pair> touching_;
+    std::unordered_map<PairKey, size_t, PairKeyHash> touchingIndex_;
     int contactPairs_ = 0;
     int triggerPairs_ = 0;
     int64_t steps_ = 0;

@@ -122,6 +122,31 @@ TEST_F(ContactEventsTest, KinematicBodyMovedByCodeEntersStaticTriggers) {
     EXPECT_EQ(zoneProbe->calls, (Calls{"TriggerEnter:Walker", "TriggerExit:Walker"}));
 }
 
+TEST_F(ContactEventsTest, TriggerOnABodysChildMovesWithItWithoutPushing) {
+    // A falling body carries a trigger child (a sensing zone) below it: the zone passes into
+    // the ground without holding the body up, and reports the ground to the body.
+    GameObject* ground = Floor("Ground");
+    GameObject* body = Box("Body", Vector3(0, 3, 0), Vector3(1), true);
+    GameObject* sensor = Box("Sensor", Vector3(0, 2, 0), Vector3(0.5f, 1, 0.5f));
+    sensor->GetComponent<BoxCollider>()->isTrigger = true;
+    sensor->transform()->SetParent(body->transform());
+    ContactProbe* bodyProbe = Probe(body);
+    ContactProbe* groundProbe = Probe(ground);
+    Steps(150);
+    EXPECT_NEAR(body->transform()->position().y, 0.5f, 0.02f);  // rests on its own box
+    EXPECT_NEAR(sensor->transform()->position().y, -0.5f, 0.02f);
+    EXPECT_EQ(bodyProbe->Count("TriggerEnter:Ground"), 1);  // through the sensor, on the body's object
+    EXPECT_EQ(bodyProbe->Count("Enter:Ground"), 1);
+    EXPECT_EQ(groundProbe->Count("TriggerEnter:Sensor"), 1);
+    EXPECT_EQ(groundProbe->Count("Enter:Body"), 1);
+    EXPECT_EQ(sensor->GetComponent<Collider>()->attachedRigidbody(), body->GetComponent<Rigidbody>());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0), hit));
+    EXPECT_EQ(hit.gameObject, body);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, -0.2f, 5), Vector3(0, 0, -1), hit));
+    EXPECT_EQ(hit.gameObject, sensor);
+}
+
 TEST_F(ContactEventsTest, StaticCollidersTouchingEachOtherSendNothing) {
     GameObject* a = Box("A", Vector3(0), Vector3(2));
     GameObject* b = Box("B", Vector3(0.5f, 0, 0), Vector3(2));

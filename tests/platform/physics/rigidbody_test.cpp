@@ -43,6 +43,44 @@ TEST_F(RigidbodyTest, BoxLandsOnTerrainAtTheSampledHeight) {
     EXPECT_NEAR(ball->transform()->position().x, 4, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, TerrainColliderRestsBodiesWhereSampleHeightSays) {
+    // The simulation's own triangles (not only the ray's) follow the terrain's grid: small
+    // balls held on vertical lines come to rest on the sampled surface.
+    GameObject* ground = Hills("Ground", Vector3(-32, -2, -32), 11);
+    Terrain* terrain = ground->GetComponent<Terrain>();
+    const float r = 0.05f;
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 24; ++i) {
+        Vector3 at(-25 + 2.3f * static_cast<float>(i), 0, 20 - 1.9f * static_cast<float>(i));
+        at.y = terrain->GetPosition().y + terrain->SampleHeight(at) + 0.1f;
+        GameObject* ball = Sphere("Ball" + std::to_string(i), at, r, true);
+        ball->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+        balls.push_back(ball);
+    }
+    Steps(100);
+    for (GameObject* ball : balls) {
+        Vector3 p = ball->transform()->position();
+        float surface = terrain->GetPosition().y + terrain->SampleHeight(p);
+        // On a slope a ball touches a little off its centre line, so it sits up to
+        // r * (1 / cos(slope) - 1) higher.
+        EXPECT_NEAR(p.y - r, surface, 0.02f) << ball->name;
+    }
+}
+
+TEST_F(RigidbodyTest, SmallFastBodiesDoNotPassThroughTheGround) {
+    GameObject* ground = Hills("Ground", Vector3(-32, -2, -32), 11);
+    Terrain* terrain = ground->GetComponent<Terrain>();
+    GameObject* floor = Box("Floor", Vector3(100, -0.5f, 0), Vector3(10, 1, 10));
+    GameObject* pebble = Sphere("Pebble", Vector3(3, 30, 4), 0.05f, true);
+    GameObject* chip = Box("Chip", Vector3(100, 30, 0), Vector3(0.1f), true);
+    pebble->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -40, 0));
+    chip->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -40, 0));
+    Steps(60);
+    Vector3 p = pebble->transform()->position();
+    EXPECT_GT(p.y, terrain->GetPosition().y + terrain->SampleHeight(p) - 0.05f);
+    EXPECT_GT(chip->transform()->position().y, floor->transform()->position().y);
+}
+
 TEST_F(RigidbodyTest, DynamicBodyMovedByCodeIsTeleportedAndKeepsFalling) {
     GameObject* box = Box("Crate", Vector3(0, 50, 0), Vector3(1), true);
     Rigidbody* rb = box->GetComponent<Rigidbody>();
