@@ -19,7 +19,8 @@ WindowedRun::~WindowedRun() {
 
 std::optional<std::string> WindowedRun::Prepare(const Options& options) {
     if (IsScreenshotRun(options)) {
-        if (options.frames == 0) return "--screenshot draws the last frame of the run: give --frames 1 or more";
+        if (options.frames == 0)
+            return "--screenshot draws the last frame of the run: give --frames 1 or more";
         // No display is needed to render one frame into a file.
         engine::PreferOffscreenVideo();
         return std::nullopt;
@@ -83,7 +84,8 @@ std::optional<std::string> WindowedRun::Run(engine::World& world, const Options&
         if (!render.ReadPixels(rgba, w, h)) return "cannot read the rendered frame back";
         std::string error;
         if (!engine::WritePng(options.screenshot, rgba, w, h, error)) return error;
-        engine::Log("screenshot of frame " + std::to_string(world.frame()) + " written to " + options.screenshot);
+        engine::Log("screenshot of frame " + std::to_string(world.frame()) + " written to " +
+                    options.screenshot);
     }
     world.GetSystem<engine::WindowInputSystem>().Attach(nullptr);
     return std::nullopt;

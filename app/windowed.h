@@ -29,7 +29,8 @@ public:
     std::optional<std::string> Open(engine::World& world, const Options& options);
     // Runs frames until the window closes, the game quits, `stop` says so or the frame
     // count is reached; then writes the screenshot if one was asked for.
-    std::optional<std::string> Run(engine::World& world, const Options& options, const std::function<bool()>& stop);
+    std::optional<std::string> Run(engine::World& world, const Options& options,
+                                   const std::function<bool()>& stop);
 
     // Screenshot runs use a fixed frame time and a memory save, so they repeat exactly.
     static bool IsScreenshotRun(const Options& options) { return !options.screenshot.empty(); }

@@ -13,10 +13,12 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xff));
@@ -43,15 +45,16 @@ std::string EndsWithLower(const std::string& path) {
 
 // --- Generated sounds ---------------------------------------------------------------------
 
-float NumberField(const Json& obj, const char* key, float fallback, const std::string& file, const std::string& where,
-                  float lo, float hi) {
+float NumberField(const Json& obj, const char* key, float fallback, const std::string& file,
+                  const std::string& where, float lo, float hi) {
     if (!obj.contains(key)) return fallback;
     const Json& v = obj[key];
     if (!v.is_number()) throw DataError(file, "", where + key, "expected a number, got " + v.dump());
     float f = v.get<float>();
     if (!(f >= lo && f <= hi))
-        throw DataError(file, "", where + key,
-                        "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + v.dump());
+        throw DataError(
+            file, "", where + key,
+            "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + v.dump());
     return f;
 }
 
@@ -65,17 +68,25 @@ struct Layer {
 };
 
 Layer ParseLayer(const Json& j, const std::string& file, const std::string& where, float seconds) {
-    if (!j.is_object()) throw DataError(file, "", where, "a layer is an object like {\"wave\": \"sine\", ...}");
+    if (!j.is_object())
+        throw DataError(file, "", where, "a layer is an object like {\"wave\": \"sine\", ...}");
     Layer l;
     if (j.contains("wave")) {
         const Json& w = j["wave"];
         std::string name = w.is_string() ? w.get<std::string>() : "";
-        if (name == "sine") l.wave = Wave::Sine;
-        else if (name == "square") l.wave = Wave::Square;
-        else if (name == "saw") l.wave = Wave::Saw;
-        else if (name == "triangle") l.wave = Wave::Triangle;
-        else if (name == "noise") l.wave = Wave::Noise;
-        else throw DataError(file, "", where + "wave", "expected sine, square, saw, triangle or noise, got " + w.dump());
+        if (name == "sine")
+            l.wave = Wave::Sine;
+        else if (name == "square")
+            l.wave = Wave::Square;
+        else if (name == "saw")
+            l.wave = Wave::Saw;
+        else if (name == "triangle")
+            l.wave = Wave::Triangle;
+        else if (name == "noise")
+            l.wave = Wave::Noise;
+        else
+            throw DataError(file, "", where + "wave",
+                            "expected sine, square, saw, triangle or noise, got " + w.dump());
     }
     l.frequency = NumberField(j, "frequency", 440, file, where, 1, 20000);
     l.endFrequency = NumberField(j, "endFrequency", l.frequency, file, where, 1, 20000);
@@ -105,10 +116,18 @@ void Mix(const Layer& l, int rate, std::vector<float>& out) {
         float p = static_cast<float>(phase);
         float s = 0;
         switch (l.wave) {
-            case Wave::Sine: s = std::sin(2 * kPi * p); break;
-            case Wave::Square: s = p < 0.5f ? 1.0f : -1.0f; break;
-            case Wave::Saw: s = 2 * p - 1; break;
-            case Wave::Triangle: s = 1 - 4 * std::fabs(p - 0.5f); break;
+            case Wave::Sine:
+                s = std::sin(2 * kPi * p);
+                break;
+            case Wave::Square:
+                s = p < 0.5f ? 1.0f : -1.0f;
+                break;
+            case Wave::Saw:
+                s = 2 * p - 1;
+                break;
+            case Wave::Triangle:
+                s = 1 - 4 * std::fabs(p - 0.5f);
+                break;
             case Wave::Noise:
                 noise = noise * 1664525u + 1013904223u;
                 s = static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
@@ -135,7 +154,8 @@ std::vector<int16_t> ToPcm16(const std::vector<float>& mix) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes, const std::string& source) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         Bad(source, "not a RIFF/WAVE sound file");
     const uint8_t* fmt = nullptr;
     const uint8_t* data = nullptr;
@@ -149,7 +169,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes,
             if (std::memcmp(chunk, "data", 4) == 0)
                 Bad(source, "truncated: the sample data says " + std::to_string(size) + " bytes but only " +
                                 std::to_string(bytes.size() - body) + " follow");
-            Bad(source, "truncated inside the '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' chunk");
+            Bad(source,
+                "truncated inside the '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' chunk");
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             fmt = bytes.data() + body;
@@ -224,8 +245,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& path) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromDescription(const Json& d, const std::string& file) {
-    if (!d.is_object()) throw DataError(file, "", "", "a sound description is an object with \"seconds\" and \"layers\"");
-    if (!d.contains("seconds")) throw DataError(file, "", "seconds", "missing: the sound's length in seconds");
+    if (!d.is_object())
+        throw DataError(file, "", "", "a sound description is an object with \"seconds\" and \"layers\"");
+    if (!d.contains("seconds"))
+        throw DataError(file, "", "seconds", "missing: the sound's length in seconds");
     float seconds = NumberField(d, "seconds", 0, file, "", 0.001f, 30);
     int rate = static_cast<int>(NumberField(d, "sampleRate", 22050, file, "", 8000, 96000));
     if (!d.contains("layers") || !d["layers"].is_array() || d["layers"].empty())
@@ -243,8 +266,8 @@ std::shared_ptr<AudioClip> AudioClip::FromDescription(const Json& d, const std::
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Tone(const std::string& name, float frequency, float seconds, float volume,
-                                           int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::Tone(const std::string& name, float frequency, float seconds,
+                                           float volume, int sampleRate) {
     Layer l;
     l.frequency = l.endFrequency = std::max(1.0f, frequency);
     l.volume = std::clamp(volume, 0.0f, 1.0f);

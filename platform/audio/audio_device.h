@@ -21,8 +21,8 @@ public:
     virtual ~AudioDevice() = default;
     virtual std::string Name() const = 0;
     // Starts sounding `clip` from `offset` seconds in.
-    virtual VoiceId StartVoice(const std::shared_ptr<const AudioClip>& clip, float offset, bool loop, float gain,
-                               float pitch) = 0;
+    virtual VoiceId StartVoice(const std::shared_ptr<const AudioClip>& clip, float offset, bool loop,
+                               float gain, float pitch) = 0;
     virtual void UpdateVoice(VoiceId voice, float gain, float pitch, bool loop) = 0;
     virtual void PauseVoice(VoiceId voice, bool paused) = 0;
     virtual void StopVoice(VoiceId voice) = 0;
@@ -31,7 +31,9 @@ public:
 class NullAudioDevice final : public AudioDevice {
 public:
     std::string Name() const override { return "null"; }
-    VoiceId StartVoice(const std::shared_ptr<const AudioClip>&, float, bool, float, float) override { return ++next_; }
+    VoiceId StartVoice(const std::shared_ptr<const AudioClip>&, float, bool, float, float) override {
+        return ++next_;
+    }
     void UpdateVoice(VoiceId, float, float, bool) override {}
     void PauseVoice(VoiceId, bool) override {}
     void StopVoice(VoiceId) override {}

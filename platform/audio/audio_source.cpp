@@ -20,8 +20,9 @@ SAURHUNT_REFLECT(AudioSource) {
     t.Method("Pause", &AudioSource::Pause);
     t.Method("UnPause", &AudioSource::UnPause);
     t.Computed("isPlaying", [](const AudioSource& s) { return Json(s.isPlaying()); });
-    t.Property<float>("time", [](const AudioSource& s) { return s.time(); },
-                      [](AudioSource& s, const float& v) { s.SetTime(v); });
+    t.Property<float>(
+        "time", [](const AudioSource& s) { return s.time(); },
+        [](AudioSource& s, const float& v) { s.SetTime(v); });
     t.Computed("oneShots", [](const AudioSource& s) { return Json(s.oneShotCount()); });
 }
 
@@ -79,7 +80,8 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (!main_.active || !main_.paused) return;
     main_.paused = false;
-    if (main_.deviceVoice && system_ && !system_->listenerPaused()) system_->device().PauseVoice(main_.deviceVoice, false);
+    if (main_.deviceVoice && system_ && !system_->listenerPaused())
+        system_->device().PauseVoice(main_.deviceVoice, false);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
@@ -97,7 +99,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     oneShots_.push_back(std::move(v));
 }
 
-bool AudioSource::isPlaying() const { return (main_.active && !main_.paused) || !oneShots_.empty(); }
+bool AudioSource::isPlaying() const {
+    return (main_.active && !main_.paused) || !oneShots_.empty();
+}
 
 void AudioSource::SetTime(float seconds) {
     if (!main_.active || !main_.clip) return;

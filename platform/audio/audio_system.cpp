@@ -46,8 +46,8 @@ float AudioSystem::GainFor(const AudioSource& source, float volumeScale) const {
     return std::clamp(source.volume, 0.0f, 1.0f) * volumeScale * AudioListener::volume;
 }
 
-VoiceId AudioSystem::StartVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float offset, bool loop,
-                                float volumeScale) {
+VoiceId AudioSystem::StartVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float offset,
+                                bool loop, float volumeScale) {
     VoiceId id = device_->StartVoice(clip, offset, loop, GainFor(source, volumeScale), source.pitch);
     // A sound started under the listener's pause waits for the pause to end.
     if (id && listenerPaused_) device_->PauseVoice(id, true);
@@ -104,16 +104,18 @@ void AudioSystem::EndFrame() {
 }
 
 int AudioSystem::playingSourceCount() const {
-    return static_cast<int>(std::count_if(sources_.begin(), sources_.end(), [](AudioSource* s) { return s->isPlaying(); }));
+    return static_cast<int>(
+        std::count_if(sources_.begin(), sources_.end(), [](AudioSource* s) { return s->isPlaying(); }));
 }
 
 void AudioSystem::Dump(Json& out) const {
     Json playing = Json::array();
     for (AudioSource* s : sources_)
         if (s->isPlaying() && s->gameObject()) playing.push_back(PathOf(s->gameObject()));
-    out["audio"] = {{"device", device_->Name()},
-                    {"listener", {{"volume", AudioListener::volume.value()}, {"pause", AudioListener::pause}}},
-                    {"playing", playing}};
+    out["audio"] = {
+        {"device", device_->Name()},
+        {"listener", {{"volume", AudioListener::volume.value()}, {"pause", AudioListener::pause}}},
+        {"playing", playing}};
 }
 
 }  // namespace engine

@@ -8,29 +8,46 @@ namespace engine {
 KeyCode KeyCodeFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
     // The phone's back button arrives as a scancode with no useful key symbol on some devices.
     if (scancode == SDL_SCANCODE_AC_BACK || key == SDLK_AC_BACK) return KeyCode::Escape;
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     switch (key) {
-        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_SPACE:
+            return KeyCode::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -60,10 +77,14 @@ constexpr PadBinding kPadKeys[] = {
 
 int MouseButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -112,16 +133,28 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& e, World& world) {
     InputSystem& input = world.GetSystem<InputSystem>();
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: return Request::Quit;
-        case SDL_APP_WILLENTERBACKGROUND: LoseFocus(world); return Request::None;
-        case SDL_APP_DIDENTERFOREGROUND: GainFocus(world); return Request::None;
+        case SDL_APP_TERMINATING:
+            return Request::Quit;
+        case SDL_APP_WILLENTERBACKGROUND:
+            LoseFocus(world);
+            return Request::None;
+        case SDL_APP_DIDENTERFOREGROUND:
+            GainFocus(world);
+            return Request::None;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: return Request::Quit;
-                case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(world); return Request::None;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: GainFocus(world); return Request::None;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: return Request::Resized;
-                default: return Request::None;
+                case SDL_WINDOWEVENT_CLOSE:
+                    return Request::Quit;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    LoseFocus(world);
+                    return Request::None;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    GainFocus(world);
+                    return Request::None;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    return Request::Resized;
+                default:
+                    return Request::None;
             }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -139,7 +172,8 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& e, World& world) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return Request::None;
-            input.SetPointer(PointerFromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            input.SetPointer(
+                PointerFromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             mouseMotion_.x += e.motion.xrel * static_cast<float>(drawableW_) / windowW_;
             mouseMotion_.y -= e.motion.yrel * static_cast<float>(drawableH_) / windowH_;
             return Request::None;
@@ -148,7 +182,8 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& e, World& world) {
             if (e.button.which == SDL_TOUCH_MOUSEID) return Request::None;
             int b = MouseButtonIndex(e.button.button);
             if (b < 0) return Request::None;
-            input.SetPointer(PointerFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            input.SetPointer(
+                PointerFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             input.SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, InputSource::Device);
             return Request::None;
         }
@@ -181,14 +216,16 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& e, World& world) {
             return Request::None;
         }
         case SDL_CONTROLLERAXISMOTION:
-            if (focused_ && e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) pads_[e.caxis.which].axes[e.caxis.axis] = e.caxis.value;
+            if (focused_ && e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
+                pads_[e.caxis.which].axes[e.caxis.axis] = e.caxis.value;
             return Request::None;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (focused_ && e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
                 pads_[e.cbutton.which].buttons[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
             return Request::None;
-        default: return Request::None;
+        default:
+            return Request::None;
     }
 }
 

@@ -53,7 +53,9 @@ struct SdlWindow::Impl {
 };
 
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
-SdlWindow::~SdlWindow() { Close(); }
+SdlWindow::~SdlWindow() {
+    Close();
+}
 
 bool SdlWindow::UsesGles() {
 #if defined(__ANDROID__) || defined(__EMSCRIPTEN__) || defined(SAURHUNT_GLES)
@@ -63,7 +65,9 @@ bool SdlWindow::UsesGles() {
 #endif
 }
 
-void PreferOffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
+void PreferOffscreenVideo() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -91,8 +95,8 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl_->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                                     flags);
+    impl_->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                     s.height, flags);
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
@@ -136,8 +140,12 @@ void SdlWindow::Close() {
     impl_->ownsPads = impl_->ownsVideo = false;
 }
 
-bool SdlWindow::isOpen() const { return impl_->window != nullptr; }
-bool SdlWindow::closeRequested() const { return impl_->closeRequested; }
+bool SdlWindow::isOpen() const {
+    return impl_->window != nullptr;
+}
+bool SdlWindow::closeRequested() const {
+    return impl_->closeRequested;
+}
 
 void SdlWindow::PumpEvents(World& world) {
     if (!impl_->window) return;
@@ -148,12 +156,15 @@ void SdlWindow::PumpEvents(World& world) {
                 impl_->closeRequested = true;
                 Application::Quit();
                 break;
-            case SdlInput::Request::ToggleFullscreen: SetFullscreen(!impl_->fullscreen); break;
+            case SdlInput::Request::ToggleFullscreen:
+                SetFullscreen(!impl_->fullscreen);
+                break;
             case SdlInput::Request::Resized:
                 impl_->UpdateSurface();
                 impl_->resized = true;
                 break;
-            case SdlInput::Request::None: break;
+            case SdlInput::Request::None:
+                break;
         }
     }
     impl_->input.Flush(world);
@@ -181,12 +192,15 @@ void SdlWindow::SetSize(int width, int height) {
 
 void SdlWindow::SetFullscreen(bool on) {
     if (!impl_->window) return;
-    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) impl_->fullscreen = on;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        impl_->fullscreen = on;
     impl_->UpdateSurface();
     impl_->resized = true;
 }
 
-bool SdlWindow::fullscreen() const { return impl_->fullscreen; }
+bool SdlWindow::fullscreen() const {
+    return impl_->fullscreen;
+}
 
 void SdlWindow::Present() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);

@@ -56,18 +56,23 @@ Picture ReadPng(const fs::path& file) {
 }
 
 // Which scene to draw: the renderer's check scene once it is there, else the UI's.
-std::string SceneToDraw() { return engine::Assets::Exists("scenes/RenderCheck.json") ? "RenderCheck" : "UICheck"; }
+std::string SceneToDraw() {
+    return engine::Assets::Exists("scenes/RenderCheck.json") ? "RenderCheck" : "UICheck";
+}
 
 TEST(WindowedRunTest, ScreenshotIsRenderedOffscreenAndRepeats) {
     fs::path a = TempDir() / "a.png", b = TempDir() / "b.png";
     fs::remove(a);
     fs::remove(b);
     std::string err;
-    int rc = RunWith({"--scene", SceneToDraw(), "--frames", "5", "--size", "320x180", "--screenshot", a.string()}, &err);
+    int rc = RunWith(
+        {"--scene", SceneToDraw(), "--frames", "5", "--size", "320x180", "--screenshot", a.string()}, &err);
     if (rc != 0 && err.find("no video driver") != std::string::npos) GTEST_SKIP() << err;
     ASSERT_EQ(rc, 0) << err;
-    ASSERT_EQ(RunWith({"--scene", SceneToDraw(), "--frames", "5", "--size", "320x180", "--screenshot", b.string()}, &err),
-              0)
+    ASSERT_EQ(
+        RunWith({"--scene", SceneToDraw(), "--frames", "5", "--size", "320x180", "--screenshot", b.string()},
+                &err),
+        0)
         << err;
     Picture pa = ReadPng(a), pb = ReadPng(b);
     ASSERT_EQ(pa.w, 320) << "not a readable PNG: " << a;
@@ -89,8 +94,8 @@ TEST(WindowedRunTest, ScriptAndDumpWorkInWindowedRuns) {
     fs::path dump = dir / "w.json", log = dir / "w.log", shot = dir / "w.png";
     fs::remove(dump);
     std::string err;
-    int rc = RunWith({"--scene", "EngineCheck", "--frames", "4", "--script", (dir / "w.script").string(), "--dump",
-                      dump.string(), "--log", log.string(), "--screenshot", shot.string()},
+    int rc = RunWith({"--scene", "EngineCheck", "--frames", "4", "--script", (dir / "w.script").string(),
+                      "--dump", dump.string(), "--log", log.string(), "--screenshot", shot.string()},
                      &err);
     if (rc != 0 && err.find("no video driver") != std::string::npos) GTEST_SKIP() << err;
     ASSERT_EQ(rc, 0) << err;
@@ -107,8 +112,12 @@ TEST(WindowedRunTest, ScriptAndDumpWorkInWindowedRuns) {
 
 TEST(WindowedRunTest, ScreenshotOfNoFrameIsRefused) {
     std::string err;
-    EXPECT_EQ(RunWith({"--scene", "UICheck", "--frames", "0", "--screenshot", (TempDir() / "none.png").string()}, &err), 2);
-    EXPECT_NE(err.find("--screenshot draws the last frame of the run: give --frames 1 or more"), std::string::npos)
+    EXPECT_EQ(
+        RunWith({"--scene", "UICheck", "--frames", "0", "--screenshot", (TempDir() / "none.png").string()},
+                &err),
+        2);
+    EXPECT_NE(err.find("--screenshot draws the last frame of the run: give --frames 1 or more"),
+              std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(TempDir() / "none.png"));
 }

@@ -1,12 +1,12 @@
 // Clip loading: WAV files written by the test (good, truncated, unsupported) and sounds
 // generated from their descriptions.
+#include "platform/audio/audio_clip.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "platform/audio/audio_clip.h"
 
 using namespace engine;
 
@@ -122,7 +122,9 @@ TEST(WavTest, BadFilesGiveOneClearError) {
     std::vector<Case> cases = {
         {"empty", {}, "not a RIFF/WAVE sound file"},
         {"not a sound", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}, "not a RIFF/WAVE sound file"},
-        {"cut in the samples", {whole.begin(), whole.end() - 10}, "truncated: the sample data says 100 bytes but only 90"},
+        {"cut in the samples",
+         {whole.begin(), whole.end() - 10},
+         "truncated: the sample data says 100 bytes but only 90"},
         {"cut in the header", {whole.begin(), whole.begin() + 30}, "truncated inside the 'fmt ' chunk"},
         {"header only", {whole.begin(), whole.begin() + 36}, "no 'data' chunk"},
         {"float samples", BuildWav(floatFormat), "unsupported encoding 3"},
@@ -167,7 +169,8 @@ TEST(GeneratedSoundTest, LayersMixIntoOneClip) {
     EXPECT_EQ(clip->frameCount(), 4000);
     auto peak = [&](int from, int to) {
         int p = 0;
-        for (int i = from; i < to; ++i) p = std::max(p, std::abs(static_cast<int>(clip->samples[static_cast<size_t>(i)])));
+        for (int i = from; i < to; ++i)
+            p = std::max(p, std::abs(static_cast<int>(clip->samples[static_cast<size_t>(i)])));
         return p;
     };
     // Noise at the start, fading out; the tone owns the second half.
@@ -188,7 +191,8 @@ TEST(GeneratedSoundTest, BadDescriptionsNameTheField) {
     for (Case c : {
              Case{R"({"layers": [{}]})", "seconds", "missing"},
              Case{R"({"seconds": 0.5})", "layers", "non-empty array"},
-             Case{R"({"seconds": 0.5, "layers": [{"wave": "kazoo"}]})", "layers[0].wave", "expected sine, square"},
+             Case{R"({"seconds": 0.5, "layers": [{"wave": "kazoo"}]})", "layers[0].wave",
+                  "expected sine, square"},
              Case{R"({"seconds": 0.5, "layers": [{}, {"volume": 2}]})", "layers[1].volume", "between"},
              Case{R"({"seconds": "long", "layers": [{}]})", "seconds", "expected a number"},
          }) {

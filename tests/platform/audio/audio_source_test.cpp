@@ -1,9 +1,10 @@
 // Sources on the null device: what game code sees of playing, stopping, looping, pitch,
 // pausing, one-shots and the listener, frame by frame.
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_listener.h"
-#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/dump.h"
 #include "platform/core/log.h"
@@ -23,7 +24,8 @@ public:
     std::map<VoiceId, State>* voices;
     explicit RecordingDevice(std::map<VoiceId, State>* v) : voices(v) {}
     std::string Name() const override { return "recording"; }
-    VoiceId StartVoice(const std::shared_ptr<const AudioClip>&, float, bool loop, float gain, float pitch) override {
+    VoiceId StartVoice(const std::shared_ptr<const AudioClip>&, float, bool loop, float gain,
+                       float pitch) override {
         (*voices)[++next_] = {gain, pitch, loop, false, false};
         return next_;
     }
@@ -288,7 +290,8 @@ TEST_F(AudioSourceTest, ListenerVolumeStaysInRange) {
     struct Case {
         float set, read;
     };
-    for (Case c : {Case{-1.0f, 0.0f}, Case{0.0f, 0.0f}, Case{0.3f, 0.3f}, Case{1.0f, 1.0f}, Case{7.0f, 1.0f}}) {
+    for (Case c :
+         {Case{-1.0f, 0.0f}, Case{0.0f, 0.0f}, Case{0.3f, 0.3f}, Case{1.0f, 1.0f}, Case{7.0f, 1.0f}}) {
         AudioListener::volume = c.set;
         EXPECT_FLOAT_EQ(AudioListener::volume, c.read) << c.set;
     }

@@ -27,7 +27,8 @@ int PeakOf(const fs::path& file) {
     size_t data = text.find("data");
     if (data == std::string::npos) return 0;
     for (size_t i = data + 8; i + 1 < bytes.size(); i += 2) {
-        int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+        int16_t s =
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
         peak = std::max(peak, std::abs(static_cast<int>(s)));
     }
     return peak;
@@ -47,7 +48,8 @@ TEST(OpenAlDeviceTest, PlayedClipComesOutAsSound) {
     fs::remove(out);
     {
         std::ofstream c(conf);
-        c << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\n[wave]\nfile = " << out.string() << "\n";
+        c << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\n[wave]\nfile = "
+          << out.string() << "\n";
     }
     setenv("ALSOFT_CONF", conf.string().c_str(), 1);
     std::unique_ptr<AudioDevice> device = OpenOpenAlDevice();

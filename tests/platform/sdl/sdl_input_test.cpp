@@ -1,10 +1,11 @@
 // Device input as the game sees it: SDL events made by hand go through the translator and
 // come out as keys, axes, buttons, the pointer, touches and pause notifications.
+#include "platform/sdl/sdl_input.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
-#include "platform/sdl/sdl_input.h"
 
 using namespace engine;
 
@@ -74,16 +75,29 @@ TEST(KeyMapTest, SdlKeysToKeyCodes) {
         SDL_Keycode sym;
         KeyCode key;
     };
-    for (Case c : {Case{SDLK_a, KeyCode::A}, Case{SDLK_w, KeyCode::W}, Case{SDLK_z, KeyCode::Z},
-                   Case{SDLK_0, KeyCode::Alpha0}, Case{SDLK_9, KeyCode::Alpha9}, Case{SDLK_SPACE, KeyCode::Space},
-                   Case{SDLK_RETURN, KeyCode::Return}, Case{SDLK_KP_ENTER, KeyCode::Return},
-                   Case{SDLK_ESCAPE, KeyCode::Escape}, Case{SDLK_AC_BACK, KeyCode::Escape},
-                   Case{SDLK_TAB, KeyCode::Tab}, Case{SDLK_BACKSPACE, KeyCode::Backspace},
-                   Case{SDLK_LSHIFT, KeyCode::LeftShift}, Case{SDLK_RSHIFT, KeyCode::RightShift},
-                   Case{SDLK_LCTRL, KeyCode::LeftControl}, Case{SDLK_RALT, KeyCode::RightAlt},
-                   Case{SDLK_LEFT, KeyCode::LeftArrow}, Case{SDLK_UP, KeyCode::UpArrow},
-                   Case{SDLK_DOWN, KeyCode::DownArrow}, Case{SDLK_F1, KeyCode::F1}, Case{SDLK_F12, KeyCode::F12},
-                   Case{SDLK_CAPSLOCK, KeyCode::None}, Case{SDLK_F13, KeyCode::None}}) {
+    for (Case c : {Case{SDLK_a, KeyCode::A},
+                   Case{SDLK_w, KeyCode::W},
+                   Case{SDLK_z, KeyCode::Z},
+                   Case{SDLK_0, KeyCode::Alpha0},
+                   Case{SDLK_9, KeyCode::Alpha9},
+                   Case{SDLK_SPACE, KeyCode::Space},
+                   Case{SDLK_RETURN, KeyCode::Return},
+                   Case{SDLK_KP_ENTER, KeyCode::Return},
+                   Case{SDLK_ESCAPE, KeyCode::Escape},
+                   Case{SDLK_AC_BACK, KeyCode::Escape},
+                   Case{SDLK_TAB, KeyCode::Tab},
+                   Case{SDLK_BACKSPACE, KeyCode::Backspace},
+                   Case{SDLK_LSHIFT, KeyCode::LeftShift},
+                   Case{SDLK_RSHIFT, KeyCode::RightShift},
+                   Case{SDLK_LCTRL, KeyCode::LeftControl},
+                   Case{SDLK_RALT, KeyCode::RightAlt},
+                   Case{SDLK_LEFT, KeyCode::LeftArrow},
+                   Case{SDLK_UP, KeyCode::UpArrow},
+                   Case{SDLK_DOWN, KeyCode::DownArrow},
+                   Case{SDLK_F1, KeyCode::F1},
+                   Case{SDLK_F12, KeyCode::F12},
+                   Case{SDLK_CAPSLOCK, KeyCode::None},
+                   Case{SDLK_F13, KeyCode::None}}) {
         EXPECT_EQ(KeyCodeFromSdl(c.sym), c.key) << SDL_GetKeyName(c.sym);
     }
     // The phone's back button may come as a bare scancode.
@@ -237,7 +251,7 @@ TEST(StickTest, DeadZoneAndRescale) {
     };
     const float dz = 0.2f;
     for (Case c : {Case{0, 0, 0, 0}, Case{3000, -3000, 0, 0},  // resting noise
-                   Case{6553, 0, 0, 0},                         // at the zone's edge
+                   Case{6553, 0, 0, 0},                        // at the zone's edge
                    Case{32767, 0, 1, 0}, Case{-32768, 0, -1, 0}, Case{0, 32767, 0, 1},
                    Case{19660, 0, 0.5f, 0},  // 0.6 out is half way from the edge to full tilt
                    Case{32767, 32767, 0.70710678f, 0.70710678f}}) {

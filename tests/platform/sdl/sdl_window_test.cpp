@@ -1,9 +1,10 @@
 // A real window on SDL's offscreen (EGL) driver: opened, sized, pumped and closed.
+#include "platform/sdl/sdl_window.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/application.h"
 #include "platform/input/input.h"
-#include "platform/sdl/sdl_window.h"
 
 using namespace engine;
 
