@@ -90,16 +90,21 @@ void main() {
 // The sky: a gradient by the elevation of the view ray through each pixel.
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec2 aPosition;
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDirection;
 void main() {
-    vNdc = aPosition;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
+    // The view ray through a corner; rays in between are its linear blend, so only the
+    // normalising is left to each pixel.
+    vec4 farPoint = uInvViewProj * vec4(aPosition, 1.0, 1.0);
+    vec4 nearPoint = uInvViewProj * vec4(aPosition, -1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    // On the far plane: drawn after the world, only where nothing else is.
+    gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -107,10 +112,7 @@ uniform vec3 uTint;
 uniform vec4 uHaze;
 out vec4 fragColor;
 void main() {
-    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float h = dir.y;
+    float h = normalize(vDirection).y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uGround, min(-h * 4.0, 1.0));
     c *= uTint * 2.0;
     float haze = uHaze.a * (1.0 - smoothstep(0.0, 0.35, abs(h)));
@@ -631,8 +633,6 @@ void Backend::DrawCamera(Camera& camera, int width, int height, RenderSystem::Fr
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(viewProj, cameraPos);
-        ++stats.drawCalls;
     }
 
     Frustum frustum(viewProj);
@@ -648,9 +648,10 @@ void Backend::DrawCamera(Camera& camera, int width, int height, RenderSystem::Fr
         bool seeThrough = m && m->GetColor("_Color").a < 0.999f;
         (seeThrough ? transparent_ : opaque_).push_back(item);
     }
-    // Opaque: grouped by material (one set of uniforms each), then by mesh.
+    // Opaque: grouped by material (one set of uniforms each), near to far within a group so
+    // the depth test spares the rasteriser hidden pixels.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
     });
     // See-through: far to near, so nearer surfaces blend over farther ones.
     std::sort(transparent_.begin(), transparent_.end(),
@@ -663,6 +664,12 @@ void Backend::DrawCamera(Camera& camera, int width, int height, RenderSystem::Fr
     glDisable(GL_BLEND);
     SetWorldUniforms(viewProj, cameraPos);
     DrawItems(opaque_, stats);
+    // The sky after the opaque world: the depth test leaves it only the pixels still empty.
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(viewProj, cameraPos);
+        ++stats.drawCalls;
+        glUseProgram(world_.id);
+    }
     DrawShadows(viewProj, stats);
     if (!transparent_.empty()) {
         glUseProgram(world_.id);
@@ -690,7 +697,8 @@ void Backend::DrawSky(const glm::mat4& viewProj, const Vector3& cameraPos) {
     // With fog on, the low sky fades into the fog colour so the fogged land meets it.
     float haze = 0;
     if (RenderSettings::fog) haze = std::clamp(0.35f + RenderSettings::fogDensity * 20.0f, 0.0f, 0.9f);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -705,6 +713,7 @@ void Backend::DrawSky(const glm::mat4& viewProj, const Vector3& cameraPos) {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void Backend::SetWorldUniforms(const glm::mat4& viewProj, const Vector3& cameraPos) {

@@ -27,6 +27,7 @@ class Material;
 class Renderer;
 class Text;
 class Texture2D;
+struct UIDrawItem;
 struct Mesh;
 }  // namespace engine
 
@@ -101,9 +102,8 @@ private:
 
     // UI (ui_pass.cpp).
     void DrawUi(int width, int height, RenderSystem::FrameStats& stats);
-    void UiTree(GameObject& object, Canvas& canvas);
-    void UiImage(Image& image, Canvas& canvas);
-    void UiText(Text& text);
+    void UiImage(const Image& image, const UIDrawItem& item);
+    void UiText(const Text& text, const UIDrawItem& item);
     void UiQuad(const Rect& r, const Rect& uv, const Color& c, GLuint texture, int mode);
     void UiPolygon(const std::vector<Vector2>& points, const Rect& r, const Rect& uv, const Color& c, GLuint texture);
     void UiPush(GLuint texture, int mode, const UiVertex* v, int count);

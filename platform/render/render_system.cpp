@@ -45,6 +45,10 @@ void RenderSystem::Render() {
     ++framesDrawn_;
 }
 
+void RenderSystem::Finish() {
+    if (backend_) glFinish();
+}
+
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!backend_) return false;
     width = width_;

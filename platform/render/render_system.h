@@ -53,6 +53,9 @@ public:
     void Render() override;
     void Dump(Json& out) const override;
 
+    // Waits until GL has carried out everything asked of it (benchmarks time whole frames).
+    void Finish();
+
     // The frame last drawn, RGBA8, top row first. False before InitGL or on a GL error.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 

@@ -1,6 +1,6 @@
-// The UI side of the GL backend: every root canvas in sorting order, its tree depth first
-// (parents under children, later siblings on top), images and texts as textured quads in
-// screen pixels, batched while the texture stays the same.
+// The UI side of the GL backend: the UI's own draw list (canvases by sorting order, each
+// tree in hierarchy order, so what is drawn on top is what takes the pointer), images and
+// texts as textured quads in screen pixels, batched while the texture stays the same.
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_draw_list.h"
 
 namespace engine::render_detail {
 
@@ -102,12 +103,10 @@ void Backend::UiPolygon(const std::vector<Vector2>& points, const Rect& r, const
     UiPush(texture, 0, tris.data(), static_cast<int>(tris.size()));
 }
 
-void Backend::UiImage(Image& image, Canvas& canvas) {
-    RectTransform* rt = image.rectTransform();
-    if (!rt) return;
-    Color color = image.DrawColor();
+void Backend::UiImage(const Image& image, const UIDrawItem& item) {
+    Color color = item.color;
     if (color.a <= 0) return;
-    Rect r = rt->screenRect();
+    Rect r = item.screenRect;
     if (r.width <= 0 || r.height <= 0) return;
 
     GLuint tex = white_;
@@ -141,7 +140,7 @@ void Backend::UiImage(Image& image, Canvas& canvas) {
 
     if (image.type == ImageType::Sliced && spritePixels.x > 0 && border != Vector4(0)) {
         // Borders keep their size: texture pixels -> canvas units -> screen pixels.
-        float toScreen = 100.0f / pixelsPerUnit * canvas.scaleFactor();
+        float toScreen = 100.0f / pixelsPerUnit * item.scaleFactor;
         float l = border.x * toScreen, b = border.y * toScreen, rr = border.z * toScreen, t = border.w * toScreen;
         float fitX = l + rr > r.width ? r.width / (l + rr) : 1.0f;
         float fitY = b + t > r.height ? r.height / (b + t) : 1.0f;
@@ -215,12 +214,11 @@ void Backend::UiImage(Image& image, Canvas& canvas) {
     UiPolygon(points, r, uv, color, tex);
 }
 
-void Backend::UiText(Text& text) {
-    RectTransform* rt = text.rectTransform();
-    if (!rt || text.text.empty()) return;
-    Color color = text.DrawColor();
+void Backend::UiText(const Text& text, const UIDrawItem& item) {
+    if (text.text.empty()) return;
+    Color color = item.color;
     if (color.a <= 0) return;
-    float px = text.pixelFontSize();
+    float px = static_cast<float>(text.fontSize) * item.scaleFactor;
     if (px < 1) return;
     const BakedFont* font = fonts_.Get(text.font, text.fontStyle, px);
     if (!font) return;
@@ -233,30 +231,21 @@ void Backend::UiText(Text& text) {
                      font->atlas().data());
     }
     float scale = px / static_cast<float>(font->pixelSize());
-    TextLayout layout = LayoutText(*font, scale, text.text, rt->screenRect(), text.alignment, text.lineSpacing, text.wrap);
+    TextLayout layout = LayoutText(*font, scale, text.text, item.screenRect, text.alignment, text.lineSpacing, text.wrap);
     for (const TextQuad& q : layout.quads)
         // The atlas is top row first: the quad's top edge takes v0.
         UiQuad(q.screen, {q.u0, q.v1, q.u1 - q.u0, q.v0 - q.v1}, color, atlas, 1);
 }
 
-void Backend::UiTree(GameObject& object, Canvas& canvas) {
-    if (!object.activeSelf()) return;
-    if (auto* nested = object.GetComponent<Canvas>(); nested && nested != &canvas && !nested->enabled()) return;
-    if (auto* image = object.GetComponent<Image>(); image && image->enabled()) UiImage(*image, canvas);
-    if (auto* text = object.GetComponent<Text>(); text && text->enabled()) UiText(*text);
-    for (Transform* child : object.transform()->children()) UiTree(*child->gameObject(), canvas);
-}
-
 void Backend::DrawUi(int width, int height, RenderSystem::FrameStats& stats) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) canvases.push_back(c);
-    if (canvases.empty()) return;
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     uiVertices_.clear();
     uiBatches_.clear();
-    for (Canvas* c : canvases) UiTree(*c->gameObject(), *c);
+    for (const UIDrawItem& item : CollectUIDrawList()) {
+        if (auto* image = dynamic_cast<const Image*>(item.graphic))
+            UiImage(*image, item);
+        else if (auto* text = dynamic_cast<const Text*>(item.graphic))
+            UiText(*text, item);
+    }
     if (uiVertices_.empty()) return;
 
     glDisable(GL_DEPTH_TEST);
