@@ -1,0 +1,1148 @@
+#!/usr/bin/env python3
+"""Writes the three player dinosaurs' data under assets/dinos/.
+
+For each of dilo, comp and rex: the template (skeleton with the controller's bone paths, a
+body of segments bound to the bones, colliders, rigid body, audio source, the controller
+component wired to the HUD), its animator controller, its clips, its body material and (dilo)
+its skins. Also the HUD canvas template assets/dinos/hud.json and the sounds. The colliders
+use the physics material assets/physics/Player.json (low friction: the controller slides
+the body by code).
+
+Run from anywhere: python3 tools/gen_dinos.py. Only the standard library is used; the output
+is the same on every run.
+"""
+
+import json
+import math
+import os
+import struct
+import zlib
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(REPO, "assets")
+OUT = os.path.join(ASSETS, "dinos")
+
+HUD = "/DinoHud"
+
+
+# --- small maths (the engine's conventions: Euler z, then x, then y; degrees) ------------
+
+def quat_axis(axis, deg):
+    h = math.radians(deg) / 2
+    s = math.sin(h)
+    return (math.cos(h), axis[0] * s, axis[1] * s, axis[2] * s)
+
+
+def quat_mul(a, b):
+    aw, ax, ay, az = a
+    bw, bx, by, bz = b
+    return (aw * bw - ax * bx - ay * by - az * bz,
+            aw * bx + ax * bw + ay * bz - az * by,
+            aw * by - ax * bz + ay * bw + az * bx,
+            aw * bz + ax * by - ay * bx + az * bw)
+
+
+def quat_euler(e):
+    qx = quat_axis((1, 0, 0), e[0])
+    qy = quat_axis((0, 1, 0), e[1])
+    qz = quat_axis((0, 0, 1), e[2])
+    return quat_mul(qy, quat_mul(qx, qz))
+
+
+def quat_rotate(q, v):
+    p = (0.0, v[0], v[1], v[2])
+    w, x, y, z = q
+    inv = (w, -x, -y, -z)
+    r = quat_mul(quat_mul(q, p), inv)
+    return (r[1], r[2], r[3])
+
+
+def vadd(a, b):
+    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
+
+
+def r2(v):
+    """Rounds for stable, short files."""
+    if isinstance(v, (list, tuple)):
+        return [r2(x) for x in v]
+    out = round(float(v), 3)
+    return 0.0 if out == 0 else out
+
+
+# --- skeletons ---------------------------------------------------------------------------
+#
+# Every bone's local +y runs along the bone towards its child, +x is the body's right; so a
+# turn of the spine is a rotation about the bone's z and a nod one about its x, which is how
+# the controller bends them. A bone is (name, parent, position, rest Euler, role, segment).
+
+class Bone:
+    def __init__(self, name, parent, pos, rot, role, seg=None):
+        self.name = name
+        self.parent = parent
+        self.pos = pos
+        self.rot = rot
+        self.role = role
+        self.seg = seg
+        self.children = []
+
+
+class Skeleton:
+    def __init__(self, model):
+        self.model = model
+        self.bones = {}
+        self.order = []
+
+    def add(self, name, parent, pos, rot, role, seg=None):
+        """Adds a bone below `parent` (a path from the model root); returns its own path."""
+        b = Bone(name, parent, pos, rot, role, seg)
+        b.full = parent + "/" + name if parent else name
+        self.bones[b.full] = b
+        self.order.append(b)
+        if parent:
+            self.bones[parent].children.append(b)
+        return b.full
+
+    def world(self, full):
+        """Rest-pose world position and rotation of a bone (model root at the origin)."""
+        chain = []
+        b = self.bones[full]
+        while b:
+            chain.append(b)
+            b = self.bones[b.parent] if b.parent else None
+        pos = (0.0, 0.0, 0.0)
+        rot = (1.0, 0.0, 0.0, 0.0)
+        for b in reversed(chain):
+            pos = vadd(pos, quat_rotate(rot, b.pos))
+            rot = quat_mul(rot, quat_euler(b.rot))
+        return pos, rot
+
+
+def seg(length, radius, end=None, color=None, shape="Capsule", flatten=1.0):
+    return {"length": length, "radius": radius, "end": end, "color": color, "shape": shape, "flatten": flatten}
+
+
+def legs(sk, parent, hip_x, lengths, radius, color):
+    """Thigh, shin and foot on each side (not bones the controller bends)."""
+    for side, sx in (("left", -1), ("right", 1)):
+        thigh = sk.add(side + " leg0", parent, (sx * hip_x, -0.05, 0), (150, 0, 0), ("thigh", side),
+                       seg(lengths[0], radius, radius * 0.7, color))
+        shin = sk.add(side + " leg1", thigh, (0, lengths[0], 0), (50, 0, 0), ("shin", side),
+                      seg(lengths[1], radius * 0.6, radius * 0.4, color))
+        sk.add(side + " leg2", shin, (0, lengths[1], 0), (-110, 0, 0), ("foot", side),
+               seg(lengths[2], radius * 0.45, radius * 0.3, color, "Box", 0.5))
+
+
+def lowest_point(sk):
+    low = 0.0
+    for b in sk.order:
+        if not b.seg:
+            continue
+        pos, rot = sk.world(b.full)
+        end = vadd(pos, quat_rotate(rot, (0, b.seg["length"], 0)))
+        low = min(low, pos[1], end[1])
+    return low
+
+
+class Species:
+    pass
+
+
+def long_body(model, k, tail_count, colors):
+    """dilo and comp: six spine bones, four neck bones, head, jaw, two arms, pelvis, tail."""
+    body, belly, accent = colors
+    sk = Skeleton(model)
+    sk.add(model, None, (0, 0, 0), (0, 0, 0), ("model",))
+    root = sk.add("root", model, (0, 0, 0), (0, 0, 0), ("root",))
+    spine = []
+    at = root
+    for i in range(6):
+        r = k * (0.34 - 0.02 * i)
+        at = sk.add("spine%d" % i, at, (0, 0.1 * k, 0.1 * k) if i == 0 else (0, 0.32 * k, 0),
+                    (80, 0, 0) if i == 0 else (0, 0, 0), ("spine", i, 6), seg(0.32 * k, r, r * 0.95, body))
+        spine.append(at)
+    neck = []
+    at = spine[-1]
+    for i in range(4):
+        r = k * (0.2 - 0.02 * i)
+        at = sk.add("neck%d" % i, at, (0, 0.3 * k, 0) if i == 0 else (0, 0.22 * k, 0),
+                    (-40, 0, 0) if i == 0 else (-3, 0, 0), ("neck", i, 4), seg(0.22 * k, r, r * 0.9, body))
+        neck.append(at)
+    head = sk.add("head", neck[-1], (0, 0.22 * k, 0), (55, 0, 0), ("head",),
+                  seg(0.5 * k, 0.16 * k, 0.09 * k, accent, "Box", 0.8))
+    sk.add("jaw0", head, (0, 0.04 * k, 0.09 * k), (0, 0, 0), ("jaw",), seg(0.42 * k, 0.08 * k, 0.05 * k, belly, "Box", 0.5))
+    for side, sx in (("left", -1), ("right", 1)):
+        sk.add(side + " arm0", spine[-1], (sx * 0.2 * k, 0.1 * k, 0.22 * k), (60, 0, 0), ("arm", side),
+               seg(0.42 * k, 0.07 * k, 0.04 * k, belly))
+    pelvis = sk.add("pelvis", root, (0, 0, 0), (-100, 0, 0), ("pelvis",), seg(0.3 * k, 0.33 * k, 0.3 * k, body))
+    tail = []
+    at = pelvis
+    for i in range(tail_count):
+        r = k * (0.28 * (1 - i / tail_count) + 0.03)
+        at = sk.add("tail%d" % i, at, (0, 0.3 * k, 0), (1.5, 0, 0), ("tail", i, tail_count),
+                    seg(0.3 * k, r, max(0.02 * k, r * 0.85), body if i % 3 else accent))
+        tail.append(at)
+    legs(sk, root, 0.3 * k, (0.9 * k, 0.85 * k, 0.4 * k), 0.16 * k, body)
+    return sk
+
+
+def rex_body(colors):
+    body, belly, accent = colors
+    k = 1.6
+    sk = Skeleton("Rex")
+    sk.add("Rex", None, (0, 0, 0), (0, 0, 0), ("model",))
+    root = sk.add("root", "Rex", (0, 0, 0), (0, 0, 0), ("root",))
+    at = root
+    for i in range(4):
+        r = k * (0.42 - 0.03 * i)
+        at = sk.add("spine%d" % i, at, (0, 0.1 * k, 0.1 * k) if i == 0 else (0, 0.42 * k, 0),
+                    (78, 0, 0) if i == 0 else (0, 0, 0), ("spine", i, 4), seg(0.42 * k, r, r * 0.92, body))
+    neck = []
+    for i in range(3):
+        r = k * (0.3 - 0.03 * i)
+        at = sk.add("neck%d" % i, at, (0, 0.4 * k, 0) if i == 0 else (0, 0.22 * k, 0),
+                    (-30, 0, 0) if i == 0 else (-3, 0, 0), ("neck", i, 3), seg(0.22 * k, r, r * 0.9, body))
+        neck.append(at)
+    head = sk.add("head", neck[-1], (0, 0.22 * k, 0), (45, 0, 0), ("head",),
+                  seg(0.8 * k, 0.3 * k, 0.18 * k, accent, "Box", 0.85))
+    sk.add("jaw0", head, (0, 0.06 * k, 0.16 * k), (0, 0, 0), ("jaw",), seg(0.7 * k, 0.15 * k, 0.08 * k, belly, "Box", 0.5))
+    at = root
+    for i in range(7):
+        r = k * (0.36 * (1 - i / 7) + 0.04)
+        at = sk.add("tail%d" % i, at, (0, 0, -0.1 * k) if i == 0 else (0, 0.5 * k, 0),
+                    (-98, 0, 0) if i == 0 else (1.5, 0, 0), ("tail", i, 7),
+                    seg(0.5 * k, r, max(0.03 * k, r * 0.8), body if i % 2 else accent))
+    legs(sk, root, 0.38 * k, (0.95 * k, 0.9 * k, 0.45 * k), 0.24 * k, body)
+    return sk
+
+
+def make_species():
+    dilo = Species()
+    dilo.key, dilo.model, dilo.cls, dilo.prefix = "dilo", "Dilo", "dilo_cs", "Dilo|"
+    dilo.colors = ([1, 1, 1, 1], [0.92, 0.88, 0.74, 1], [0.85, 0.35, 0.2, 1])
+    dilo.material_color = [1, 1, 1, 1]
+    dilo.sk = long_body("Dilo", 1.0, 12, dilo.colors)
+    dilo.mass = 400
+    dilo.jump_height = 1.6
+
+    comp = Species()
+    comp.key, comp.model, comp.cls, comp.prefix = "comp", "Comp", "comp_cs", "Comp|"
+    comp.colors = ([1, 1, 1, 1], [0.95, 0.93, 0.7, 1], [0.35, 0.45, 0.2, 1])
+    comp.material_color = [0.62, 0.74, 0.3, 1]
+    comp.sk = long_body("Comp", 0.55, 9, comp.colors)
+    comp.mass = 40
+    comp.jump_height = 1.1
+
+    rex = Species()
+    rex.key, rex.model, rex.cls, rex.prefix = "rex", "Rex", "rex_cs", "Rex|"
+    rex.colors = ([1, 1, 1, 1], [0.8, 0.72, 0.6, 1], [0.3, 0.25, 0.22, 1])
+    rex.material_color = [0.45, 0.36, 0.3, 1]
+    rex.sk = rex_body(rex.colors)
+    rex.mass = 4000
+    rex.jump_height = 0
+
+    for s in (dilo, comp, rex):
+        # Stand the skeleton on its feet: the root bone sits at hip height.
+        s.hip = -lowest_point(s.sk)
+        s.sk.bones[s.model + "/root"].pos = (0, s.hip, 0)
+    return [dilo, comp, rex]
+
+
+# --- clips ---------------------------------------------------------------------------------
+#
+# A motif gives, for a phase p in 0..1 of the clip, Euler offsets from the rest pose per bone
+# role and an offset of the root bone's position. Clips key every bone of the skeleton in
+# every frame key, so the animator rewrites the whole pose each frame and the controller's
+# bending always starts from it.
+
+def wave(p, n=1, shift=0.0):
+    return math.sin(2 * math.pi * (p * n + shift))
+
+
+def motif_offsets(name, p, b):
+    role = b.role
+    kind = role[0]
+    s = wave(p)
+    off = [0.0, 0.0, 0.0]
+
+    def leg_swing(amp, knee, sign):
+        if kind == "thigh":
+            side = 1 if role[1] == "left" else -1
+            off[0] += -amp * wave(p) * side * sign
+        if kind == "shin":
+            side = 1 if role[1] == "left" else -1
+            off[0] += knee * max(0.0, -wave(p, 1, 0.25) * side * sign)
+        if kind == "tail":
+            off[2] += 4 * wave(p) * (1 + role[1] / role[2])
+
+    def crouch(depth):
+        if kind == "thigh":
+            off[0] += -35 * depth
+        if kind == "shin":
+            off[0] += 55 * depth
+        if kind == "foot":
+            off[0] += -22 * depth
+
+    base = name.split(":")[0]
+    if base in ("stand", "stand2", "sleeploop", "jumploop"):
+        if kind == "spine":
+            off[0] += -0.8 * s
+        if kind == "neck":
+            off[0] += 1.2 * s
+        if kind == "tail":
+            off[2] += 3 * wave(p, 1, role[1] / 12.0)
+        if base == "stand2":
+            crouch(0.3)
+            if kind == "neck":
+                off[0] += 6
+        if base == "sleeploop":
+            crouch(1.6)
+            if kind == "neck":
+                off[0] += 14
+            if kind == "head":
+                off[0] += 10
+            if kind == "tail":
+                off[0] += -3
+        if base == "jumploop":
+            crouch(0.9)
+            if kind == "tail":
+                off[0] += 5
+    elif base == "look":
+        if kind == "neck":
+            off[2] += 9 * s
+        if kind == "head":
+            off[2] += 8 * s
+            off[0] += -4 * wave(p, 2)
+    elif base == "scratch":
+        if kind == "neck":
+            off[0] += 12
+        if kind == "head":
+            off[0] += 10 + 6 * wave(p, 4)
+        if kind == "arm":
+            off[0] += 25 * wave(p, 4)
+    elif base == "shake":
+        if kind in ("spine", "neck", "head"):
+            off[2] += 6 * wave(p, 4)
+        if kind == "tail":
+            off[2] += -8 * wave(p, 4)
+    elif base == "peck":
+        strike = max(0.0, wave(p))
+        if kind == "neck":
+            off[0] += 22 * strike
+        if kind == "head":
+            off[0] += 10 * strike
+        if kind == "jaw":
+            off[0] += 18 * strike
+    elif base in ("walk", "walkback", "walkgrowl", "crouchwalk", "walkshake"):
+        sign = -1 if base == "walkback" else 1
+        leg_swing(24 if base != "crouchwalk" else 16, 28, sign)
+        if base == "crouchwalk":
+            crouch(0.8)
+        if kind == "neck":
+            off[2] += -2 * s
+        if kind == "arm":
+            off[0] += 6 * s
+        if base == "walkgrowl":
+            if kind == "neck":
+                off[0] += -8
+            if kind == "jaw":
+                off[0] += 22 + 4 * wave(p, 3)
+        if base == "walkshake":
+            if kind in ("neck", "head"):
+                off[2] += 7 * wave(p, 3)
+    elif base in ("run", "rungrowl"):
+        leg_swing(40, 45, 1)
+        if kind == "spine":
+            off[0] += 3
+        if kind == "neck":
+            off[0] += -4
+        if kind == "tail":
+            off[0] += 2
+        if base == "rungrowl" and kind == "jaw":
+            off[0] += 25
+    elif base in ("steps", "stepsback", "stepsgrowl"):
+        sign = -1 if base == "stepsback" else 1
+        leg_swing(14, 20, sign)
+        if kind == "spine":
+            off[2] += 3 * s * sign
+        if base == "stepsgrowl" and kind == "jaw":
+            off[0] += 20
+    elif base == "strafe":
+        if kind == "thigh":
+            off[2] += 14 * s * (1 if role[1] == "left" else -1)
+        if kind == "spine":
+            off[2] += 2 * s
+        if kind == "jaw" and name.endswith(":growl"):
+            off[0] += 12
+    elif base == "crouch":
+        crouch(0.8)
+        if kind == "neck":
+            off[0] += -4 + 1.2 * s
+    elif base == "growl":
+        if kind == "neck":
+            off[0] += -10
+        if kind == "head":
+            off[0] += -8
+        if kind == "jaw":
+            off[0] += 28 + 6 * wave(p, 3)
+        if kind == "spine":
+            off[0] += -2
+    elif base in ("eat", "eat2"):
+        if kind == "neck":
+            off[0] += 26
+        if kind == "head":
+            off[0] += 22
+        if kind == "jaw":
+            off[0] += 16 * (0.5 + 0.5 * wave(p, 2))
+        if kind == "spine":
+            off[0] += 4
+        if base == "eat2" and kind == "head":
+            off[2] += 10 * wave(p, 2)
+        crouch(0.35)
+    elif base == "attack":
+        lunge = math.sin(math.pi * min(1.0, p / 0.7))
+        if kind == "neck":
+            off[0] += 22 * lunge
+            if name.endswith(":b"):
+                off[2] += 25 * lunge
+        if kind == "head":
+            off[0] += 8 * lunge
+        if kind == "jaw":
+            off[0] += 34 * lunge
+        if kind == "spine":
+            off[0] += 6 * lunge
+        if kind == "arm":
+            off[0] += -30 * lunge
+    elif base == "jumpup":
+        crouch(0.9 * (1 - p))
+    elif base == "land":
+        crouch(0.9 * math.sin(math.pi * p))
+    elif base == "die":
+        if kind == "neck":
+            off[0] += 18 * p
+        if kind == "tail":
+            off[0] += -3 * p
+        crouch(1.4 * p)
+    elif base == "liedown":
+        crouch(1.6 * p)
+        if kind == "neck":
+            off[0] += 14 * p
+        if kind == "head":
+            off[0] += 10 * p
+    elif base == "getup":
+        crouch(1.6 * (1 - p))
+        if kind == "neck":
+            off[0] += 14 * (1 - p)
+        if kind == "head":
+            off[0] += 10 * (1 - p)
+    elif base == "start":
+        leg_swing(12 * p, 14 * p, 1)
+    elif base == "stop":
+        leg_swing(12 * (1 - p), 14 * (1 - p), 1)
+    return off
+
+
+def root_offsets(name, p, hip):
+    base = name.split(":")[0]
+    pos = [0.0, 0.0, 0.0]
+    rot = [0.0, 0.0, 0.0]
+    if base in ("walk", "walkback", "walkgrowl", "walkshake"):
+        pos[1] = -0.03 * hip * (1 - math.cos(4 * math.pi * p)) / 2
+        rot[2] = 2 * wave(p)
+    elif base in ("run", "rungrowl"):
+        pos[1] = -0.06 * hip * (1 - math.cos(4 * math.pi * p)) / 2
+        rot[0] = 4
+    elif base in ("crouch", "crouchwalk"):
+        pos[1] = -0.22 * hip
+    elif base == "stand2":
+        pos[1] = -0.08 * hip
+    elif base in ("sleeploop",):
+        pos[1] = -0.55 * hip
+        rot[0] = 2 * wave(p)
+    elif base == "liedown":
+        pos[1] = -0.55 * hip * p
+    elif base == "getup":
+        pos[1] = -0.55 * hip * (1 - p)
+    elif base in ("eat", "eat2"):
+        pos[1] = -0.1 * hip
+    elif base == "jumpup":
+        pos[1] = -0.2 * hip * (1 - p)
+    elif base == "jumploop":
+        pos[1] = -0.15 * hip
+    elif base == "land":
+        pos[1] = -0.25 * hip * math.sin(math.pi * p)
+    elif base == "die":
+        # Falls over onto its side; only the skeleton rolls, the body object stays upright.
+        pos[1] = -0.6 * hip * p
+        rot[2] = 80 * p
+    elif base == "stand":
+        pos[1] = 0.01 * hip * wave(p)
+    return pos, rot
+
+
+# name: (seconds, loop)
+MOTIFS = {
+    "stand": (3.0, True), "stand2": (3.0, True), "look": (3.0, True), "scratch": (2.0, True),
+    "shake": (1.5, True), "peck": (1.0, True), "walk": (1.0, True), "walkback": (1.2, True),
+    "walkgrowl": (1.0, True), "walkshake": (1.0, False), "crouchwalk": (1.2, True), "run": (0.5, True),
+    "rungrowl": (0.5, True), "steps": (0.8, False), "stepsback": (0.8, False), "stepsgrowl": (0.8, False),
+    "strafe": (0.8, True), "strafe:growl": (0.8, True), "crouch": (2.0, True), "growl": (1.2, True),
+    "eat": (1.2, True), "eat2": (1.2, True), "attack": (0.6, False), "attack:b": (0.6, False),
+    "jumpup": (0.15, False), "jumploop": (0.6, True), "land": (0.35, False), "die": (1.5, False),
+    "liedown": (1.2, False), "sleeploop": (3.0, True), "getup": (1.2, False), "start": (0.3, False),
+    "stop": (0.3, False),
+}
+
+
+def clip_file(name):
+    return name.replace(":", "_") + ".clip.json"
+
+
+def make_clip(s, name):
+    length, loop = MOTIFS[name]
+    keys = 9 if loop else 7
+    bones = {}
+    for b in s.sk.order:
+        if b.role[0] == "model":
+            continue
+        rot_keys = []
+        pos_keys = []
+        for i in range(keys):
+            p = i / (keys - 1)
+            t = length * p
+            if b.role[0] == "root":
+                dpos, drot = root_offsets(name, p, s.hip)
+                rot_keys.append([r2(t), r2(drot)])
+                pos_keys.append([r2(t), r2(vadd(b.pos, dpos))])
+            else:
+                off = motif_offsets(name, p, b)
+                rot_keys.append([r2(t), r2([b.rot[0] + off[0], b.rot[1] + off[1], b.rot[2] + off[2]])])
+        entry = {"rotation": rot_keys}
+        if pos_keys:
+            entry["position"] = pos_keys
+        bones[b.full] = entry
+    return {"length": length, "bones": bones}
+
+
+# --- animator controllers ------------------------------------------------------------------
+
+def cond(param, mode, value=None):
+    c = {"parameter": param, "mode": mode}
+    if value is not None:
+        c["value"] = value
+    return c
+
+
+def eq(param, v):
+    return cond(param, "Equals", v)
+
+
+def ne(param, v):
+    return cond(param, "NotEquals", v)
+
+
+def true(param):
+    return cond(param, "True")
+
+
+def false(param):
+    return cond(param, "False")
+
+
+class Machine:
+    def __init__(self, s):
+        self.s = s
+        self.states = []
+        self.transitions = []
+        self.names = set()
+
+    def state(self, name, motif, behaviours=None, loop=None, speed=1.0):
+        full = self.s.prefix + name
+        assert full not in self.names, full
+        self.names.add(full)
+        st = {"name": full, "clip": "dinos/%s/clips/%s" % (self.s.key, clip_file(motif)),
+              "loop": MOTIFS[motif][1] if loop is None else loop}
+        if speed != 1.0:
+            st["speed"] = speed
+        if behaviours:
+            st["behaviours"] = behaviours
+        self.states.append(st)
+
+    def go(self, frm, to, conds=(), exit=None, dur=0.15):
+        t = {"from": frm if frm == "any" else self.s.prefix + frm, "to": self.s.prefix + to, "duration": dur}
+        if conds:
+            t["conditions"] = list(conds)
+        if exit is not None:
+            t["exitTime"] = exit
+        self.transitions.append(t)
+
+    def after(self, frm, to, dur=0.1):
+        self.go(frm, to, (), 1.0, dur)
+
+    def json(self, params, default):
+        for t in self.transitions:
+            assert t["to"] in self.names, t
+            assert t["from"] == "any" or t["from"] in self.names, t
+        return {"parameters": params, "defaultState": self.s.prefix + default, "states": self.states,
+                "transitions": self.transitions}
+
+
+def attack_exits(m, frm, a, b):
+    """The attack parameters: the bools by name (button attacks) and the int "Attack"."""
+    m.go(frm, a, [true("Attack1")], dur=0.08)
+    m.go(frm, b, [true("Attack2")], dur=0.08)
+    m.go(frm, b, [eq("Attack", 2)], dur=0.08)
+    m.go(frm, a, [eq("Attack", 1)], dur=0.08)
+
+
+def long_body_machine(s, dilo):
+    """dilo_cs and comp_cs. "State": 0 stand, 1 walk, -1 walk back, 2 / -2 step or strafe
+    left / right (strafe while growling for dilo), 3 crouched walk, -4 crouch, 4 run.
+    "Idle" while standing: 1 look around, 2 scratch, 3 shake, 4 sleep, 5 eat, 6 peck at the
+    ground, -1 die. "Growl" roars (standing, walking, running); "Onground" false jumps."""
+    m = Machine(s)
+    m.state("Stand", "stand")
+    m.state("StandA", "look")
+    m.state("StandB", "scratch")
+    m.state("StandC", "shake")
+    m.state("GroundAttack", "peck")
+    m.state("StandToSleep", "liedown")
+    m.state("SleepLoop", "sleeploop")
+    m.state("SleepToStand", "getup")
+    m.state("StandEat", "eat", loop=False)
+    m.state("EatA", "eat")
+    m.state("EatB", "eat2")
+    m.state("Die", "die")
+    m.state("Growl", "growl")
+    m.state("StandToWalk", "start")
+    m.state("Walk", "walk")
+    m.state("WalkGrowl", "walkgrowl")
+    m.state("WalkToStand", "stop")
+    m.state("Walk-", "walkback")
+    if dilo:
+        m.state("Steps+", "steps")
+        m.state("Steps-", "stepsback")
+        m.state("StepsGrowl+", "stepsgrowl")
+        m.state("StepsGrowl-", "stepsgrowl")
+    m.state("Strafe+", "strafe:growl" if dilo else "strafe")
+    m.state("Strafe-", "strafe:growl" if dilo else "strafe")
+    m.state("Crouch", "crouch")
+    m.state("CrouchWalk", "crouchwalk")
+    m.state("Run", "run")
+    m.state("RunGrowl", "rungrowl")
+    m.state("RunToStand", "stop")
+    m.state("StandJumpUp", "jumpup", ["DinoJumpLift"])
+    m.state("RunJumpUp", "jumpup", ["DinoJumpLift"])
+    m.state("JumpLoop", "jumploop")
+    m.state("StandJumpDown", "land")
+    m.state("RunJumpDown", "land")
+    m.state("StandAttackA", "attack", ["PlayerOnState"])
+    m.state("StandAttackB", "attack:b", ["PlayerOnState"])
+    m.state("RunAttackA", "attack", ["PlayerOnState"])
+    m.state("RunAttackB", "attack:b", ["PlayerOnState"])
+    if not dilo:
+        m.state("JumpLoopAttack", "attack", ["PlayerOnState"], loop=True)
+        m.state("JumpAttack", "attack:b", ["PlayerOnState"])
+
+    S = "State"
+    running = [eq(S, 4)] if dilo else [true("makePlayerRun")]
+
+    m.go("any", "Die", [eq("Idle", -1)], dur=0.3)
+
+    def moves(frm, walk_to="StandToWalk"):
+        m.go(frm, "StandJumpUp", [false("Onground")], dur=0.05)
+        attack_exits(m, frm, "StandAttackA", "StandAttackB")
+        m.go(frm, "Run", [eq(S, 4)], dur=0.2)
+        if not dilo:
+            m.go(frm, "Run", [eq(S, 1)] + running, dur=0.2)
+        m.go(frm, walk_to, [eq(S, 1)])
+        m.go(frm, "Walk-", [eq(S, -1)])
+        if dilo:
+            m.go(frm, "Strafe+", [eq(S, 2), true("Growl")])
+            m.go(frm, "Steps+", [eq(S, 2)], dur=0.1)
+            m.go(frm, "Strafe-", [eq(S, -2), true("Growl")])
+            m.go(frm, "Steps-", [eq(S, -2)], dur=0.1)
+        else:
+            m.go(frm, "Strafe+", [eq(S, 2)])
+            m.go(frm, "Strafe-", [eq(S, -2)])
+        m.go(frm, "CrouchWalk", [eq(S, 3)])
+        m.go(frm, "Crouch", [eq(S, -4)])
+
+    moves("Stand")
+    m.go("Stand", "Growl", [true("Growl")])
+    for idle, st in ((1, "StandA"), (2, "StandB"), (3, "StandC"), (4, "StandToSleep"), (5, "StandEat"),
+                     (6, "GroundAttack")):
+        m.go("Stand", st, [eq("Idle", idle)], dur=0.25)
+    for idle, st in ((1, "StandA"), (2, "StandB"), (3, "StandC"), (6, "GroundAttack")):
+        m.go(st, "Stand", [ne("Idle", idle)], dur=0.25)
+        m.go(st, "Stand", [ne(S, 0)], dur=0.15)
+    # A jump ordered in a rest, a growl or a crouch leaves from there at once.
+    for st in ("StandA", "StandB", "StandC", "GroundAttack", "Growl", "Crouch", "CrouchWalk"):
+        m.go(st, "StandJumpUp", [false("Onground")], dur=0.05)
+    m.go("Growl", "Stand", [false("Growl")])
+    m.go("Growl", "Stand", [ne(S, 0)])
+    m.after("StandToSleep", "SleepLoop", 0.2)
+    m.go("SleepLoop", "SleepToStand", [ne("Idle", 4)], dur=0.2)
+    m.after("SleepToStand", "Stand", 0.2)
+    m.after("StandEat", "EatA", 0.2)
+    m.go("EatA", "Stand", [ne("Idle", 5)], dur=0.25)
+    m.go("EatB", "Stand", [ne("Idle", 5)], dur=0.25)
+    m.go("EatA", "EatB", [], exit=1.0, dur=0.2)
+    m.go("EatB", "EatA", [], exit=1.0, dur=0.2)
+    m.go("Die", "Stand", [ne("Idle", -1)], dur=0.5)
+
+    m.after("StandToWalk", "Walk", 0.1)
+    for w in ("Walk", "WalkGrowl"):
+        m.go(w, "StandJumpUp", [false("Onground")], dur=0.05)
+        attack_exits(m, w, "StandAttackA", "StandAttackB")
+        m.go(w, "Run", [eq(S, 4)], dur=0.2)
+        if not dilo:
+            m.go(w, "Run", running, dur=0.2)
+        m.go(w, "WalkToStand", [eq(S, 0)])
+        m.go(w, "Walk-", [eq(S, -1)])
+        if dilo:
+            m.go(w, "StepsGrowl+", [eq(S, 2), true("Growl")])
+            m.go(w, "Steps+", [eq(S, 2)])
+            m.go(w, "StepsGrowl-", [eq(S, -2), true("Growl")])
+            m.go(w, "Steps-", [eq(S, -2)])
+        else:
+            m.go(w, "Strafe+", [eq(S, 2)])
+            m.go(w, "Strafe-", [eq(S, -2)])
+        m.go(w, "CrouchWalk", [eq(S, 3)])
+        m.go(w, "Crouch", [eq(S, -4)])
+    m.go("Walk", "WalkGrowl", [true("Growl")])
+    m.go("WalkGrowl", "Walk", [false("Growl")])
+    m.after("WalkToStand", "Stand", 0.1)
+    m.go("Walk-", "StandJumpUp", [false("Onground")], dur=0.05)
+    attack_exits(m, "Walk-", "StandAttackA", "StandAttackB")
+    m.go("Walk-", "Stand", [ne(S, -1)])
+    if dilo:
+        # One step per cycle: the step plays out and the stand decides again.
+        for st in ("Steps+", "Steps-", "StepsGrowl+", "StepsGrowl-"):
+            m.after(st, "Stand", 0.05)
+        m.go("Strafe+", "Stand", [ne(S, 2)])
+        m.go("Strafe+", "Stand", [false("Growl")])
+        m.go("Strafe-", "Stand", [ne(S, -2)])
+        m.go("Strafe-", "Stand", [false("Growl")])
+    else:
+        m.go("Strafe+", "Stand", [ne(S, 2)])
+        m.go("Strafe-", "Stand", [ne(S, -2)])
+    for st in ("Strafe+", "Strafe-"):
+        m.go(st, "StandJumpUp", [false("Onground")], dur=0.05)
+    m.go("Crouch", "CrouchWalk", [eq(S, 3)])
+    m.go("Crouch", "Stand", [ne(S, -4)], dur=0.25)
+    m.go("CrouchWalk", "Crouch", [eq(S, -4)])
+    m.go("CrouchWalk", "Walk", [eq(S, 1)], dur=0.25)
+    m.go("CrouchWalk", "Stand", [ne(S, 3)], dur=0.25)
+
+    for r in ("Run", "RunGrowl"):
+        m.go(r, "RunJumpUp", [false("Onground")], dur=0.05)
+        attack_exits(m, r, "RunAttackA", "RunAttackB")
+        if not dilo:
+            m.go(r, "JumpAttack", [eq("Attack", 2)], dur=0.08)
+        if dilo:
+            m.go(r, "Walk", [eq(S, 1)], dur=0.2)
+            m.go(r, "RunToStand", [ne(S, 4)], dur=0.1)
+        else:
+            m.go(r, "RunToStand", [eq(S, 0)], dur=0.1)
+            m.go(r, "Walk-", [eq(S, -1)], dur=0.2)
+            m.go(r, "Walk", [eq(S, 1), false("makePlayerRun")], dur=0.2)
+            m.go(r, "Stand", [ne(S, 1), ne(S, 4)], dur=0.2)
+    m.go("Run", "RunGrowl", [true("Growl")])
+    m.go("RunGrowl", "Run", [false("Growl")])
+    m.after("RunToStand", "Stand", 0.1)
+
+    m.after("StandJumpUp", "JumpLoop", 0.05)
+    m.after("RunJumpUp", "JumpLoop", 0.05)
+    m.go("JumpLoop", "RunJumpDown", [true("Onground")] + running, dur=0.05)
+    m.go("JumpLoop", "StandJumpDown", [true("Onground")], dur=0.05)
+    m.after("StandJumpDown", "Stand", 0.1)
+    m.after("RunJumpDown", "Run", 0.1)
+    if not dilo:
+        m.go("JumpLoop", "JumpLoopAttack", [true("Attack1")], dur=0.05)
+        m.go("JumpLoop", "JumpLoopAttack", [true("Attack2")], dur=0.05)
+        m.go("JumpLoopAttack", "StandJumpDown", [true("Onground")], dur=0.05)
+        m.go("JumpLoopAttack", "JumpLoop", [], exit=1.0, dur=0.05)
+        m.after("JumpAttack", "Run", 0.1)
+    for a in ("StandAttackA", "StandAttackB"):
+        m.after(a, "Stand", 0.1)
+    for a in ("RunAttackA", "RunAttackB"):
+        m.after(a, "Run", 0.1)
+    return m
+
+
+def rex_machine(s):
+    """rex_cs. Two stances, Stand1 and Stand2. "State": 1 walk, 3 run, 2 walking or running
+    bite, -2 step back, 10 / -10 strafe left / right (growling: Rex|Strafe+ / Rex|Strafe-),
+    100 bite on the spot. "Idle": 1 look (Stand1B), 2 second stance, 3 shake (Stand1C),
+    4 sleep, 5 eat, 6 and 7 the second stance's rests, -1 die."""
+    m = Machine(s)
+    for name, motif in (("Stand1", "stand"), ("Stand2", "stand2"), ("Stand1B", "look"), ("Stand1C", "shake"),
+                        ("Stand2B", "scratch"), ("Stand2D", "peck"), ("Step1+", "steps"), ("Step2+", "steps"),
+                        ("Step1-", "stepsback"), ("Step2-", "stepsback"), ("Step1ToStand2B", "steps"),
+                        ("Step1ToStand2D", "steps"), ("Step1ToSleep", "liedown"), ("SleepLoop", "sleeploop"),
+                        ("SleepToStand1", "getup"), ("Step2ToStand1C", "steps"), ("Step2ToEatA", "eat"),
+                        ("Step2ToEatC", "eat2"), ("EatA", "eat"), ("EatC", "eat2"), ("Stand1ToWalk", "start"),
+                        ("Stand2ToWalk", "start"), ("Walk", "walk"), ("WalkGrowl", "walkgrowl"),
+                        ("WalkShake", "walkshake"), ("WalkToStand2", "stop"), ("Stand1ToRun", "start"),
+                        ("Stand2ToRun", "start"), ("Run", "run"), ("RunGrowl", "rungrowl"), ("Strafe1+", "strafe"),
+                        ("Strafe1-", "strafe"), ("Strafe2+", "strafe"), ("Strafe2-", "strafe"),
+                        ("Strafe+", "strafe:growl"), ("Strafe-", "strafe:growl"), ("Die", "die")):
+        m.state(name, motif, loop=False if name in ("Stand1B", "Step2ToEatA", "Step2ToEatC") else None)
+    for name, motif in (("Step1Attack", "attack"), ("Step2Attack", "attack:b"), ("WalkAttackA", "attack"),
+                        ("WalkAttackB", "attack:b"), ("RunAttackA", "attack"), ("RunAttackB", "attack:b")):
+        m.state(name, motif, ["PlayerOnState"])
+    S = "State"
+    m.go("any", "Die", [eq("Idle", -1)], dur=0.3)
+    for n in ("1", "2"):
+        st = "Stand" + n
+        m.go(st, "Step%sAttack" % n, [eq(S, 100)], dur=0.08)
+        m.go(st, "Step%sAttack" % n, [true("Attack1")], dur=0.08)
+        m.go(st, "Step%sAttack" % n, [true("Attack2")], dur=0.08)
+        m.go(st, "Step%sAttack" % n, [cond("Attack", "Greater", 0)], dur=0.08)
+        m.go(st, "Stand%sToRun" % n, [eq(S, 3)])
+        m.go(st, "Stand%sToRun" % n, [eq(S, 1), true("makePlayerRun")])
+        m.go(st, "Stand%sToWalk" % n, [eq(S, 1)])
+        m.go(st, "Stand%sToWalk" % n, [eq(S, 2)])
+        m.go(st, "Step%s-" % n, [eq(S, -2)], dur=0.1)
+        m.go(st, "Strafe+", [eq(S, 10), true("Growl")])
+        m.go(st, "Strafe%s+" % n, [eq(S, 10)])
+        m.go(st, "Strafe-", [eq(S, -10), true("Growl")])
+        m.go(st, "Strafe%s-" % n, [eq(S, -10)])
+        m.after("Step%sAttack" % n, st)
+        m.after("Step%s-" % n, st, 0.05)
+        m.go("Strafe%s+" % n, st, [ne(S, 10)])
+        m.go("Strafe%s-" % n, st, [ne(S, -10)])
+        m.after("Stand%sToWalk" % n, "Walk")
+        m.after("Stand%sToRun" % n, "Run")
+    m.go("Stand1", "Stand1B", [eq("Idle", 1)], dur=0.2)
+    m.go("Stand1", "Step1ToSleep", [eq("Idle", 4)], dur=0.2)
+    m.go("Stand1", "Step1ToStand2D", [eq("Idle", 6)], dur=0.2)
+    m.go("Stand1", "Step1ToStand2B", [eq("Idle", 7)], dur=0.2)
+    for idle in (2, 3, 5):
+        m.go("Stand1", "Step1+", [eq("Idle", idle)], dur=0.2)
+    m.after("Stand1B", "Stand1", 0.2)
+    m.after("Step1+", "Stand2", 0.1)
+    m.after("Step1ToSleep", "SleepLoop", 0.2)
+    m.go("SleepLoop", "SleepToStand1", [ne("Idle", 4)], dur=0.2)
+    m.after("SleepToStand1", "Stand1", 0.2)
+    m.after("Step1ToStand2D", "Stand2D", 0.1)
+    m.after("Step1ToStand2B", "Stand2B", 0.1)
+    m.go("Stand2D", "Stand2", [ne("Idle", 6)], dur=0.2)
+    m.go("Stand2B", "Stand2", [ne("Idle", 7)], dur=0.2)
+    m.go("Stand2", "Step2ToStand1C", [eq("Idle", 3)], dur=0.2)
+    m.go("Stand2", "Step2ToEatC", [eq("Idle", 5), true("Growl")], dur=0.2)
+    m.go("Stand2", "Step2ToEatA", [eq("Idle", 5)], dur=0.2)
+    m.go("Stand2", "Step2+", [eq("Idle", 0)], dur=0.2)
+    m.after("Step2+", "Stand1", 0.1)
+    m.after("Step2ToStand1C", "Stand1C", 0.1)
+    m.go("Stand1C", "Stand1", [ne("Idle", 3)], dur=0.2)
+    m.after("Step2ToEatA", "EatA", 0.2)
+    m.after("Step2ToEatC", "EatC", 0.2)
+    m.go("EatA", "Stand2", [ne("Idle", 5)], dur=0.25)
+    m.go("EatC", "Stand2", [ne("Idle", 5)], dur=0.25)
+    for w in ("Walk", "WalkGrowl"):
+        m.go(w, "WalkAttackA", [eq(S, 2)], dur=0.08)
+        m.go(w, "WalkAttackA", [true("Attack1")], dur=0.08)
+        m.go(w, "WalkAttackB", [true("Attack2")], dur=0.08)
+        m.go(w, "Run", [eq(S, 3)], dur=0.2)
+        m.go(w, "Run", [true("makePlayerRun")], dur=0.2)
+        m.go(w, "WalkToStand2", [ne(S, 1), ne(S, 2)])
+    m.go("Walk", "WalkShake", [eq("Idle", 3)], dur=0.15)
+    m.after("WalkShake", "Walk")
+    m.go("Walk", "WalkGrowl", [true("Growl")])
+    m.go("WalkGrowl", "Walk", [false("Growl")])
+    m.after("WalkToStand2", "Stand2")
+    for r in ("Run", "RunGrowl"):
+        m.go(r, "RunAttackA", [eq(S, 2)], dur=0.08)
+        m.go(r, "RunAttackA", [true("Attack1")], dur=0.08)
+        m.go(r, "RunAttackB", [true("Attack2")], dur=0.08)
+        m.go(r, "Walk", [eq(S, 1), false("makePlayerRun")], dur=0.2)
+        m.go(r, "WalkToStand2", [ne(S, 1), ne(S, 2), ne(S, 3)], dur=0.15)
+    m.go("Run", "RunGrowl", [true("Growl")])
+    m.go("RunGrowl", "Run", [false("Growl")])
+    for a in ("WalkAttackA", "WalkAttackB"):
+        m.after(a, "Walk")
+    for a in ("RunAttackA", "RunAttackB"):
+        m.after(a, "Run")
+    m.go("Strafe+", "Stand1", [ne(S, 10)])
+    m.go("Strafe+", "Stand1", [false("Growl")])
+    m.go("Strafe-", "Stand1", [ne(S, -10)])
+    m.go("Strafe-", "Stand1", [false("Growl")])
+    m.go("Die", "Stand1", [ne("Idle", -1)], dur=0.5)
+    return m
+
+
+def controller(s):
+    params = [{"name": "State", "type": "int", "default": 0},
+              {"name": "Idle", "type": "int", "default": 0},
+              {"name": "Growl", "type": "bool", "default": False},
+              {"name": "Onground", "type": "bool", "default": True},
+              {"name": "Attack", "type": "int", "default": 0},
+              {"name": "Attack1", "type": "bool", "default": False},
+              {"name": "Attack2", "type": "bool", "default": False}]
+    if s.key != "dilo":
+        params.append({"name": "makePlayerRun", "type": "bool", "default": False})
+    if s.key == "rex":
+        m = rex_machine(s)
+        return m.json(params, "Stand1"), m
+    # The take-off states lift the body this high (see DinoJumpLift).
+    params.append({"name": "JumpHeight", "type": "float", "default": s.jump_height})
+    m = long_body_machine(s, s.key == "dilo")
+    return m.json(params, "Stand"), m
+
+
+# --- templates -----------------------------------------------------------------------------
+
+def bone_entry(s, b, material):
+    e = {"name": b.name}
+    if b.pos != (0, 0, 0):
+        e["position"] = r2(b.pos)
+    if b.rot != (0, 0, 0):
+        e["rotation"] = r2(b.rot)
+    if b.seg:
+        g = b.seg
+        comp = {"type": "SegmentBody", "shape": g["shape"], "length": r2(g["length"]), "radius": r2(g["radius"]),
+                "axis": [0, 1, 0], "materials": [material]}
+        if g["end"] is not None:
+            comp["endRadius"] = r2(g["end"])
+        if g["flatten"] != 1.0:
+            comp["flatten"] = g["flatten"]
+        if g["color"] is not None:
+            comp["color"] = g["color"]
+        e["components"] = [comp]
+    if b.children:
+        e["children"] = [bone_entry(s, c, material) for c in b.children]
+    return e
+
+
+def ui_rect(anchor, pos, size, pivot=None):
+    r = {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos,
+         "sizeDelta": size}
+    if pivot:
+        r["pivot"] = pivot
+    return r
+
+
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def image(color, **kw):
+    c = {"type": "Image", "color": color}
+    c.update(kw)
+    return c
+
+
+def controls(s):
+    """The species' own touch controls, on a canvas of its own that shows only while this
+    dinosaur is the active one. It sits under the shared HUD (lower sorting order)."""
+    children = []
+    if s.key == "dilo":
+        children.append({"name": "JumpButton", "components": [
+            ui_rect([1, 0], [-330, 190], [120, 120]), image([0.3, 0.55, 0.9, 0.85]),
+            {"type": "Button", "onClick": [{"target": ".", "component": "dilo_cs", "handler": "PlayerJump"}]}]})
+    elif s.key == "comp":
+        children.append({"name": "JumpButton", "components": [
+            ui_rect([1, 0], [-330, 190], [120, 120]), image([0.3, 0.55, 0.9, 0.85]),
+            {"type": "TouchButton", "key": "Space"}]})
+        # Dragging on the upper right raises and turns the head (mouse button 1 with the
+        # "Mouse X" / "Mouse Y" axes).
+        children.append({"name": "LookPad", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0.45], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "TouchPad", "mouseButton": 1, "sensitivity": 0.1}]})
+    else:
+        children.append({"name": "BiteButton", "components": [
+            ui_rect([1, 0], [-330, 190], [120, 120]), image([0.85, 0.3, 0.25, 0.85]),
+            {"type": "TouchButton", "key": "Space"}]})
+    return {"name": "Controls", "components": [{"type": "Canvas", "sortingOrder": -1}, stretch()],
+            "children": children}
+
+
+def template(s):
+    material = "dinos/%s/body.material.json" % s.key
+    model = s.sk.bones[s.model]
+    k = {"dilo": 1.0, "comp": 0.55, "rex": 1.6}[s.key]
+    radius = {"dilo": 0.6, "comp": 0.33, "rex": 1.1}[s.key]
+    height = s.hip + radius * 1.6
+    wires = {
+        "EnemyHealthBarShow": HUD + "/PreyPanel",
+        "EnemyHealthBar": HUD + "/PreyPanel/PreyBar",
+        "myHealthBar": HUD + "/HealthBack/HealthBar",
+        "mySprintBar": HUD + "/SprintBack/SprintBar",
+        "EatButtonActive": HUD + "/EatButton",
+        "AttackButtonActive": HUD + "/AttackButton",
+        "PickButtonActive": HUD + "/PickButton",
+        "RunButtonGreen": HUD + "/RunButton/RunButtonGreen",
+        "RunButtonRed": HUD + "/RunButton/RunButtonRed",
+        "Cube": "./Cube",
+        "Cube2": "./Cube2",
+        "AttackNames": ["Attack1", "Attack2"],
+    }
+    ctrl = {"type": s.cls}
+    ctrl.update(wires)
+    if s.key == "dilo":
+        ctrl["skin"] = ["dinos/dilo/skins/skin%d.png" % i for i in range(3)]
+        ctrl["rend"] = "./Dilo/root/spine0"
+    model_entry = bone_entry(s, model, material)
+    # The chest and neck box, on an object named "Dilo": the generic animals' look-out
+    # recognises the player by that name, the others by the body capsule "Diloa".
+    chest = {"type": "BoxCollider", "center": r2([0, s.hip + 0.3 * k, 0.9 * k]), "size": r2([0.7 * k, 0.8 * k, 1.5 * k]),
+             "material": "physics/Player.json"}
+    children = []
+    if s.key == "dilo":
+        model_entry.setdefault("components", []).insert(0, chest)
+        model_entry["tag"] = "dino"
+        children.append(model_entry)
+    else:
+        children.append(model_entry)
+        children.append({"name": "Dilo", "tag": "dino", "components": [chest]})
+    children.append({"name": "Diloa", "tag": "dino", "components": [
+        {"type": "CapsuleCollider", "center": r2([0, height / 2, 0]), "radius": radius, "height": r2(height),
+         "material": "physics/Player.json"}]})
+    # Origins of the target rays, ahead of the body so they never start inside it.
+    children.append({"name": "Cube", "position": r2([0, s.hip * 0.9, 2.6 * k])})
+    children.append({"name": "Cube2", "position": r2([0, s.hip * 0.75, 2.4 * k])})
+    children.append(controls(s))
+    return {
+        "name": s.model, "tag": "dino",
+        "components": [
+            ctrl,
+            {"type": "Animator", "controller": "dinos/%s/%s.controller.json" % (s.key, s.key)},
+            {"type": "AudioSource", "clip": "dinos/sounds/%s_call.json" % s.key, "playOnAwake": False},
+            {"type": "Rigidbody", "mass": s.mass, "drag": 0.5, "angularDrag": 5, "constraints": "FreezeRotation"},
+            {"type": "Player"},
+        ],
+        "children": children,
+    }
+
+
+def hud():
+    dinos = [("/Dilo", "dilo_cs"), ("/Comp", "comp_cs"), ("/Rex", "rex_cs")]
+
+    def bind(handler, checked=True):
+        # Every dinosaur gets the press; only the active one acts on it. Handlers that are not
+        # written yet are bound without a class, so the file loads before they exist.
+        out = []
+        for path, cls in dinos:
+            b = {"target": path, "handler": handler}
+            if checked:
+                b["component"] = cls
+            out.append(b)
+        return out
+
+    def bar(name, anchor, pos, size, color, fill_name):
+        return {"name": name, "components": [ui_rect(anchor, pos, size, [0, 0.5]), image([0.1, 0.1, 0.1, 0.7])],
+                "children": [{"name": fill_name, "components": [
+                    stretch(), image(color, imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]}]}
+
+    def button(name, pos, color, handlers, anchor=(1, 0), size=(120, 120)):
+        return {"name": name, "components": [ui_rect(list(anchor), pos, list(size)), image(color),
+                                             {"type": "Button", "onClick": handlers}]}
+
+    return {
+        "name": "DinoHud",
+        "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                        "sortingOrder": 1}, stretch()],
+        "children": [
+            bar("HealthBack", [0, 1], [30, -40], [320, 26], [0.85, 0.15, 0.15, 1], "HealthBar"),
+            bar("SprintBack", [0, 1], [30, -76], [320, 18], [0.95, 0.8, 0.2, 1], "SprintBar"),
+            {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -50], [360, 44]), image([0, 0, 0, 0.55])],
+             "children": [{"name": "PreyBar", "components": [
+                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-12, -12]},
+                 image([0.95, 0.5, 0.15, 1], imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]}]},
+            button("AttackButton", [-140, 190], [0.85, 0.2, 0.2, 0.9], bind("PlayerAttack", False)),
+            button("EatButton", [-140, 190], [0.3, 0.75, 0.3, 0.9], bind("PlayerEat", False)),
+            button("PickButton", [-140, 330], [0.8, 0.7, 0.3, 0.9], []),
+            button("FightButton", [-140, 470], [0.6, 0.2, 0.5, 0.9], bind("myAttack", False), size=(100, 100)),
+            {"name": "RunButton", "components": [ui_rect([1, 0], [-140, 60], [200, 90])], "children": [
+                {"name": "RunButtonGreen", "components": [stretch(), image([0.25, 0.7, 0.3, 0.95]),
+                                                          {"type": "Button", "onClick": bind("PlayerRun")}]},
+                # Lies over the green face while running is on; either face toggles.
+                {"name": "RunButtonRed", "components": [stretch(), image([0.85, 0.2, 0.2, 0.95]),
+                                                        {"type": "Button", "onClick": bind("PlayerRun")}]}]},
+            {"name": "GrowlButton", "components": [ui_rect([1, 0], [-470, 80], [100, 100]), image([0.9, 0.6, 0.2, 0.85]),
+                                                   {"type": "TouchButton", "key": "E"}]},
+            {"name": "Joystick", "components": [ui_rect([0, 0], [190, 190], [260, 260]), image([1, 1, 1, 0.25]),
+                                                {"type": "Joystick", "horizontalAxis": "Horizontal",
+                                                 "verticalAxis": "Vertical", "handle": "./Joystick/Handle"}],
+             "children": [{"name": "Handle", "components": [ui_rect([0.5, 0.5], [0, 0], [110, 110]),
+                                                             image([1, 1, 1, 0.6])]}]},
+        ],
+    }
+
+
+# --- materials, skins, sounds --------------------------------------------------------------
+
+def png(width, height, pixel):
+    """A small RGBA PNG; `pixel(x, y)` gives (r, g, b) for the row y counted from the top."""
+    raw = b""
+    for y in range(height):
+        raw += b"\x00" + b"".join(bytes((*pixel(x, y), 255)) for x in range(width))
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+# The skins the dinosaur selection can choose (index 0, 1, 2): base colour and stripes.
+SKINS = [((96, 128, 58), (60, 80, 36)), ((176, 92, 44), (110, 52, 28)), ((78, 104, 140), (44, 58, 84))]
+
+
+def skin_png(base, stripe):
+    return png(16, 16, lambda x, y: stripe if (x + y // 2) % 6 < 2 else base)
+
+
+def sound(freq, end, seconds, noise):
+    return {"sampleRate": 22050, "seconds": seconds,
+            "layers": [{"wave": "saw", "frequency": freq, "endFrequency": end, "volume": 0.35, "attack": 0.02,
+                        "release": seconds * 0.6, "smooth": 0.6},
+                       {"wave": "noise", "volume": noise, "attack": 0.01, "release": seconds * 0.5, "smooth": 0.9,
+                        "seed": 7}]}
+
+
+# --- output --------------------------------------------------------------------------------
+
+def write_json(rel, data, compact=False):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        if compact:
+            f.write(json.dumps(data, separators=(",", ":")))
+        else:
+            f.write(json.dumps(data, indent=1))
+        f.write("\n")
+
+
+def write_bytes(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    species = make_species()
+    for s in species:
+        ctl, machine = controller(s)
+        write_json("dinos/%s/%s.controller.json" % (s.key, s.key), ctl)
+        motifs = sorted({st["clip"].rsplit("/", 1)[1] for st in machine.states})
+        for name in MOTIFS:
+            if clip_file(name) in motifs:
+                write_json("dinos/%s/clips/%s" % (s.key, clip_file(name)), make_clip(s, name), compact=True)
+        write_json("dinos/%s.json" % s.key, template(s))
+        mat = {"name": "%sBody" % s.model, "shader": "Standard", "colors": {"_Color": s.material_color}}
+        if s.key == "dilo":
+            mat["mainTexture"] = "dinos/dilo/skins/skin0.png"
+        write_json("dinos/%s/body.material.json" % s.key, mat)
+    for i, (base, stripe) in enumerate(SKINS):
+        write_bytes("dinos/dilo/skins/skin%d.png" % i, skin_png(base, stripe))
+    write_json("dinos/sounds/dilo_call.json", sound(180, 90, 0.35, 0.25))
+    write_json("dinos/sounds/comp_call.json", sound(420, 300, 0.2, 0.15))
+    write_json("dinos/sounds/rex_call.json", sound(90, 45, 0.6, 0.35))
+    write_json("dinos/hud.json", hud())
+
+
+if __name__ == "__main__":
+    main()
