@@ -24,6 +24,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "tests/platform/render/offscreen_context.h"
 
@@ -464,6 +465,83 @@ TEST_F(RenderUiTest, HigherSortingOrderDrawsOnTopAndInactiveTreesAreHidden) {
     Frame hidden = Draw();
     EXPECT_LT(Distance(hidden.Mean(40, 90), {0, 1, 0}), 0.03f);
     EXPECT_LT(Distance(hidden.Mean(240, 90), {0.1f, 0.1f, 0.4f}), 0.03f);
+}
+
+// A 2 x 2 picture (red, green over blue, white) written as a PNG under a scratch assets
+// folder, then drawn as a sprite: its corners must land where the picture has them.
+class RenderSpriteTest : public RenderUiTest {
+protected:
+    void SetUp() override {
+        RenderUiTest::SetUp();
+        if (IsSkipped()) return;
+        const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
+        dir_ = std::string(tmp ? tmp : "/tmp") + "/render_sprite_assets";
+        std::filesystem::create_directories(dir_);
+        // Top row first, as image files are.
+        std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        std::string error;
+        ASSERT_TRUE(WritePng(dir_ + "/quad.png", pixels, 2, 2, error)) << error;
+        assets_ = Assets::Root();
+        Assets::SetRoot(dir_);
+    }
+    void TearDown() override {
+        if (!assets_.empty()) Assets::SetRoot(assets_);
+        ClearAssetCache();
+        RenderUiTest::TearDown();
+    }
+    Image* AddSprite(const std::string& texture) {
+        RectTransform* rt = AddElement("Picture", canvas_, {40, 20}, {80, 50});  // pixels 80..239 by 40..139
+        auto* image = rt->gameObject()->AddComponent<Image>();
+        auto sprite = std::make_shared<Sprite>();
+        sprite->texture = texture;
+        image->sprite = sprite;
+        return image;
+    }
+    std::string dir_, assets_;
+};
+
+TEST_F(RenderSpriteTest, SpriteIsDrawnTheRightWayUp) {
+    AddSprite("quad.png");
+    Frame f = Draw();
+    // Image rows run down: the picture's top row is at the top of the rectangle.
+    EXPECT_LT(Distance(f.Mean(85, 45), {1, 0, 0}), 0.1f);
+    EXPECT_LT(Distance(f.Mean(234, 45), {0, 1, 0}), 0.1f);
+    EXPECT_LT(Distance(f.Mean(85, 134), {0, 0, 1}), 0.1f);
+    EXPECT_LT(Distance(f.Mean(234, 134), {1, 1, 1}), 0.1f);
+}
+
+TEST_F(RenderSpriteTest, MissingPictureIsLoggedOnceAndDrawnAsItsColour) {
+    Image* image = AddSprite("none.png");
+    image->color = {1, 0.5f, 0, 1};
+    LogCapture log;
+    Frame f = Draw();
+    Draw();
+    int lines = 0;
+    for (const std::string& line : log.Lines()) lines += line.find("none.png") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_LT(Distance(f.Mean(160, 90), {1, 0.5f, 0}), 0.03f);
+}
+
+TEST_F(RenderSpriteTest, MainTextureColoursAWorldSurface) {
+    Camera* camera = Camera::main();
+    auto material = std::make_shared<Material>("Unlit");
+    material->mainTexture = LoadAssetCached<Texture2D>("quad.png");
+    // A plane facing the camera: the picture's top (v = 1, far side of the plane) tilted up.
+    auto* go = GameObject::Create("Board");
+    go->transform()->SetPosition(Vector3(0, 2, 0));
+    go->transform()->SetRotation(Math::Euler(-90, 0, 0));
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = PrimitiveType::Plane;
+    r->size = {4, 1, 4};
+    r->SetSharedMaterial(material);
+    canvas_->SetActive(false);
+    Frame f = Draw();
+    int x, y;
+    // At the texel centres, a quarter of the way in from the edges.
+    ToImage(*camera, Vector3(-1, 3, 0), x, y);
+    EXPECT_LT(Distance(f.Mean(x, y), {1, 0, 0}), 0.15f);
+    ToImage(*camera, Vector3(1, 1, 0), x, y);
+    EXPECT_LT(Distance(f.Mean(x, y), {1, 1, 1}), 0.15f);
 }
 
 TEST_F(RenderUiTest, WritePngSavesTheFrame) {
