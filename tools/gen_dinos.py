@@ -156,7 +156,7 @@ def long_body(model, k, tail_count, colors):
     spine = []
     at = root
     for i in range(6):
-        r = k * (0.34 - 0.02 * i)
+        r = k * (0.46 - 0.035 * i)
         at = sk.add("spine%d" % i, at, (0, 0.1 * k, 0.1 * k) if i == 0 else (0, 0.32 * k, 0),
                     (80, 0, 0) if i == 0 else (0, 0, 0), ("spine", i, 6), seg(0.32 * k, r, r * 0.95, body))
         spine.append(at)
@@ -173,11 +173,11 @@ def long_body(model, k, tail_count, colors):
     for side, sx in (("left", -1), ("right", 1)):
         sk.add(side + " arm0", spine[-1], (sx * 0.2 * k, 0.1 * k, 0.22 * k), (60, 0, 0), ("arm", side),
                seg(0.42 * k, 0.07 * k, 0.04 * k, belly))
-    pelvis = sk.add("pelvis", root, (0, 0, 0), (-100, 0, 0), ("pelvis",), seg(0.3 * k, 0.33 * k, 0.3 * k, body))
+    pelvis = sk.add("pelvis", root, (0, 0, 0), (-100, 0, 0), ("pelvis",), seg(0.3 * k, 0.44 * k, 0.38 * k, body))
     tail = []
     at = pelvis
     for i in range(tail_count):
-        r = k * (0.28 * (1 - i / tail_count) + 0.03)
+        r = k * (0.36 * (1 - i / tail_count) + 0.03)
         at = sk.add("tail%d" % i, at, (0, 0.3 * k, 0), (1.5, 0, 0), ("tail", i, tail_count),
                     seg(0.3 * k, r, max(0.02 * k, r * 0.85), body if i % 3 else accent))
         tail.append(at)
@@ -193,7 +193,7 @@ def rex_body(colors):
     root = sk.add("root", "Rex", (0, 0, 0), (0, 0, 0), ("root",))
     at = root
     for i in range(4):
-        r = k * (0.42 - 0.03 * i)
+        r = k * (0.56 - 0.04 * i)
         at = sk.add("spine%d" % i, at, (0, 0.1 * k, 0.1 * k) if i == 0 else (0, 0.42 * k, 0),
                     (78, 0, 0) if i == 0 else (0, 0, 0), ("spine", i, 4), seg(0.42 * k, r, r * 0.92, body))
     neck = []
@@ -207,7 +207,7 @@ def rex_body(colors):
     sk.add("jaw0", head, (0, 0.06 * k, 0.16 * k), (0, 0, 0), ("jaw",), seg(0.7 * k, 0.15 * k, 0.08 * k, belly, "Box", 0.5))
     at = root
     for i in range(7):
-        r = k * (0.36 * (1 - i / 7) + 0.04)
+        r = k * (0.46 * (1 - i / 7) + 0.04)
         at = sk.add("tail%d" % i, at, (0, 0, -0.1 * k) if i == 0 else (0, 0.5 * k, 0),
                     (-98, 0, 0) if i == 0 else (1.5, 0, 0), ("tail", i, 7),
                     seg(0.5 * k, r, max(0.03 * k, r * 0.8), body if i % 2 else accent))
