@@ -83,6 +83,9 @@ public:
     void AddForce(float x, float y, float z, ForceMode mode = ForceMode::Force) { AddForce(Vector3(x, y, z), mode); }
     // A force given in the body's own axes.
     void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    // Force and Impulse take a torque (N m) and an angular impulse; Acceleration and
+    // VelocityChange take degrees per second squared and degrees per second, like
+    // angularVelocity.
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
