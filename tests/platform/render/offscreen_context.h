@@ -10,8 +10,9 @@ namespace render_test {
 
 class OffscreenContext {
 public:
-    // False with `error` saying why no context could be made.
-    bool Open(int width, int height, std::string& error) {
+    // False with `error` saying why no context could be made. `gles` asks for OpenGL ES 3.0
+    // (what phones and browsers have) instead of desktop OpenGL 3.3 core.
+    bool Open(int width, int height, std::string& error, bool gles = false) {
         // Tests never open a real window, whatever the environment says.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -19,9 +20,9 @@ public:
             return false;
         }
         videoUp_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         window_ = SDL_CreateWindow("render test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

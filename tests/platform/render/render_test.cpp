@@ -570,6 +570,40 @@ TEST_F(RenderUiTest, WritePngSavesTheFrame) {
 
 }  // namespace
 
+// The same shader sources build on OpenGL ES 3.0 and draw the same picture.
+TEST(RenderOnGles, SameShadersDrawOnAnEsContext) {
+    render_test::OffscreenContext context;
+    std::string error;
+    if (!context.Open(kWidth, kHeight, error, true)) GTEST_SKIP() << "no OpenGL ES context here: " << error;
+    World world;
+    auto& render = world.GetSystem<RenderSystem>();
+    ASSERT_TRUE(render.InitGL(error)) << error;
+    EXPECT_NE(render.glVersion().find("OpenGL ES"), std::string::npos) << render.glVersion();
+    render.SetViewport(kWidth, kHeight);
+    auto* camObject = GameObject::Create("Camera");
+    camObject->transform()->SetPosition(Vector3(0, 2, -10));
+    camObject->AddComponent<Camera>();
+    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    box->size = Vector3(3);
+    box->transform()->SetPosition(Vector3(0, 2, 0));
+    box->material()->SetColor("_Color", {0.9f, 0.1f, 0.1f, 1});
+    box->material()->shader = "Unlit";
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>()->referenceResolution = {320, 180};
+    canvasObject->AddComponent<RectTransform>();
+    auto* label = GameObject::Create("Label");
+    label->transform()->SetParent(canvasObject->transform(), false);
+    label->AddComponent<RectTransform>()->sizeDelta = {200, 40};
+    label->AddComponent<Text>()->text = "ES";
+    world.Step(1.0f / 60);
+    Frame f;
+    ASSERT_TRUE(render.ReadPixels(f.rgba, f.width, f.height));
+    Rgb sky = f.Mean(kWidth / 2, 2), centre = f.Mean(kWidth / 2 + 10, kHeight / 2 + 10);
+    EXPECT_GT(sky.b, sky.r + 0.15f);
+    EXPECT_LT(Distance(centre, {0.9f, 0.1f, 0.1f}), 0.05f);
+    render.ShutdownGL();
+}
+
 // Without a context nothing is drawn and nothing fails.
 TEST(RenderWithoutGl, RenderIsANoOpAndReadPixelsFails) {
     World world;
