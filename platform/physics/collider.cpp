@@ -32,8 +32,8 @@ SAURHUNT_REFLECT(Collider) {
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (record_) {
-        // The simulation knows once pending changes are applied.
-        record_->sim->Flush();
+        // The simulation knows once pending changes (and re-parentings) are applied.
+        record_->sim->SyncFromScene(false);
         if (record_) return record_->body ? record_->body->rigidbody : nullptr;
     }
     if (dynamic_cast<const TerrainCollider*>(this)) return nullptr;

@@ -568,7 +568,8 @@ void Simulation::SyncPoses() {
             b.seenVersion = t.poseVersion();
             placed = true;
         }
-        // Colliders on child objects moved relative to the body: rebuild its shape.
+        // Colliders on child objects moved relative to the body (animated bones): a part of
+        // a compound or a trigger moves in place; anything else rebuilds the body's shape.
         btTransform toBody = BodyPose(b).inverse();
         for (ColliderRecord* m : b.members) {
             Transform& mt = *m->collider->transform();
@@ -581,7 +582,23 @@ void Simulation::SyncPoses() {
                 continue;
             }
             if (!m->btShape) continue;
-            if (!NearPose(toBody * ColliderPose(*m), m->local) || !Near(AbsScale(mt), m->scale)) {
+            if (!Near(AbsScale(mt), m->scale)) {
+                b.dirty = true;
+                anyDirty_ = true;
+                continue;
+            }
+            btTransform local = toBody * ColliderPose(*m);
+            if (NearPose(local, m->local)) continue;
+            auto child = std::find(b.shapeMembers.begin(), b.shapeMembers.end(), m);
+            if (m->trigger) {
+                m->local = local;
+                placed = true;
+            } else if (b.compound && child != b.shapeMembers.end()) {
+                m->local = local;
+                b.compound->updateChildTransform(static_cast<int>(child - b.shapeMembers.begin()), local, true);
+                world_->updateSingleAabb(b.body.get());
+                b.body->activate(true);
+            } else {
                 b.dirty = true;
                 anyDirty_ = true;
             }

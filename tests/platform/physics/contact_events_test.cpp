@@ -1,6 +1,8 @@
 // Contact and trigger events: once per new pair, on both sides, and their ends.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "platform/core/log.h"
 #include "tests/platform/physics/physics_fixture.h"
 
@@ -145,6 +147,44 @@ TEST_F(ContactEventsTest, TriggerOnABodysChildMovesWithItWithoutPushing) {
     EXPECT_EQ(hit.gameObject, body);
     ASSERT_TRUE(Physics::Raycast(Vector3(0, -0.2f, 5), Vector3(0, 0, -1), hit));
     EXPECT_EQ(hit.gameObject, sensor);
+}
+
+TEST_F(ContactEventsTest, AnimatedPartsMoveWithoutBreakingTheBodysContacts) {
+    // A resting body whose child collider (a bone) moves every frame keeps its one contact
+    // with the ground, and rays find the part where it is now.
+    GameObject* ground = Floor("Ground");
+    GameObject* body = Box("Body", Vector3(0, 0.5f, 0), Vector3(1), true);
+    body->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+    GameObject* arm = Box("Arm", Vector3(0, 2, 0), Vector3(0.3f));
+    arm->transform()->SetParent(body->transform());
+    ContactProbe* groundProbe = Probe(ground);
+    Steps(20);
+    for (int i = 0; i < 30; ++i) {
+        arm->transform()->SetLocalPosition(Vector3(std::sin(static_cast<float>(i) * 0.3f), 1.5f, 0));
+        Steps(1);
+    }
+    EXPECT_EQ(groundProbe->calls, Calls{"Enter:Body"});
+    arm->transform()->SetLocalPosition(Vector3(3, 1.5f, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(3, 10, 0), Vector3(0, -1, 0), hit));
+    EXPECT_EQ(hit.gameObject, arm);
+    EXPECT_EQ(hit.rigidbody, body->GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.point.y, 2.15f, 0.01f);
+}
+
+TEST_F(ContactEventsTest, ColliderReparentedUnderABodyJoinsIt) {
+    GameObject* body = Box("Body", Vector3(0, 10, 0), Vector3(1), true);
+    body->GetComponent<Rigidbody>()->useGravity = false;
+    GameObject* plate = Box("Plate", Vector3(0, 10, 3), Vector3(1));
+    Steps(1);
+    EXPECT_EQ(plate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    plate->transform()->SetParent(body->transform());
+    EXPECT_EQ(plate->GetComponent<Collider>()->attachedRigidbody(), body->GetComponent<Rigidbody>());
+    body->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -2, 0));
+    Steps(25);
+    EXPECT_NEAR(plate->transform()->position().y, 9, 0.02f);  // carried down with the body
+    plate->transform()->SetParent(nullptr);
+    EXPECT_EQ(plate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
 }
 
 TEST_F(ContactEventsTest, StaticCollidersTouchingEachOtherSendNothing) {
