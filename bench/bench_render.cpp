@@ -82,7 +82,8 @@ void AddHud() {
         auto* rt = button->AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = {0, 0};
         rt->pivot = {0, 0};
-        rt->anchoredPosition = {24.0f + 110.0f * static_cast<float>(i % 5), 24.0f + 70.0f * static_cast<float>(i / 5)};
+        rt->anchoredPosition = {24.0f + 110.0f * static_cast<float>(i % 5),
+                                24.0f + 70.0f * static_cast<float>(i / 5)};
         rt->sizeDelta = {100, 60};
         button->AddComponent<Image>()->color = {0.2f, 0.3f, 0.5f, 0.8f};
         button->AddComponent<Button>();
@@ -117,7 +118,8 @@ void RunFrames(benchmark::State& state, World& world, RenderSystem& render) {
         render.Finish();
     }
     const auto& f = render.lastFrame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = f.triangles;
     state.counters["drawCalls"] = f.drawCalls;
     state.counters["uiQuads"] = f.uiQuads;

@@ -31,13 +31,20 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : FindObjectsOfType<Camera>())
         if (c->enabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
-int Camera::pixelWidth() const { return Screen::width; }
-int Camera::pixelHeight() const { return Screen::height; }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return Screen::width;
+}
+int Camera::pixelHeight() const {
+    return Screen::height;
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     // The camera's own frame without scale: a scaled camera object must not squash the view.
@@ -70,7 +77,8 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
     float halfHeight = std::tan(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)) * 0.5f);
     float ndcX = screenPoint.x / static_cast<float>(pixelWidth()) * 2 - 1;
     float ndcY = screenPoint.y / static_cast<float>(pixelHeight()) * 2 - 1;
-    Vector3 local(ndcX * halfHeight * aspect() * screenPoint.z, ndcY * halfHeight * screenPoint.z, screenPoint.z);
+    Vector3 local(ndcX * halfHeight * aspect() * screenPoint.z, ndcY * halfHeight * screenPoint.z,
+                  screenPoint.z);
     return transform()->position() + transform()->rotation() * local;
 }
 

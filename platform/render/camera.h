@@ -56,7 +56,9 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screenPoint) const;
     // The ray from the camera through screen point (x, y); starts on the near plane.
     Ray ScreenPointToRay(const Vector3& screenPoint) const;
-    Ray ScreenPointToRay(const Vector2& screenPoint) const { return ScreenPointToRay(Vector3(screenPoint, 0)); }
+    Ray ScreenPointToRay(const Vector2& screenPoint) const {
+        return ScreenPointToRay(Vector3(screenPoint, 0));
+    }
 };
 
 }  // namespace engine

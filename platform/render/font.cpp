@@ -98,7 +98,8 @@ std::string ResolveFontPath(const std::string& font, FontStyle style) {
 
 bool BakedFont::Bake(const std::vector<uint8_t>& fontFile, int pixelSize) {
     stbtt_fontinfo info;
-    if (fontFile.empty() || !stbtt_InitFont(&info, fontFile.data(), stbtt_GetFontOffsetForIndex(fontFile.data(), 0)))
+    if (fontFile.empty() ||
+        !stbtt_InitFont(&info, fontFile.data(), stbtt_GetFontOffsetForIndex(fontFile.data(), 0)))
         return false;
     pixelSize_ = pixelSize;
     std::vector<stbtt_packedchar> packed(kCount);
@@ -134,7 +135,9 @@ const BakedFont::Glyph* BakedFont::Find(uint32_t codePoint) const {
     return &glyphs_[codePoint - kFirst];
 }
 
-float BakedFont::Advance(uint32_t codePoint) const { return glyphs_.empty() ? 0 : Find(codePoint)->xadvance; }
+float BakedFont::Advance(uint32_t codePoint) const {
+    return glyphs_.empty() ? 0 : Find(codePoint)->xadvance;
+}
 
 bool BakedFont::Quad(uint32_t codePoint, float& x, float y, GlyphQuad& out) const {
     if (glyphs_.empty()) return false;
@@ -225,7 +228,8 @@ TextLayout LayoutText(const BakedFont& font, float scale, const std::string& tex
 
     float ascent = font.ascent() * scale;
     float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale * lineSpacing;
-    float textHeight = (font.ascent() - font.descent()) * scale + lineHeight * static_cast<float>(lines.size() - 1);
+    float textHeight =
+        (font.ascent() - font.descent()) * scale + lineHeight * static_cast<float>(lines.size() - 1);
     int column = static_cast<int>(alignment) % 3;  // left, centre, right
     int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
     float top = rect.y + rect.height;              // screen y of the first line's top
@@ -248,7 +252,8 @@ TextLayout LayoutText(const BakedFont& font, float scale, const std::string& tex
             if (!visible) continue;
             // Glyph offsets are y down from the baseline; the screen is y up.
             TextQuad tq;
-            tq.screen = {x + q.x0 * scale, baseline - q.y1 * scale, (q.x1 - q.x0) * scale, (q.y1 - q.y0) * scale};
+            tq.screen = {x + q.x0 * scale, baseline - q.y1 * scale, (q.x1 - q.x0) * scale,
+                         (q.y1 - q.y0) * scale};
             tq.u0 = q.u0;
             tq.v0 = q.v0;
             tq.u1 = q.u1;

@@ -77,7 +77,7 @@ private:
 };
 
 struct TextQuad {
-    Rect screen;  // pixels, origin lower-left
+    Rect screen;           // pixels, origin lower-left
     float u0, v0, u1, v1;  // atlas coordinates, v down
 };
 struct TextLayout {

@@ -248,7 +248,8 @@ bool Backend::Init(std::string& error, std::string& version) {
     std::vector<float> disc;
     const int sides = 16;
     for (int i = 0; i < sides; ++i) {
-        float a0 = 6.2831853f * static_cast<float>(i) / sides, a1 = 6.2831853f * static_cast<float>(i + 1) / sides;
+        float a0 = 6.2831853f * static_cast<float>(i) / sides,
+              a1 = 6.2831853f * static_cast<float>(i + 1) / sides;
         float pts[] = {0, 0, 0, std::cos(a0), 0, std::sin(a0), std::cos(a1), 0, std::sin(a1)};
         disc.insert(disc.end(), pts, pts + 9);
     }
@@ -257,7 +258,8 @@ bool Backend::Init(std::string& error, std::string& version) {
     glGenBuffers(1, &shadowVbo_);
     glBindVertexArray(shadowVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(disc.size() * sizeof(float)), disc.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(disc.size() * sizeof(float)), disc.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
 
@@ -266,9 +268,11 @@ bool Backend::Init(std::string& error, std::string& version) {
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
@@ -342,7 +346,9 @@ struct WorldVertex {
     float uv[2];
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // FNV-1a over the vertex data: equal meshes share one GPU copy.
 uint64_t ContentKey(const std::vector<WorldVertex>& vertices) {
@@ -395,8 +401,8 @@ GpuMesh* Backend::MeshFor(Renderer& r, const Mesh& mesh, uint64_t meshVersion) {
     glGenBuffers(1, &gpu->vbo);
     glBindVertexArray(gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(WorldVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(WorldVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
                           reinterpret_cast<void*>(offsetof(WorldVertex, position)));
@@ -407,7 +413,8 @@ GpuMesh* Backend::MeshFor(Renderer& r, const Mesh& mesh, uint64_t meshVersion) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WorldVertex),
                           reinterpret_cast<void*>(offsetof(WorldVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(offsetof(WorldVertex, uv)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+                          reinterpret_cast<void*>(offsetof(WorldVertex, uv)));
     glBindVertexArray(0);
     GpuMesh* raw = gpu.get();
     meshes_[key] = std::move(gpu);
@@ -429,8 +436,8 @@ GLuint Backend::TextureFor(const std::shared_ptr<Texture2D>& texture) {
     t.version = texture->version();
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     return t.id;
 }
@@ -515,7 +522,8 @@ void Backend::CollectRenderers() {
             mesh = mr->GetMesh();
             version = mr->meshVersion();
             // A terrain lies at its corner, unturned and unscaled, as its collider does.
-            if (mr->mesh == PrimitiveType::Terrain) model = glm::translate(glm::mat4(1), r->transform()->position());
+            if (mr->mesh == PrimitiveType::Terrain)
+                model = glm::translate(glm::mat4(1), r->transform()->position());
         } else if (auto* sb = dynamic_cast<SegmentBody*>(r)) {
             mesh = sb->GetMesh();
             version = sb->meshVersion();
@@ -539,8 +547,9 @@ bool GroundBelow(const Vector3& p, const GameObject* self, float& groundY) {
     }
     // Ray casts only where physics runs anyway: drawing never starts a simulation.
     if (!World::Current().FindSystem<PhysicsWorld>()) return false;
-    for (const RaycastHit& hit : Physics::RaycastAll(p + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), 30.0f,
-                                                     Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(p + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), 30.0f, Physics::DefaultRaycastLayers,
+                             QueryTriggerInteraction::Ignore)) {
         if (hit.transform && self && hit.transform->IsChildOf(self->transform())) continue;
         groundY = hit.point.y;
         return true;
@@ -570,7 +579,8 @@ void Backend::CollectShadows() {
         bool any = false;
         for (const Candidate& c : candidates_) {
             if (!c.renderer->castShadows || !c.renderer->transform()->IsChildOf(owner->transform())) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c.renderer); mr && mr->mesh == PrimitiveType::Terrain) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c.renderer); mr && mr->mesh == PrimitiveType::Terrain)
+                continue;
             Vector3 centre = Vector3(c.model * glm::vec4(c.mesh->boundsCenter, 1));
             float scale = std::max({glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])),
                                     glm::length(Vector3(c.model[2]))});
@@ -615,7 +625,9 @@ struct Frustum {
     }
 };
 
-Vector3 Rgb(const Color& c) { return Vector3(c.r, c.g, c.b); }
+Vector3 Rgb(const Color& c) {
+    return Vector3(c.r, c.g, c.b);
+}
 }  // namespace
 
 void Backend::DrawCamera(Camera& camera, int width, int height, RenderSystem::FrameStats& stats) {
@@ -644,7 +656,8 @@ void Backend::DrawCamera(Camera& camera, int width, int height, RenderSystem::Fr
                                 glm::length(Vector3(c.model[2]))});
         if (!frustum.Sees(centre, c.mesh->boundsRadius * scale)) continue;
         std::shared_ptr<Material> m = c.renderer->sharedMaterial();
-        DrawItem item{c.mesh, c.model, m.get(), glm::length(centre - cameraPos), glm::determinant(glm::mat3(c.model)) < 0};
+        DrawItem item{c.mesh, c.model, m.get(), glm::length(centre - cameraPos),
+                      glm::determinant(glm::mat3(c.model)) < 0};
         bool seeThrough = m && m->GetColor("_Color").a < 0.999f;
         (seeThrough ? transparent_ : opaque_).push_back(item);
     }
@@ -729,7 +742,8 @@ void Backend::SetWorldUniforms(const glm::mat4& viewProj, const Vector3& cameraP
     glUniform3fv(world_.U("uLightColor"), 1, &lightColor[0]);
     Vector3 ambient = Rgb(RenderSettings::ambientLight);
     glUniform3fv(world_.U("uAmbient"), 1, &ambient[0]);
-    float mode = RenderSettings::fog ? static_cast<float>(static_cast<int>(RenderSettings::fogMode) + 1) : 0.0f;
+    float mode =
+        RenderSettings::fog ? static_cast<float>(static_cast<int>(RenderSettings::fogMode) + 1) : 0.0f;
     glUniform4f(world_.U("uFog"), mode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
                 RenderSettings::fogEndDistance);
     Vector3 fogColor = Rgb(RenderSettings::fogColor);
@@ -813,7 +827,8 @@ bool Backend::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
     rgba.resize(bottomUp.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(&rgba[row * static_cast<size_t>(y)], &bottomUp[row * static_cast<size_t>(height - 1 - y)], row);
+        std::memcpy(&rgba[row * static_cast<size_t>(y)], &bottomUp[row * static_cast<size_t>(height - 1 - y)],
+                    row);
     return true;
 }
 

@@ -105,7 +105,8 @@ private:
     void UiImage(const Image& image, const UIDrawItem& item);
     void UiText(const Text& text, const UIDrawItem& item);
     void UiQuad(const Rect& r, const Rect& uv, const Color& c, GLuint texture, int mode);
-    void UiPolygon(const std::vector<Vector2>& points, const Rect& r, const Rect& uv, const Color& c, GLuint texture);
+    void UiPolygon(const std::vector<Vector2>& points, const Rect& r, const Rect& uv, const Color& c,
+                   GLuint texture);
     void UiPush(GLuint texture, int mode, const UiVertex* v, int count);
 
     bool ready_ = false;

@@ -10,7 +10,9 @@ SAURHUNT_REFLECT(Light) {
     t.Field("intensity", &Light::intensity);
 }
 
-Vector3 Light::direction() const { return transform()->forward(); }
+Vector3 Light::direction() const {
+    return transform()->forward();
+}
 
 Light* Light::sun() {
     Light* best = nullptr;

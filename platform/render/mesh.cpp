@@ -22,8 +22,8 @@ Vector3 Mesh::boundsMax() const {
     return m;
 }
 
-void Mesh::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Color& color, const Vector2& ua,
-                       const Vector2& ub, const Vector2& uc) {
+void Mesh::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Color& color,
+                       const Vector2& ua, const Vector2& ub, const Vector2& uc) {
     Vector3 n = glm::cross(b - a, c - a);
     float len = glm::length(n);
     n = len > 0 ? n / len : Vector3(0, 1, 0);
@@ -43,13 +43,16 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
     uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
 }
 
-void Mesh::Paint(const Color& color) { std::fill(colors.begin(), colors.end(), color); }
+void Mesh::Paint(const Color& color) {
+    std::fill(colors.begin(), colors.end(), color);
+}
 
 namespace {
 
 // Adds a triangle facing away from `inside` (any point inside a convex shape): the corners
 // are swapped when needed so every builder gets the winding right without counting.
-void AddFacing(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector2 ua, Vector2 ub, Vector2 uc, const Vector3& inside) {
+void AddFacing(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector2 ua, Vector2 ub, Vector2 uc,
+               const Vector3& inside) {
     Vector3 n = glm::cross(b - a, c - a);
     if (glm::dot(n, n) < 1e-14f) return;  // degenerate (at a pole)
     if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0) {
@@ -88,7 +91,9 @@ void Lathe(Mesh& m, const std::vector<Ring>& rings, int segments, const Vector3&
     }
 }
 
-int ClampSegments(int segments) { return std::clamp(segments, 3, 64); }
+int ClampSegments(int segments) {
+    return std::clamp(segments, 3, 64);
+}
 
 Vector3 Upright(float radius, float angle, float along) {
     return Vector3(radius * std::cos(angle), along, radius * std::sin(angle));
@@ -179,11 +184,14 @@ Mesh Plane(const Vector2& size, int cells) {
     for (int z = 0; z < cells; ++z)
         for (int x = 0; x < cells; ++x) {
             Vector3 p00 = origin + Vector3(cell.x * x, 0, cell.y * z);
-            Vector3 p10 = p00 + Vector3(cell.x, 0, 0), p01 = p00 + Vector3(0, 0, cell.y), p11 = p10 + Vector3(0, 0, cell.y);
+            Vector3 p10 = p00 + Vector3(cell.x, 0, 0), p01 = p00 + Vector3(0, 0, cell.y),
+                    p11 = p10 + Vector3(0, 0, cell.y);
             Vector2 u00(static_cast<float>(x) / cells, static_cast<float>(z) / cells);
             Vector2 du(1.0f / cells, 0), dv(0, 1.0f / cells);
-            AddFacing(m, p00, p01, p10, u00, u00 + dv, u00 + du, p00 + Vector3(cell.x * 0.3f, -1, cell.y * 0.3f));
-            AddFacing(m, p10, p01, p11, u00 + du, u00 + dv, u00 + du + dv, p11 + Vector3(-cell.x * 0.3f, -1, -cell.y * 0.3f));
+            AddFacing(m, p00, p01, p10, u00, u00 + dv, u00 + du,
+                      p00 + Vector3(cell.x * 0.3f, -1, cell.y * 0.3f));
+            AddFacing(m, p10, p01, p11, u00 + du, u00 + dv, u00 + du + dv,
+                      p11 + Vector3(-cell.x * 0.3f, -1, -cell.y * 0.3f));
         }
     return m;
 }
@@ -242,7 +250,8 @@ Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int s
     auto uv = [&](const Vector3& p) { return Vector2(p.x * uvScale.x, p.z * uvScale.y); };
     for (int z = 0; z + 1 < res; z += step)
         for (int x = 0; x + 1 < res; x += step) {
-            Vector3 p00 = point(x, z), p10 = point(x + step, z), p01 = point(x, z + step), p11 = point(x + step, z + step);
+            Vector3 p00 = point(x, z), p10 = point(x + step, z), p01 = point(x, z + step),
+                    p11 = point(x + step, z + step);
             uint32_t seed = static_cast<uint32_t>(z * res + x);
             // Split along the diagonal from (x+1, z) to (x, z+1), as the collider does; both
             // faces look up (clockwise seen from above in this frame).

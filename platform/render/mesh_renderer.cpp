@@ -44,12 +44,24 @@ const Mesh* MeshRenderer::GetMesh() {
     }
     Mesh m;
     switch (mesh) {
-        case PrimitiveType::Box: m = Primitives::Box(size); break;
-        case PrimitiveType::Capsule: m = Primitives::Capsule(radius, height, segments); break;
-        case PrimitiveType::Cylinder: m = Primitives::Cylinder(radius, height, segments); break;
-        case PrimitiveType::Cone: m = Primitives::Cone(radius, height, segments); break;
-        case PrimitiveType::Sphere: m = Primitives::Sphere(radius, segments); break;
-        case PrimitiveType::Plane: m = Primitives::Plane(Vector2(size.x, size.z), 1); break;
+        case PrimitiveType::Box:
+            m = Primitives::Box(size);
+            break;
+        case PrimitiveType::Capsule:
+            m = Primitives::Capsule(radius, height, segments);
+            break;
+        case PrimitiveType::Cylinder:
+            m = Primitives::Cylinder(radius, height, segments);
+            break;
+        case PrimitiveType::Cone:
+            m = Primitives::Cone(radius, height, segments);
+            break;
+        case PrimitiveType::Sphere:
+            m = Primitives::Sphere(radius, segments);
+            break;
+        case PrimitiveType::Plane:
+            m = Primitives::Plane(Vector2(size.x, size.z), 1);
+            break;
         case PrimitiveType::Terrain: {
             const TerrainData& data = *static_cast<const TerrainData*>(key.terrain);
             // Big grids are drawn with every n-th sample so the software rasteriser copes:

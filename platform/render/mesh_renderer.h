@@ -58,7 +58,7 @@ private:
 
 }  // namespace engine
 
-SAURHUNT_ENUM(engine::PrimitiveType, {"Box", engine::PrimitiveType::Box}, {"Capsule", engine::PrimitiveType::Capsule},
-              {"Cylinder", engine::PrimitiveType::Cylinder}, {"Cone", engine::PrimitiveType::Cone},
-              {"Sphere", engine::PrimitiveType::Sphere}, {"Plane", engine::PrimitiveType::Plane},
-              {"Terrain", engine::PrimitiveType::Terrain})
+SAURHUNT_ENUM(engine::PrimitiveType, {"Box", engine::PrimitiveType::Box},
+              {"Capsule", engine::PrimitiveType::Capsule}, {"Cylinder", engine::PrimitiveType::Cylinder},
+              {"Cone", engine::PrimitiveType::Cone}, {"Sphere", engine::PrimitiveType::Sphere},
+              {"Plane", engine::PrimitiveType::Plane}, {"Terrain", engine::PrimitiveType::Terrain})

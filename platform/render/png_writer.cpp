@@ -18,8 +18,8 @@ namespace engine {
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, std::string& error) {
     if (w < 1 || h < 1 || rgba.size() != static_cast<size_t>(w) * h * 4) {
-        error = "cannot write " + path + ": " + std::to_string(rgba.size()) + " bytes for a " + std::to_string(w) +
-                "x" + std::to_string(h) + " picture";
+        error = "cannot write " + path + ": " + std::to_string(rgba.size()) + " bytes for a " +
+                std::to_string(w) + "x" + std::to_string(h) + " picture";
         return false;
     }
     if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {

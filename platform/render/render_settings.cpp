@@ -32,7 +32,9 @@ Json RenderSettings::ToJson() {
     out["fogEndDistance"] = Codec<float>::Encode(fogEndDistance);
     out["ambientLight"] = Codec<Color>::Encode(ambientLight);
     out["skybox"] = skybox ? Json(skybox->path) : Json(nullptr);
-    out["skyboxTint"] = skybox && skybox->HasProperty("_Tint") ? Codec<Color>::Encode(skybox->GetColor("_Tint")) : Json(nullptr);
+    out["skyboxTint"] = skybox && skybox->HasProperty("_Tint")
+                            ? Codec<Color>::Encode(skybox->GetColor("_Tint"))
+                            : Json(nullptr);
     return out;
 }
 
@@ -62,8 +64,9 @@ const TypeInfo& RenderSettingsType() {
         i.statics.push_back({"skyboxTint",
                              [] {
                                  auto& s = RenderSettings::skybox;
-                                 return s && s->HasProperty("_Tint") ? Codec<Color>::Encode(s->GetColor("_Tint"))
-                                                                    : Json(nullptr);
+                                 return s && s->HasProperty("_Tint")
+                                            ? Codec<Color>::Encode(s->GetColor("_Tint"))
+                                            : Json(nullptr);
                              },
                              [](const Json& j, LoadContext& ctx) {
                                  if (!RenderSettings::skybox) ctx.Fail("there is no skybox material to tint");

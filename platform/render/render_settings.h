@@ -33,5 +33,6 @@ struct RenderSettings {
 
 }  // namespace engine
 
-SAURHUNT_ENUM(engine::FogMode, {"Linear", engine::FogMode::Linear}, {"Exponential", engine::FogMode::Exponential},
+SAURHUNT_ENUM(engine::FogMode, {"Linear", engine::FogMode::Linear},
+              {"Exponential", engine::FogMode::Exponential},
               {"ExponentialSquared", engine::FogMode::ExponentialSquared})

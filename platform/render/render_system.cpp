@@ -15,7 +15,9 @@ RenderSystem::~RenderSystem() {
     if (backend_ && glGetString(GL_VERSION)) backend_->Shutdown();
 }
 
-RenderSystem& RenderSystem::Current() { return World::Current().GetSystem<RenderSystem>(); }
+RenderSystem& RenderSystem::Current() {
+    return World::Current().GetSystem<RenderSystem>();
+}
 
 bool RenderSystem::InitGL(std::string& error) {
     if (backend_) ShutdownGL();
@@ -25,7 +27,9 @@ bool RenderSystem::InitGL(std::string& error) {
     return true;
 }
 
-bool RenderSystem::initialised() const { return backend_ != nullptr; }
+bool RenderSystem::initialised() const {
+    return backend_ != nullptr;
+}
 
 void RenderSystem::ShutdownGL() {
     if (backend_) backend_->Shutdown();

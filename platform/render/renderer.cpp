@@ -15,7 +15,9 @@ SAURHUNT_REFLECT(Renderer) {
 
 Renderer::~Renderer() = default;
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials.empty() ? nullptr : materials[0];
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (materials.empty())
@@ -27,8 +29,9 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
 
 std::shared_ptr<Material> Renderer::material() {
     if (!instanced_) {
-        std::shared_ptr<Material> copy =
-            !materials.empty() && materials[0] ? materials[0]->Clone() : std::make_shared<Material>("Standard");
+        std::shared_ptr<Material> copy = !materials.empty() && materials[0]
+                                             ? materials[0]->Clone()
+                                             : std::make_shared<Material>("Standard");
         if (materials.empty())
             materials.push_back(copy);
         else

@@ -14,9 +14,13 @@ SAURHUNT_REFLECT(SceneRenderSettings) {
     t.Method("Apply", &SceneRenderSettings::ApplyNow);
 }
 
-void SceneRenderSettings::Awake() { Apply(); }
+void SceneRenderSettings::Awake() {
+    Apply();
+}
 
-void SceneRenderSettings::ApplyNow() { Apply(); }
+void SceneRenderSettings::ApplyNow() {
+    Apply();
+}
 
 void SceneRenderSettings::Apply() const {
     RenderSettings::fog = fog;

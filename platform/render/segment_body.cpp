@@ -33,9 +33,8 @@ const Mesh* SegmentBody::GetMesh() {
     Mesh m = Primitives::Segment(static_cast<int>(shape), length, radius, endRadius, flatten, 6);
     m.Paint(color);
     // Built along +z, then turned onto `axis` and moved by `offset`.
-    glm::mat4 place = glm::mat4_cast(Math::LookRotation(UnitAxis(axis), std::abs(UnitAxis(axis).y) > 0.99f
-                                                                             ? Vector3(0, 0, 1)
-                                                                             : Vector3(0, 1, 0)));
+    glm::mat4 place = glm::mat4_cast(Math::LookRotation(
+        UnitAxis(axis), std::abs(UnitAxis(axis).y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0)));
     place[3] = glm::vec4(offset, 1);
     Mesh placed;
     placed.Append(m, place);
@@ -45,8 +44,12 @@ const Mesh* SegmentBody::GetMesh() {
     return built_.get();
 }
 
-Vector3 SegmentBody::worldStart() const { return transform()->TransformPoint(offset); }
+Vector3 SegmentBody::worldStart() const {
+    return transform()->TransformPoint(offset);
+}
 
-Vector3 SegmentBody::worldEnd() const { return transform()->TransformPoint(offset + UnitAxis(axis) * length); }
+Vector3 SegmentBody::worldEnd() const {
+    return transform()->TransformPoint(offset + UnitAxis(axis) * length);
+}
 
 }  // namespace engine

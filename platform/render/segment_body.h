@@ -54,5 +54,5 @@ private:
 
 }  // namespace engine
 
-SAURHUNT_ENUM(engine::SegmentShape, {"Capsule", engine::SegmentShape::Capsule}, {"Box", engine::SegmentShape::Box},
-              {"Cone", engine::SegmentShape::Cone})
+SAURHUNT_ENUM(engine::SegmentShape, {"Capsule", engine::SegmentShape::Capsule},
+              {"Box", engine::SegmentShape::Box}, {"Cone", engine::SegmentShape::Cone})

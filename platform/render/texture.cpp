@@ -33,7 +33,8 @@ std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& path) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::copy(data + row * (h - 1 - y), data + row * (h - y), rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+        std::copy(data + row * (h - 1 - y), data + row * (h - y),
+                  rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
     stbi_image_free(data);
     return Create(w, h, std::move(rgba));
 }
@@ -55,8 +56,8 @@ void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     for (size_t i = 0; i < pixels_.size(); i += 4)
         for (int c = 0; c < 4; ++c) sum[c] += pixels_[i + c];
     double n = static_cast<double>(width_) * height_ * 255.0;
-    average_ = {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n),
-                static_cast<float>(sum[3] / n)};
+    average_ = {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
+                static_cast<float>(sum[2] / n), static_cast<float>(sum[3] / n)};
     ++version_;
 }
 
@@ -70,7 +71,8 @@ Color Texture2D::GetPixel(int x, int y) const {
 Color Texture2D::Sample(float u, float v) const {
     u -= std::floor(u);
     v -= std::floor(v);
-    return GetPixel(static_cast<int>(u * static_cast<float>(width_)), static_cast<int>(v * static_cast<float>(height_)));
+    return GetPixel(static_cast<int>(u * static_cast<float>(width_)),
+                    static_cast<int>(v * static_cast<float>(height_)));
 }
 
 }  // namespace engine

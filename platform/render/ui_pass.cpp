@@ -47,7 +47,9 @@ void main() {
 )";
 
 namespace {
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // The direction an angle (clockwise or not) away from a fill origin points to.
 Vector2 FillDirection(int origin, float angle, bool clockwise) {
@@ -90,7 +92,8 @@ void Backend::UiPolygon(const std::vector<Vector2>& points, const Rect& r, const
     if (points.size() < 3 || r.width <= 0 || r.height <= 0) return;
     uint8_t col[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     auto vertex = [&](const Vector2& p) {
-        UiVertex v{p.x, p.y, uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height, {}};
+        UiVertex v{
+            p.x, p.y, uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height, {}};
         std::copy(col, col + 4, v.rgba);
         return v;
     };
@@ -119,7 +122,8 @@ void Backend::UiImage(const Image& image, const UIDrawItem& item) {
         tex = SpriteTexture(sprite->texture, texSize);
         Rect px = sprite->rect;
         if (px.width <= 0 || px.height <= 0) px = {0, 0, texSize.x, texSize.y};
-        if (tex != white_) uv = {px.x / texSize.x, px.y / texSize.y, px.width / texSize.x, px.height / texSize.y};
+        if (tex != white_)
+            uv = {px.x / texSize.x, px.y / texSize.y, px.width / texSize.x, px.height / texSize.y};
         spritePixels = {px.width, px.height};
         border = sprite->border;
         pixelsPerUnit = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100;
@@ -141,7 +145,8 @@ void Backend::UiImage(const Image& image, const UIDrawItem& item) {
     if (image.type == ImageType::Sliced && spritePixels.x > 0 && border != Vector4(0)) {
         // Borders keep their size: texture pixels -> canvas units -> screen pixels.
         float toScreen = 100.0f / pixelsPerUnit * item.scaleFactor;
-        float l = border.x * toScreen, b = border.y * toScreen, rr = border.z * toScreen, t = border.w * toScreen;
+        float l = border.x * toScreen, b = border.y * toScreen, rr = border.z * toScreen,
+              t = border.w * toScreen;
         float fitX = l + rr > r.width ? r.width / (l + rr) : 1.0f;
         float fitY = b + t > r.height ? r.height / (b + t) : 1.0f;
         l *= fitX;
@@ -227,11 +232,12 @@ void Backend::UiText(const Text& text, const UIDrawItem& item) {
         glGenTextures(1, &atlas);
         glBindTexture(GL_TEXTURE_2D, atlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font->atlas().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font->atlas().data());
     }
     float scale = px / static_cast<float>(font->pixelSize());
-    TextLayout layout = LayoutText(*font, scale, text.text, item.screenRect, text.alignment, text.lineSpacing, text.wrap);
+    TextLayout layout =
+        LayoutText(*font, scale, text.text, item.screenRect, text.alignment, text.lineSpacing, text.wrap);
     for (const TextQuad& q : layout.quads)
         // The atlas is top row first: the quad's top edge takes v0.
         UiQuad(q.screen, {q.u0, q.v1, q.u1 - q.u0, q.v0 - q.v1}, color, atlas, 1);
@@ -261,8 +267,8 @@ void Backend::DrawUi(int width, int height, RenderSystem::FrameStats& stats) {
     glBindSampler(0, uiSampler_);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
+                 uiVertices_.data(), GL_STREAM_DRAW);
     int mode = -1;
     for (const UiBatch& b : uiBatches_) {
         if (b.mode != mode) {

@@ -1,8 +1,9 @@
 // Cameras: which one is the main camera, and the mapping between world and screen.
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
-#include "platform/render/camera.h"
 #include "platform/ui/screen.h"
 
 using namespace engine;

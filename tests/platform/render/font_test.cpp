@@ -1,11 +1,12 @@
 // Text layout with a real font: wrapping, alignment and the glyph atlas.
+#include "platform/render/font.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "platform/core/log.h"
-#include "platform/render/font.h"
 
 using namespace engine;
 using namespace engine::render_detail;

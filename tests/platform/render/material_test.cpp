@@ -1,9 +1,10 @@
 // Materials from files and in code, and the renderer's own copy against the shared asset.
+#include "platform/render/material.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
-#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_render_settings.h"
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadMaterial{"BadHexColour", R"({"colors": {"_Tint": "#12"}})", "colors._Tint", "#rrggbb"},
         BadMaterial{"ColoursNotAnObject", R"({"colors": [1, 1, 1]})", "colors", "expected"},
         BadMaterial{"BadFloat", R"({"floats": {"_Glossiness": "high"}})", "floats._Glossiness", "expected"},
-        BadMaterial{"MissingTexture", R"({"mainTexture": "textures/none.png"})", "mainTexture", "cannot read"},
+        BadMaterial{"MissingTexture", R"({"mainTexture": "textures/none.png"})", "mainTexture",
+                    "cannot read"},
         BadMaterial{"UnknownKey", R"({"colour": {}})", "colour", "unknown key"}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -149,7 +151,8 @@ TEST(RendererMaterialDump, DumpShowsMaterialPropertiesAsTheyAreNow) {
     Json dumped = EncodeComponent(*r);
     EXPECT_EQ(dumped["mesh"], "Sphere");
     EXPECT_EQ(dumped["materials"][0], "materials/Rock.json (Instance)");
-    EXPECT_EQ(dumped["materialProperties"][0]["colors"]["_Color"], Codec<Color>::Encode({0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_EQ(dumped["materialProperties"][0]["colors"]["_Color"],
+              Codec<Color>::Encode({0.1f, 0.2f, 0.3f, 1}));
     EXPECT_GT(dumped["triangles"].get<int>(), 0);
     ClearAssetCache();
 }

@@ -1,5 +1,7 @@
 // Procedural meshes: shapes face outwards and have the sizes asked for, terrain meshes lie on
 // their height grid, and renderers rebuild their meshes only when something changed.
+#include "platform/render/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include "platform/core/world.h"
 #include "platform/physics/terrain.h"
 #include "platform/physics/terrain_data.h"
-#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/segment_body.h"
 
@@ -56,19 +57,38 @@ TEST_P(Shape, FacesPointOutwardAndBoundsMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Primitives, Shape,
     ::testing::Values(
-        ShapeCase{"Box", [] { return Primitives::Box({2, 4, 6}); }, {-1, -2, -3}, {1, 2, 3}, 12},
-        ShapeCase{"Cylinder", [] { return Primitives::Cylinder(1, 3, 8); }, {-1, -1.5f, -1}, {1, 1.5f, 1}, 32},
+        ShapeCase{"Box",
+                  [] {
+                      return Primitives::Box({2, 4, 6});
+                  },
+                  {-1, -2, -3},
+                  {1, 2, 3},
+                  12},
+        ShapeCase{
+            "Cylinder", [] { return Primitives::Cylinder(1, 3, 8); }, {-1, -1.5f, -1}, {1, 1.5f, 1}, 32},
         ShapeCase{"Cone", [] { return Primitives::Cone(1, 2, 8); }, {-1, -1, -1}, {1, 1, 1}, 16},
         ShapeCase{"Sphere", [] { return Primitives::Sphere(2, 8); }, {-2, -2, -2}, {2, 2, 2}, 64},
-        ShapeCase{"Capsule", [] { return Primitives::Capsule(0.5f, 3, 8); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f},
+        ShapeCase{"Capsule",
+                  [] { return Primitives::Capsule(0.5f, 3, 8); },
+                  {-0.5f, -1.5f, -0.5f},
+                  {0.5f, 1.5f, 0.5f},
                   64},
         // Segments run along +z from the origin; round ends bulge past both ends.
-        ShapeCase{"CapsuleSegment", [] { return Primitives::Segment(0, 2, 0.5f, 0.25f, 1, 6); },
-                  {-0.5f, -0.433f, -0.5f}, {0.5f, 0.433f, 2.25f}, 48},
-        ShapeCase{"FlatBoxSegment", [] { return Primitives::Segment(1, 3, 0.5f, 0.5f, 0.5f, 6); },
-                  {-0.5f, -0.25f, 0}, {0.5f, 0.25f, 3}, 16},
-        ShapeCase{"ConeSegment", [] { return Primitives::Segment(2, 1, 0.3f, 0, 1, 6); }, {-0.3f, -0.26f, 0},
-                  {0.3f, 0.26f, 1}, 12}),
+        ShapeCase{"CapsuleSegment",
+                  [] { return Primitives::Segment(0, 2, 0.5f, 0.25f, 1, 6); },
+                  {-0.5f, -0.433f, -0.5f},
+                  {0.5f, 0.433f, 2.25f},
+                  48},
+        ShapeCase{"FlatBoxSegment",
+                  [] { return Primitives::Segment(1, 3, 0.5f, 0.5f, 0.5f, 6); },
+                  {-0.5f, -0.25f, 0},
+                  {0.5f, 0.25f, 3},
+                  16},
+        ShapeCase{"ConeSegment",
+                  [] { return Primitives::Segment(2, 1, 0.3f, 0, 1, 6); },
+                  {-0.3f, -0.26f, 0},
+                  {0.3f, 0.26f, 1},
+                  12}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Plane, FacesUpAndCoversItsSize) {
@@ -95,7 +115,8 @@ TEST(TerrainMesh, VerticesLieOnTheGridAndFaceUp) {
     for (int t = 0; t < m.triangleCount(); ++t) {
         float y = m.positions[3 * t].y + m.positions[3 * t + 1].y + m.positions[3 * t + 2].y;
         float yl = m.positions[3 * lowest].y + m.positions[3 * lowest + 1].y + m.positions[3 * lowest + 2].y;
-        float yh = m.positions[3 * highest].y + m.positions[3 * highest + 1].y + m.positions[3 * highest + 2].y;
+        float yh =
+            m.positions[3 * highest].y + m.positions[3 * highest + 1].y + m.positions[3 * highest + 2].y;
         if (y < yl) lowest = t;
         if (y > yh) highest = t;
     }

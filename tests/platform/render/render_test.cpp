@@ -70,7 +70,9 @@ public:
 float Distance(const Rgb& a, const Rgb& b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
-float Brightness(const Rgb& c) { return (c.r + c.g + c.b) / 3.0f; }
+float Brightness(const Rgb& c) {
+    return (c.r + c.g + c.b) / 3.0f;
+}
 
 class RenderTest : public ::testing::Test {
 protected:
