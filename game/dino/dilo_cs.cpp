@@ -1,5 +1,7 @@
 #include "game/dino/dilo_cs.h"
 
-SAURHUNT_REFLECT(dilo_cs) { ReflectSpecies(t, DinoSpecies::Dilo()); }
+SAURHUNT_REFLECT(dilo_cs) {
+    ReflectSpecies(t, DinoSpecies::Dilo());
+}
 
 dilo_cs::dilo_cs() : DinoController(DinoSpecies::Dilo(), PlayerEatingAnimal, attacking, animalIsRunning) {}

@@ -18,12 +18,12 @@ namespace {
 
 using BoneField = Handle<Transform> DinoController::*;
 constexpr BoneField kBoneFields[] = {
-    &DinoController::Spine0, &DinoController::Spine1, &DinoController::Spine2,  &DinoController::Spine3,
-    &DinoController::Spine4, &DinoController::Spine5, &DinoController::Neck0,   &DinoController::Neck1,
-    &DinoController::Neck2,  &DinoController::Neck3,  &DinoController::Head,    &DinoController::Jaw,
-    &DinoController::Tail0,  &DinoController::Tail1,  &DinoController::Tail2,   &DinoController::Tail3,
-    &DinoController::Tail4,  &DinoController::Tail5,  &DinoController::Tail6,   &DinoController::Tail7,
-    &DinoController::Tail8,  &DinoController::Tail9,  &DinoController::Tail10,  &DinoController::Tail11,
+    &DinoController::Spine0, &DinoController::Spine1, &DinoController::Spine2, &DinoController::Spine3,
+    &DinoController::Spine4, &DinoController::Spine5, &DinoController::Neck0,  &DinoController::Neck1,
+    &DinoController::Neck2,  &DinoController::Neck3,  &DinoController::Head,   &DinoController::Jaw,
+    &DinoController::Tail0,  &DinoController::Tail1,  &DinoController::Tail2,  &DinoController::Tail3,
+    &DinoController::Tail4,  &DinoController::Tail5,  &DinoController::Tail6,  &DinoController::Tail7,
+    &DinoController::Tail8,  &DinoController::Tail9,  &DinoController::Tail10, &DinoController::Tail11,
     &DinoController::Arm1,   &DinoController::Arm2,
 };
 static_assert(std::size(kBoneFields) == static_cast<size_t>(DinoBone::Count));
@@ -46,7 +46,9 @@ void SetFill(const Handle<engine::Image>& image, float value) {
 }  // namespace
 
 namespace dino_detail {
-const char* BoneName(DinoBone bone) { return kBoneNames[static_cast<size_t>(bone)]; }
+const char* BoneName(DinoBone bone) {
+    return kBoneNames[static_cast<size_t>(bone)];
+}
 
 engine::Json EncodeRayHit(const DinoRayHit& hit) {
     engine::Json j = engine::Json::object();
@@ -60,9 +62,14 @@ engine::Json EncodeRayHit(const DinoRayHit& hit) {
 
 DinoController::DinoController(const DinoSpecies& species, bool& playerEatingAnimal, bool& attacking,
                                bool& animalIsRunning)
-    : species_(species), eatingFlag_(&playerEatingAnimal), attackingFlag_(&attacking), runningFlag_(&animalIsRunning) {}
+    : species_(species),
+      eatingFlag_(&playerEatingAnimal),
+      attackingFlag_(&attacking),
+      runningFlag_(&animalIsRunning) {}
 
-Handle<Transform>& DinoController::Bone(DinoBone bone) { return this->*kBoneFields[static_cast<size_t>(bone)]; }
+Handle<Transform>& DinoController::Bone(DinoBone bone) {
+    return this->*kBoneFields[static_cast<size_t>(bone)];
+}
 const Handle<Transform>& DinoController::Bone(DinoBone bone) const {
     return this->*kBoneFields[static_cast<size_t>(bone)];
 }
@@ -80,8 +87,8 @@ void DinoController::Awake() {
         Transform* found = base ? base->Find(p.path) : nullptr;
         // A bone below a missing one is not reported again.
         if (!found && base)
-            engine::Log(gameObject()->Path() + ": " + species_.className + " has no bone \"" + path + "\" for " +
-                        dino_detail::BoneName(p.bone));
+            engine::Log(gameObject()->Path() + ": " + species_.className + " has no bone \"" + path +
+                        "\" for " + dino_detail::BoneName(p.bone));
         Bone(p.bone) = found;
         fullPath[static_cast<size_t>(p.bone)] = std::move(path);
     }
@@ -126,8 +133,9 @@ void DinoController::ApplySkin() {
     engine::Renderer* body = rend.Get();
     if (!body) return;
     if (index < 0 || index >= static_cast<int>(skin.size()) || !skin[static_cast<size_t>(index)]) {
-        engine::Log(gameObject()->Path() + ": " + species_.className + " has no skin " + std::to_string(index) +
-                    " (skins: " + std::to_string(skin.size()) + "); the body keeps its texture");
+        engine::Log(gameObject()->Path() + ": " + species_.className + " has no skin " +
+                    std::to_string(index) + " (skins: " + std::to_string(skin.size()) +
+                    "); the body keeps its texture");
         return;
     }
     // The body's segments share one material, so the skin goes on the shared one: every
@@ -207,7 +215,8 @@ void DinoController::StateAndJump(const DinoInput& in, const AnimView& view) {
 }
 
 void DinoController::ChooseIdle(const DinoInput& in) {
-    const DinoRules::IdleChoice idle = DinoRules::ChooseIdle(species_, in, makePlayerEat, Fill(myHealthBar, 1));
+    const DinoRules::IdleChoice idle =
+        DinoRules::ChooseIdle(species_, in, makePlayerEat, Fill(myHealthBar, 1));
     anim->SetInteger("Idle", idle.value);
     if (idle.dead) GamePlayPanel::GameOver = true;
 }
@@ -295,8 +304,8 @@ void DinoController::FixedUpdate() {
         engine::Physics::SetGravity(Vector3(0, -40.0f * Scale, 0));
     }
     if (!anim) return;
-    const PhysicsOutcome out =
-        DinoRules::PhysicsStep(species_, DinoInput::Read(engine::Time::fixedDeltaTime), AnimView::Of(*anim), CpiZero);
+    const PhysicsOutcome out = DinoRules::PhysicsStep(species_, DinoInput::Read(engine::Time::fixedDeltaTime),
+                                                      AnimView::Of(*anim), CpiZero);
     if (out.turn != 0) {
         const Vector3 axis(0, out.turn < 0 ? -1.0f : 1.0f, 0);
         transform()->SetLocalRotation(transform()->localRotation() * engine::Math::AngleAxis(2.0f, axis));
@@ -307,7 +316,8 @@ void DinoController::FixedUpdate() {
 
 void DinoController::OnCollisionEnter(const engine::Collision& collision) {
     // The terrain is known by its object's name, not its tag.
-    if (collision.gameObject && collision.gameObject->name == "Ground" && anim) anim->SetBool("Onground", true);
+    if (collision.gameObject && collision.gameObject->name == "Ground" && anim)
+        anim->SetBool("Onground", true);
 }
 
 // --- bending after animation -------------------------------------------------------------
@@ -321,12 +331,15 @@ void DinoController::LateUpdate() {
     // The limits stay written back, so a value cut this frame stays cut.
     SetPoseValues(pose);
     for (const DinoBend& bend : DinoRules::Bends(species_, pose))
-        if (Transform* bone = Bone(bend.bone).Get()) bone->SetLocalRotation(bone->localRotation() * bend.rotation);
+        if (Transform* bone = Bone(bend.bone).Get())
+            bone->SetLocalRotation(bone->localRotation() * bend.rotation);
 }
 
 // --- helpers -----------------------------------------------------------------------------
 
-DinoPose DinoController::PoseValues() const { return {turn, pitch, pitch2, open, balance, temp}; }
+DinoPose DinoController::PoseValues() const {
+    return {turn, pitch, pitch2, open, balance, temp};
+}
 
 void DinoController::SetPoseValues(const DinoPose& pose) {
     turn = pose.turn;

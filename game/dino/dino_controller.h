@@ -64,8 +64,8 @@ public:
     engine::Handle<engine::Transform> Spine0, Spine1, Spine2, Spine3, Spine4, Spine5;
     engine::Handle<engine::Transform> Neck0, Neck1, Neck2, Neck3;
     engine::Handle<engine::Transform> Head, Jaw;
-    engine::Handle<engine::Transform> Tail0, Tail1, Tail2, Tail3, Tail4, Tail5, Tail6, Tail7, Tail8, Tail9, Tail10,
-        Tail11;
+    engine::Handle<engine::Transform> Tail0, Tail1, Tail2, Tail3, Tail4, Tail5, Tail6, Tail7, Tail8, Tail9,
+        Tail10, Tail11;
     engine::Handle<engine::Transform> Arm1, Arm2;
 
     // --- components found at creation --------------------------------------------------
@@ -118,7 +118,8 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 protected:
-    DinoController(const DinoSpecies& species, bool& playerEatingAnimal, bool& attacking, bool& animalIsRunning);
+    DinoController(const DinoSpecies& species, bool& playerEatingAnimal, bool& attacking,
+                   bool& animalIsRunning);
 
     // Fills a species class's reflection table: every field in its declared order, those
     // the species lacks left out, then the operations and the class's shared flags.

@@ -5,23 +5,40 @@ using engine::KeyCode;
 
 bool DinoInput::Key(KeyCode key) const {
     switch (key) {
-        case KeyCode::W: return W;
-        case KeyCode::S: return S;
-        case KeyCode::A: return A;
-        case KeyCode::D: return D;
-        case KeyCode::E: return E;
-        case KeyCode::Space: return Space;
-        case KeyCode::LeftShift: return LeftShift;
-        case KeyCode::LeftControl: return LeftControl;
-        case KeyCode::LeftArrow: return LeftArrow;
-        case KeyCode::Alpha1: return digits[1];
-        case KeyCode::Alpha2: return digits[2];
-        case KeyCode::Alpha3: return digits[3];
-        case KeyCode::Alpha4: return digits[4];
-        case KeyCode::Alpha5: return digits[5];
-        case KeyCode::Alpha6: return digits[6];
-        case KeyCode::Alpha7: return digits[7];
-        default: return false;
+        case KeyCode::W:
+            return W;
+        case KeyCode::S:
+            return S;
+        case KeyCode::A:
+            return A;
+        case KeyCode::D:
+            return D;
+        case KeyCode::E:
+            return E;
+        case KeyCode::Space:
+            return Space;
+        case KeyCode::LeftShift:
+            return LeftShift;
+        case KeyCode::LeftControl:
+            return LeftControl;
+        case KeyCode::LeftArrow:
+            return LeftArrow;
+        case KeyCode::Alpha1:
+            return digits[1];
+        case KeyCode::Alpha2:
+            return digits[2];
+        case KeyCode::Alpha3:
+            return digits[3];
+        case KeyCode::Alpha4:
+            return digits[4];
+        case KeyCode::Alpha5:
+            return digits[5];
+        case KeyCode::Alpha6:
+            return digits[6];
+        case KeyCode::Alpha7:
+            return digits[7];
+        default:
+            return false;
     }
 }
 

@@ -8,5 +8,6 @@
 
 class DinoJumpLift final : public engine::StateMachineBehaviour {
 public:
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
+                      int layerIndex) override;
 };

@@ -5,10 +5,10 @@
 
 #include "platform/animation/animator.h"
 
+using engine::Vector3;
 using engine::Math::AngleAxis;
 using engine::Math::Clamp;
 using engine::Math::Euler;
-using engine::Vector3;
 
 namespace {
 
@@ -25,32 +25,50 @@ float TowardsZero(float v, float step) {
 
 bool InWindow(TimeWindow window, float t) {
     switch (window) {
-        case TimeWindow::Any: return true;
-        case TimeWindow::Mid: return t > 0.4f && t < 0.9f;
-        case TimeWindow::Steps: return t <= 0.7f && !(t > 0.25f && t < 0.45f);
+        case TimeWindow::Any:
+            return true;
+        case TimeWindow::Mid:
+            return t > 0.4f && t < 0.9f;
+        case TimeWindow::Steps:
+            return t <= 0.7f && !(t > 0.25f && t < 0.45f);
     }
     return true;
 }
 
 bool StateRowHolds(StateRule rule, const DinoInput& in, bool makePlayerRun) {
     switch (rule) {
-        case StateRule::RunForward: return makePlayerRun && in.V > 0;
-        case StateRule::ShiftW: return in.LeftShift && in.W;
-        case StateRule::ControlW: return in.LeftControl && in.W;
-        case StateRule::SpaceW: return in.Space && in.W;
-        case StateRule::Forward: return in.W || in.V > 0;
-        case StateRule::KeyW: return in.W;
-        case StateRule::AxisForward: return in.V > 0;
-        case StateRule::Back: return in.S || in.V < 0;
-        case StateRule::KeyS: return in.S;
-        case StateRule::AxisBack: return in.V < 0;
+        case StateRule::RunForward:
+            return makePlayerRun && in.V > 0;
+        case StateRule::ShiftW:
+            return in.LeftShift && in.W;
+        case StateRule::ControlW:
+            return in.LeftControl && in.W;
+        case StateRule::SpaceW:
+            return in.Space && in.W;
+        case StateRule::Forward:
+            return in.W || in.V > 0;
+        case StateRule::KeyW:
+            return in.W;
+        case StateRule::AxisForward:
+            return in.V > 0;
+        case StateRule::Back:
+            return in.S || in.V < 0;
+        case StateRule::KeyS:
+            return in.S;
+        case StateRule::AxisBack:
+            return in.V < 0;
         // The left row tests the axes scaled by the frame time, the right row plain: at time
         // scale 0 only the key reaches the left row.
-        case StateRule::TurnLeft: return in.A || (in.H * in.dt < 0 && in.V * in.dt == 0);
-        case StateRule::TurnRight: return in.D || (in.H > 0 && in.V == 0);
-        case StateRule::Control: return in.LeftControl;
-        case StateRule::Space: return in.Space;
-        case StateRule::Always: return true;
+        case StateRule::TurnLeft:
+            return in.A || (in.H * in.dt < 0 && in.V * in.dt == 0);
+        case StateRule::TurnRight:
+            return in.D || (in.H > 0 && in.V == 0);
+        case StateRule::Control:
+            return in.LeftControl;
+        case StateRule::Space:
+            return in.Space;
+        case StateRule::Always:
+            return true;
     }
     return false;
 }
@@ -76,9 +94,12 @@ void ApplySteer(const SteerRule& s, const DinoInput& in, bool facingLock, Physic
 
 bool AnimView::Matches(const std::vector<std::string>& states, StateMatch match) const {
     switch (match) {
-        case StateMatch::Current: return Contains(states, current);
-        case StateMatch::Next: return Contains(states, next);
-        case StateMatch::CurrentOrNext: return Contains(states, current) || Contains(states, next);
+        case StateMatch::Current:
+            return Contains(states, current);
+        case StateMatch::Next:
+            return Contains(states, next);
+        case StateMatch::CurrentOrNext:
+            return Contains(states, current) || Contains(states, next);
     }
     return false;
 }
@@ -98,9 +119,11 @@ AnimView AnimView::Of(const engine::Animator& animator) {
 
 // --- "State" and the jump trigger --------------------------------------------------------
 
-bool DinoRules::JumpStarts(const DinoSpecies& species, const DinoInput& in, const AnimView& view, bool jumpRequested) {
+bool DinoRules::JumpStarts(const DinoSpecies& species, const DinoInput& in, const AnimView& view,
+                           bool jumpRequested) {
     switch (species.jump) {
-        case JumpKind::None: return false;
+        case JumpKind::None:
+            return false;
         case JumpKind::SpaceKey:
             return in.Space && !view.Matches(species.jumpBlockers, StateMatch::CurrentOrNext);
         case JumpKind::Button:
@@ -117,8 +140,8 @@ int DinoRules::ChooseState(const DinoSpecies& species, const DinoInput& in, bool
 
 // --- "Idle" ----------------------------------------------------------------------------
 
-DinoRules::IdleChoice DinoRules::ChooseIdle(const DinoSpecies& species, const DinoInput& in, bool makePlayerEat,
-                                           float health) {
+DinoRules::IdleChoice DinoRules::ChooseIdle(const DinoSpecies& species, const DinoInput& in,
+                                            bool makePlayerEat, float health) {
     for (const IdleRow& row : species.idleRows) {
         switch (row.rule) {
             case IdleRule::Key:
@@ -130,7 +153,8 @@ DinoRules::IdleChoice DinoRules::ChooseIdle(const DinoSpecies& species, const Di
             case IdleRule::Dead:
                 if (health <= 0.01f) return {row.value, true};
                 break;
-            case IdleRule::Always: return {row.value, false};
+            case IdleRule::Always:
+                return {row.value, false};
         }
     }
     return {0, false};
@@ -170,8 +194,8 @@ bool DinoRules::LookReset(const DinoSpecies& species, const AnimView& view) {
     return view.Matches(species.lookResetStates, StateMatch::Current);
 }
 
-void DinoRules::PoseInputs(const DinoSpecies& species, DinoPose& pose, const DinoInput& in, const AnimView& view,
-                           bool reset) {
+void DinoRules::PoseInputs(const DinoSpecies& species, DinoPose& pose, const DinoInput& in,
+                           const AnimView& view, bool reset) {
     if (species.lookControl) {
         if (!in.mouse1 || reset) {
             if (pose.turn != 0 || pose.pitch != 0 || pose.pitch2 != 0) {
@@ -208,7 +232,9 @@ std::vector<DinoBend> DinoRules::Bends(const DinoSpecies& species, const DinoPos
     const Vector3 back(0, 0, -1);
     const Vector3 nod(-1, 0, 0);
     std::vector<DinoBend> out;
-    auto bend = [&](DinoBone b, float degrees, const Vector3& axis) { out.push_back({b, AngleAxis(degrees, axis)}); };
+    auto bend = [&](DinoBone b, float degrees, const Vector3& axis) {
+        out.push_back({b, AngleAxis(degrees, axis)});
+    };
 
     if (species.poseForm == PoseForm::EulerChain) {
         const engine::Quaternion bodyTurn = Euler(-pose.pitch, 0, -pose.temp);
@@ -225,7 +251,8 @@ std::vector<DinoBend> DinoRules::Bends(const DinoSpecies& species, const DinoPos
     for (DinoBone b : species.spine) bend(b, t, back);
     // The neck takes the turn harder near the body and eases off towards the head.
     static constexpr float kNeckShare[] = {2.0f, 2.0f, 1.0f, 0.5f};
-    for (size_t i = 0; i < species.neck.size(); ++i) bend(species.neck[i], kNeckShare[std::min<size_t>(i, 3)] * t, back);
+    for (size_t i = 0; i < species.neck.size(); ++i)
+        bend(species.neck[i], kNeckShare[std::min<size_t>(i, 3)] * t, back);
     bend(DinoBone::Head, t, back);
     for (DinoBone b : species.tail) bend(b, pose.balance, back);
     bend(DinoBone::Jaw, pose.open, nod);

@@ -51,16 +51,17 @@ struct DinoBend {
 
 // What one physics step does.
 struct PhysicsOutcome {
-    int rule = -1;          // index of the entry that applied, -1 when none did
-    int turn = 0;           // -1 a left turn of 2 degrees, +1 a right one
-    float balance = 0;      // added to `balance`
+    int rule = -1;      // index of the entry that applied, -1 when none did
+    int turn = 0;       // -1 a left turn of 2 degrees, +1 a right one
+    float balance = 0;  // added to `balance`
     bool clearOnground = false;
 };
 
 struct DinoRules {
     // True when a jump starts this frame ("Onground" goes false and "State" is not
     // written). `jumpRequested` is the pending button press (Button species).
-    static bool JumpStarts(const DinoSpecies& species, const DinoInput& in, const AnimView& view, bool jumpRequested);
+    static bool JumpStarts(const DinoSpecies& species, const DinoInput& in, const AnimView& view,
+                           bool jumpRequested);
     // The "State" value: the first row of the species' table that holds.
     static int ChooseState(const DinoSpecies& species, const DinoInput& in, bool makePlayerRun);
 
@@ -68,7 +69,8 @@ struct DinoRules {
         int value = 0;
         bool dead = false;  // the health row chose it: the game-over flag goes up
     };
-    static IdleChoice ChooseIdle(const DinoSpecies& species, const DinoInput& in, bool makePlayerEat, float health);
+    static IdleChoice ChooseIdle(const DinoSpecies& species, const DinoInput& in, bool makePlayerEat,
+                                 float health);
 
     static PhysicsOutcome PhysicsStep(const DinoSpecies& species, const DinoInput& in, const AnimView& view,
                                       bool facingLock);
@@ -79,8 +81,8 @@ struct DinoRules {
     static bool LookReset(const DinoSpecies& species, const AnimView& view);
     // The per-frame posing inputs, in order: look control (species with one), jaw, balance
     // decay. `reset` is LookReset().
-    static void PoseInputs(const DinoSpecies& species, DinoPose& pose, const DinoInput& in, const AnimView& view,
-                           bool reset);
+    static void PoseInputs(const DinoSpecies& species, DinoPose& pose, const DinoInput& in,
+                           const AnimView& view, bool reset);
     // Limits the values (written back) and computes `temp`, before the bends.
     static void LimitPose(const DinoSpecies& species, DinoPose& pose, bool running);
     // The bends of one frame, in the order they are applied, for the bones the species has.

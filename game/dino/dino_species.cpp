@@ -6,12 +6,14 @@ using engine::KeyCode;
 
 namespace {
 
-DinoBone Nth(DinoBone first, int n) { return static_cast<DinoBone>(static_cast<int>(first) + n); }
+DinoBone Nth(DinoBone first, int n) {
+    return static_cast<DinoBone>(static_cast<int>(first) + n);
+}
 
 // A chain of bones: the first found by `path`, each further one as the child `childNames[i]`
 // of the one before.
-void AddChain(DinoSpecies& s, DinoBone first, const std::string& path, const std::vector<std::string>& childNames,
-              std::vector<DinoBone>* chain) {
+void AddChain(DinoSpecies& s, DinoBone first, const std::string& path,
+              const std::vector<std::string>& childNames, std::vector<DinoBone>* chain) {
     s.bonePaths.push_back({first, DinoBone::Count, path});
     if (chain) chain->push_back(first);
     for (size_t i = 0; i < childNames.size(); ++i) {
@@ -44,7 +46,8 @@ std::vector<IdleRow> DigitRows() {
 void AddLongBodyBones(DinoSpecies& s, const std::string& model, int lastTail) {
     const std::string spine0 = model + "/root/spine0";
     AddChain(s, DinoBone::Spine0, spine0, Numbered("spine", 1, 5), &s.spine);
-    AddChain(s, DinoBone::Neck0, spine0 + "/spine1/spine2/spine3/spine4/spine5/neck0", Numbered("neck", 1, 3), &s.neck);
+    AddChain(s, DinoBone::Neck0, spine0 + "/spine1/spine2/spine3/spine4/spine5/neck0", Numbered("neck", 1, 3),
+             &s.neck);
     s.bonePaths.push_back({DinoBone::Head, DinoBone::Neck3, "head"});
     s.bonePaths.push_back({DinoBone::Jaw, DinoBone::Head, "jaw0"});
     s.bonePaths.push_back({DinoBone::Arm1, DinoBone::Spine5, "left arm0"});
@@ -53,7 +56,8 @@ void AddLongBodyBones(DinoSpecies& s, const std::string& model, int lastTail) {
     AddChain(s, DinoBone::Tail0, model + "/root/pelvis/tail0", Numbered("tail", 1, lastTail), &s.tail);
 }
 
-PhysicsRule Rule(const std::string& prefix, std::vector<std::string> states, StateMatch match = StateMatch::CurrentOrNext) {
+PhysicsRule Rule(const std::string& prefix, std::vector<std::string> states,
+                 StateMatch match = StateMatch::CurrentOrNext) {
     PhysicsRule r;
     r.states = Prefixed(prefix, std::move(states));
     r.match = match;
@@ -101,9 +105,12 @@ DinoSpecies MakeDilo() {
         Rule(p, {"Walk", "WalkGrowl", "WalkToStand", "RunToStand", "StandToWalk"}),
         Rule(p, {"Run", "RunGrowl", "RunAttackA", "RunAttackB", "RunJumpDown"}),
         [&] {
-            PhysicsRule r = Steer(Rule(p, {"Steps+", "StepsGrowl+"}, StateMatch::Current),
-                                  {.mirrored = false, .deadZone = 0, .lockBlocksAxis = false,
-                                   .leftTurnOnFirst = true, .rightTurnOnSecond = true});
+            PhysicsRule r =
+                Steer(Rule(p, {"Steps+", "StepsGrowl+"}, StateMatch::Current), {.mirrored = false,
+                                                                                .deadZone = 0,
+                                                                                .lockBlocksAxis = false,
+                                                                                .leftTurnOnFirst = true,
+                                                                                .rightTurnOnSecond = true});
             r.window = TimeWindow::Steps;
             return r;
         }(),
@@ -122,9 +129,9 @@ DinoSpecies MakeComp() {
     s.prefix = "Comp|";
     s.number = 2;
     AddLongBodyBones(s, "Comp", 8);
-    s.stateRows = {{StateRule::ShiftW, 4},   {StateRule::ControlW, 3},   {StateRule::KeyW, 1},
-                   {StateRule::AxisForward, 1}, {StateRule::KeyS, -1},   {StateRule::AxisBack, -1},
-                   {StateRule::TurnLeft, 2}, {StateRule::TurnRight, -2}, {StateRule::Control, -4},
+    s.stateRows = {{StateRule::ShiftW, 4},      {StateRule::ControlW, 3},   {StateRule::KeyW, 1},
+                   {StateRule::AxisForward, 1}, {StateRule::KeyS, -1},      {StateRule::AxisBack, -1},
+                   {StateRule::TurnLeft, 2},    {StateRule::TurnRight, -2}, {StateRule::Control, -4},
                    {StateRule::Always, 0}};
     s.idleRows = DigitRows();
     s.idleRows.push_back({IdleRule::Key, KeyCode::Alpha6, 6});
@@ -142,16 +149,22 @@ DinoSpecies MakeComp() {
     s.poseForm = PoseForm::AngleAxisChain;
     s.runningStates = Prefixed(s.prefix, {"Run", "RunGrowl"});
     s.strafeStates = Prefixed(s.prefix, {"Strafe+", "Strafe-"});
-    s.lookResetStates =
-        Prefixed(s.prefix, {"SleepLoop", "Die", "StandB", "StandC", "EatA", "EatB", "StandEat", "GroundAttack"});
+    s.lookResetStates = Prefixed(
+        s.prefix, {"SleepLoop", "Die", "StandB", "StandC", "EatA", "EatB", "StandEat", "GroundAttack"});
     const std::string& p = s.prefix;
     PhysicsRule jumpAttack = KeyLean(Rule(p, {"JumpAttack"}, StateMatch::Current));
     jumpAttack.window = TimeWindow::Mid;
     s.physicsRules = {
-        Steer(Rule(p, {"Walk"}), {.mirrored = false, .deadZone = 0.2f, .lockBlocksAxis = true,
-                                  .leftTurnOnFirst = true, .rightTurnOnSecond = false}),
-        Steer(Rule(p, {"Walk-"}), {.mirrored = true, .deadZone = 0, .lockBlocksAxis = true,
-                                   .leftTurnOnFirst = true, .rightTurnOnSecond = false}),
+        Steer(Rule(p, {"Walk"}), {.mirrored = false,
+                                  .deadZone = 0.2f,
+                                  .lockBlocksAxis = true,
+                                  .leftTurnOnFirst = true,
+                                  .rightTurnOnSecond = false}),
+        Steer(Rule(p, {"Walk-"}), {.mirrored = true,
+                                   .deadZone = 0,
+                                   .lockBlocksAxis = true,
+                                   .leftTurnOnFirst = true,
+                                   .rightTurnOnSecond = false}),
         Rule(p, {"Run", "RunGrowl", "RunAttackA", "RunAttackB", "RunJumpDown"}),
         Rule(p, {"Strafe-", "Strafe+"}),
         ClearOnground(Rule(p, {"StandJumpUp"})),
@@ -170,14 +183,15 @@ DinoSpecies MakeRex() {
     s.prefix = "Rex|";
     s.number = 3;
     AddChain(s, DinoBone::Spine0, "Rex/root/spine0", Numbered("spine", 1, 2), &s.spine);
-    AddChain(s, DinoBone::Neck0, "Rex/root/spine0/spine1/spine2/spine3/neck0", Numbered("neck", 1, 2), &s.neck);
+    AddChain(s, DinoBone::Neck0, "Rex/root/spine0/spine1/spine2/spine3/neck0", Numbered("neck", 1, 2),
+             &s.neck);
     s.bonePaths.push_back({DinoBone::Head, DinoBone::Neck2, "head"});
     s.bonePaths.push_back({DinoBone::Jaw, DinoBone::Head, "jaw0"});
     AddChain(s, DinoBone::Tail1, "Rex/root/tail0/tail1", Numbered("tail", 2, 6), &s.tail);
     s.hasArms = false;
-    s.stateRows = {{StateRule::SpaceW, 2},   {StateRule::ShiftW, 3},     {StateRule::Forward, 1},
-                   {StateRule::Back, -2},    {StateRule::TurnLeft, 10},  {StateRule::TurnRight, -10},
-                   {StateRule::Space, 100},  {StateRule::Always, 0}};
+    s.stateRows = {{StateRule::SpaceW, 2},  {StateRule::ShiftW, 3},    {StateRule::Forward, 1},
+                   {StateRule::Back, -2},   {StateRule::TurnLeft, 10}, {StateRule::TurnRight, -10},
+                   {StateRule::Space, 100}, {StateRule::Always, 0}};
     s.idleRows = DigitRows();
     s.idleRows.push_back({IdleRule::Key, KeyCode::LeftArrow, 6});
     s.idleRows.push_back({IdleRule::Key, KeyCode::Alpha7, 7});
@@ -196,20 +210,30 @@ DinoSpecies MakeRex() {
     s.runningStates = Prefixed(s.prefix, {"Run", "RunGrowl"});
     s.strafeStates = Prefixed(s.prefix, {"Strafe+", "Strafe-"});
     const std::string& p = s.prefix;
-    const SteerRule walkLean{.mirrored = false, .deadZone = 0.2f, .lockBlocksAxis = true,
-                             .leftTurnOnFirst = false, .rightTurnOnSecond = false};
+    const SteerRule walkLean{.mirrored = false,
+                             .deadZone = 0.2f,
+                             .lockBlocksAxis = true,
+                             .leftTurnOnFirst = false,
+                             .rightTurnOnSecond = false};
     s.physicsRules = {
-        Steer(Rule(p, {"Walk", "WalkGrowl", "WalkToStand2", "Stand1ToWalk", "Stand2ToWalk", "WalkShake"}), walkLean),
+        Steer(Rule(p, {"Walk", "WalkGrowl", "WalkToStand2", "Stand1ToWalk", "Stand2ToWalk", "WalkShake"}),
+              walkLean),
         Steer(Rule(p, {"Step1-", "Step2-", "Step1ToStand2B", "Step1ToStand2D", "Step1ToSleep"}),
-              {.mirrored = false, .deadZone = 0, .lockBlocksAxis = true, .leftTurnOnFirst = false,
+              {.mirrored = false,
+               .deadZone = 0,
+               .lockBlocksAxis = true,
+               .leftTurnOnFirst = false,
                .rightTurnOnSecond = false}),
         Steer(Rule(p, {"Step1+", "Step2+", "Step2ToStand1C", "Step2ToEatA", "Step2ToEatC"}),
-              {.mirrored = false, .deadZone = 0, .lockBlocksAxis = false, .leftTurnOnFirst = false,
+              {.mirrored = false,
+               .deadZone = 0,
+               .lockBlocksAxis = false,
+               .leftTurnOnFirst = false,
                .rightTurnOnSecond = false}),
         Rule(p, {"Step1Attack", "Step2Attack"}),
         Rule(p, {"Strafe1+", "Strafe2-", "Strafe1-", "Strafe2+"}),
-        Steer(Rule(p, {"Run", "RunAttackA", "RunAttackB", "WalkAttackA", "WalkAttackB", "RunGrowl", "Stand1ToRun",
-                       "Stand2ToRun"}),
+        Steer(Rule(p, {"Run", "RunAttackA", "RunAttackB", "WalkAttackA", "WalkAttackB", "RunGrowl",
+                       "Stand1ToRun", "Stand2ToRun"}),
               walkLean),
     };
     s.frameSound = {Prefixed(p, {"Stand1B"}), StateMatch::Next, 0, 1.0f, 1.25f};

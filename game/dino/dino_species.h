@@ -11,11 +11,32 @@
 
 // Every bone a player dinosaur can have; each species uses a subset.
 enum class DinoBone {
-    Spine0, Spine1, Spine2, Spine3, Spine4, Spine5,
-    Neck0, Neck1, Neck2, Neck3,
-    Head, Jaw,
-    Tail0, Tail1, Tail2, Tail3, Tail4, Tail5, Tail6, Tail7, Tail8, Tail9, Tail10, Tail11,
-    Arm1, Arm2,
+    Spine0,
+    Spine1,
+    Spine2,
+    Spine3,
+    Spine4,
+    Spine5,
+    Neck0,
+    Neck1,
+    Neck2,
+    Neck3,
+    Head,
+    Jaw,
+    Tail0,
+    Tail1,
+    Tail2,
+    Tail3,
+    Tail4,
+    Tail5,
+    Tail6,
+    Tail7,
+    Tail8,
+    Tail9,
+    Tail10,
+    Tail11,
+    Arm1,
+    Arm2,
     Count
 };
 
@@ -144,8 +165,8 @@ struct DinoSpecies {
     // Posing.
     float balanceDecay = 0.3f;
     PoseForm poseForm = PoseForm::AngleAxisChain;
-    float turnLimit = 15.5f;     // while not running
-    float runTurnLimit = 7.5f;   // while running
+    float turnLimit = 15.5f;    // while not running
+    float runTurnLimit = 7.5f;  // while running
     float tempLimit = 15.5f;
     float pitchMin = 0;
     float pitchMax = 9;

@@ -6,5 +6,6 @@
 
 class PlayerOnState final : public engine::StateMachineBehaviour {
 public:
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
+                      int layerIndex) override;
 };

@@ -28,7 +28,9 @@ void ExpectRotation(const Quaternion& actual, const Quaternion& expected, const 
                                   << " degrees";
 }
 
-float Heading(const GameObject* o) { return Math::EulerAngles(o->transform()->rotation()).y; }
+float Heading(const GameObject* o) {
+    return Math::EulerAngles(o->transform()->rotation()).y;
+}
 
 struct ControllerTest : DinoWorld {
     SmallDino Make(Kind kind, std::shared_ptr<AnimatorController> controller = nullptr) {
@@ -107,7 +109,8 @@ TEST_F(ControllerTest, StartResetsTheHudAndOnlyTheOwnClassFlags) {
         EXPECT_FLOAT_EQ(d.dino->timer, 2);
         EXPECT_EQ(d.dino->runCounter, 0);
         EXPECT_FLOAT_EQ(d.dino->reSetCounter, 0);
-        const bool diloStarted = kind == Kind::Dilo, compStarted = kind == Kind::Comp, rexStarted = kind == Kind::Rex;
+        const bool diloStarted = kind == Kind::Dilo, compStarted = kind == Kind::Comp,
+                   rexStarted = kind == Kind::Rex;
         EXPECT_EQ(dilo_cs::attacking, !diloStarted) << KindName(kind);
         EXPECT_EQ(dilo_cs::PlayerEatingAnimal, !diloStarted);
         EXPECT_EQ(dilo_cs::animalIsRunning, !diloStarted);
@@ -134,35 +137,69 @@ struct ParamCase {
 
 const ParamCase kParamCases[] = {
     {"Nothing", [](ControllerTest&, SmallDino&) {}, {0, 0, 0}, {0, 0, 0}, false, false},
-    {"JoystickForward", [](ControllerTest& t, SmallDino&) { t.Axis("Vertical", 1); }, {1, 1, 1}, {0, 0, 0}, false,
+    {"JoystickForward",
+     [](ControllerTest& t, SmallDino&) { t.Axis("Vertical", 1); },
+     {1, 1, 1},
+     {0, 0, 0},
+     false,
      false},
     {"RunningForward",
      [](ControllerTest& t, SmallDino& d) {
          d.dino->PlayerRun();
          t.Axis("Vertical", 1);
      },
-     {4, 1, 1}, {0, 0, 0}, false, false},
+     {4, 1, 1},
+     {0, 0, 0},
+     false,
+     false},
     {"ShiftW",
      [](ControllerTest& t, SmallDino&) {
          t.Key(KeyCode::LeftShift, true);
          t.Key(KeyCode::W, true);
      },
-     {1, 4, 3}, {0, 0, 0}, false, false},
-    {"JoystickLeft", [](ControllerTest& t, SmallDino&) { t.Axis("Horizontal", -1); }, {2, 2, 10}, {0, 0, 0}, false,
+     {1, 4, 3},
+     {0, 0, 0},
+     false,
      false},
-    {"Growling", [](ControllerTest& t, SmallDino&) { t.Key(KeyCode::E, true); }, {0, 0, 0}, {0, 0, 0}, true, false},
-    {"Digit7", [](ControllerTest& t, SmallDino&) { t.Key(KeyCode::Alpha7, true); }, {0, 0, 0}, {0, -1, 7}, false,
+    {"JoystickLeft",
+     [](ControllerTest& t, SmallDino&) { t.Axis("Horizontal", -1); },
+     {2, 2, 10},
+     {0, 0, 0},
+     false,
      false},
-    {"Eating", [](ControllerTest&, SmallDino& d) { d.dino->makePlayerEat = true; }, {0, 0, 0}, {5, 5, 5}, false,
+    {"Growling",
+     [](ControllerTest& t, SmallDino&) { t.Key(KeyCode::E, true); },
+     {0, 0, 0},
+     {0, 0, 0},
+     true,
      false},
-    {"Dead", [](ControllerTest&, SmallDino& d) { d.health->SetFillAmount(0); }, {0, 0, 0}, {-1, -1, -1}, false,
+    {"Digit7",
+     [](ControllerTest& t, SmallDino&) { t.Key(KeyCode::Alpha7, true); },
+     {0, 0, 0},
+     {0, -1, 7},
+     false,
+     false},
+    {"Eating",
+     [](ControllerTest&, SmallDino& d) { d.dino->makePlayerEat = true; },
+     {0, 0, 0},
+     {5, 5, 5},
+     false,
+     false},
+    {"Dead",
+     [](ControllerTest&, SmallDino& d) { d.health->SetFillAmount(0); },
+     {0, 0, 0},
+     {-1, -1, -1},
+     false,
      true},
     {"DeadWhileEating",
      [](ControllerTest&, SmallDino& d) {
          d.health->SetFillAmount(0.005f);
          d.dino->makePlayerEat = true;
      },
-     {0, 0, 0}, {5, 5, 5}, false, false},
+     {0, 0, 0},
+     {5, 5, 5},
+     false,
+     false},
 };
 
 class FrameParameters : public ControllerTest, public ::testing::WithParamInterface<ParamCase> {};
@@ -498,13 +535,13 @@ TEST_F(ControllerTest, BalanceBendsTailAndSpineOnAFreshPoseEachFrame) {
         EXPECT_FLOAT_EQ(d.dino->temp, -7.5f);
         const Vector3 back(0, 0, -1);
         for (DinoBone b : sp.tail) {
-            const Quaternion want = sp.poseForm == PoseForm::EulerChain ? Math::Euler(0, 0, -7.5f)
-                                                                        : Math::AngleAxis(7.5f, back);
+            const Quaternion want =
+                sp.poseForm == PoseForm::EulerChain ? Math::Euler(0, 0, -7.5f) : Math::AngleAxis(7.5f, back);
             ExpectRotation(d.Bone(b)->localRotation(), want, KindName(kind) + " tail");
         }
         for (DinoBone b : sp.spine) {
-            const Quaternion want = sp.poseForm == PoseForm::EulerChain ? Math::Euler(0, 0, 7.5f)
-                                                                        : Math::AngleAxis(-7.5f, back);
+            const Quaternion want =
+                sp.poseForm == PoseForm::EulerChain ? Math::Euler(0, 0, 7.5f) : Math::AngleAxis(-7.5f, back);
             ExpectRotation(d.Bone(b)->localRotation(), want, KindName(kind) + " spine");
         }
         if (sp.poseForm == PoseForm::AngleAxisChain) {
@@ -517,7 +554,8 @@ TEST_F(ControllerTest, BalanceBendsTailAndSpineOnAFreshPoseEachFrame) {
             for (DinoBone b : {DinoBone::Neck0, DinoBone::Neck1, DinoBone::Neck2, DinoBone::Head})
                 ExpectRotation(d.Bone(b)->localRotation(), Math::Euler(0, 0, 7.5f), "rex neck and head");
         }
-        ExpectRotation(d.Bone(DinoBone::Jaw)->localRotation(), Math::Identity(), KindName(kind) + " jaw at rest");
+        ExpectRotation(d.Bone(DinoBone::Jaw)->localRotation(), Math::Identity(),
+                       KindName(kind) + " jaw at rest");
         // The next frame bends the new pose again by the decayed balance; nothing piles up.
         Frames(1);
         const float decayed = 7.5f - sp.balanceDecay;
@@ -634,9 +672,12 @@ TEST_F(ControllerTest, SleepingDiloGetsAHighPitchOnFrameTen) {
 // --- state behaviour ---------------------------------------------------------------------
 
 TEST_F(ControllerTest, PlayerOnStateLowersBothAttackBoolsWhenItsStateIsEntered) {
-    Json data = {{"parameters", Json::array({{{"name", "Attack1"}, {"type", "bool"}}, {{"name", "Attack2"}, {"type", "bool"}}})},
-                 {"states", Json::array({{{"name", "Dilo|Stand"}},
-                                         {{"name", "Dilo|StandAttackA"}, {"behaviours", Json::array({"PlayerOnState"})}}})}};
+    Json data = {
+        {"parameters",
+         Json::array({{{"name", "Attack1"}, {"type", "bool"}}, {{"name", "Attack2"}, {"type", "bool"}}})},
+        {"states",
+         Json::array({{{"name", "Dilo|Stand"}},
+                      {{"name", "Dilo|StandAttackA"}, {"behaviours", Json::array({"PlayerOnState"})}}})}};
     GameObject* o = GameObject::Create("Attacker");
     auto* anim = o->AddComponent<Animator>();
     anim->controller = AnimatorController::FromJson(data, "<attack>");
@@ -693,26 +734,42 @@ std::vector<std::string> FieldNames(const TypeInfo& type) {
 
 TEST(SpeciesClasses, ReflectTheirFieldsInOrderAndOnlyTheirOwn) {
     const std::vector<std::string> dilo = FieldNames(dilo_cs::StaticType());
-    const std::vector<std::string> head = {"EnemyHealthBarShow", "EnemyHealthBar", "myHealthBar", "mySprintBar",
-                                           "EatButtonActive", "AttackButtonActive", "PickButtonActive",
-                                           "RunButtonGreen", "RunButtonRed", "Cube", "Cube2", "AttackNames",
-                                           "skin", "rend", "Spine0"};
+    const std::vector<std::string> head = {"EnemyHealthBarShow",
+                                           "EnemyHealthBar",
+                                           "myHealthBar",
+                                           "mySprintBar",
+                                           "EatButtonActive",
+                                           "AttackButtonActive",
+                                           "PickButtonActive",
+                                           "RunButtonGreen",
+                                           "RunButtonRed",
+                                           "Cube",
+                                           "Cube2",
+                                           "AttackNames",
+                                           "skin",
+                                           "rend",
+                                           "Spine0"};
     ASSERT_GE(dilo.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(dilo.begin(), dilo.begin() + static_cast<long>(head.size())), head);
-    const std::vector<std::string> tail = {"Target", "isEnemykilled", "Attack2", "healthBarMinus", "attackNow",
-                                           "CpiZero", "timer", "makePlayerEat", "hitInfo", "makePlayerRun",
-                                           "runCounter", "makePlayerJump", "reSetCounter", "animcount",
-                                           "soundplayed", "Scale", "turn", "pitch", "pitch2", "open", "balance",
-                                           "temp"};
+    const std::vector<std::string> tail = {"Target",       "isEnemykilled", "Attack2",     "healthBarMinus",
+                                           "attackNow",    "CpiZero",       "timer",       "makePlayerEat",
+                                           "hitInfo",      "makePlayerRun", "runCounter",  "makePlayerJump",
+                                           "reSetCounter", "animcount",     "soundplayed", "Scale",
+                                           "turn",         "pitch",         "pitch2",      "open",
+                                           "balance",      "temp"};
     EXPECT_EQ(std::vector<std::string>(dilo.end() - static_cast<long>(tail.size()), dilo.end()), tail);
 
-    auto has = [](const std::vector<std::string>& v, const char* n) { return std::find(v.begin(), v.end(), n) != v.end(); };
+    auto has = [](const std::vector<std::string>& v, const char* n) {
+        return std::find(v.begin(), v.end(), n) != v.end();
+    };
     const auto comp = FieldNames(comp_cs::StaticType());
     const auto rex = FieldNames(rex_cs::StaticType());
     EXPECT_TRUE(has(comp, "dinoatack") && has(comp, "reset") && has(comp, "Tail8") && has(comp, "Arm2"));
-    EXPECT_FALSE(has(comp, "skin") || has(comp, "makePlayerJump") || has(comp, "Scale") || has(comp, "Tail9"));
+    EXPECT_FALSE(has(comp, "skin") || has(comp, "makePlayerJump") || has(comp, "Scale") ||
+                 has(comp, "Tail9"));
     EXPECT_TRUE(has(rex, "dinoatack") && has(rex, "Tail6") && has(rex, "Neck2"));
-    EXPECT_FALSE(has(rex, "Tail0") || has(rex, "Spine3") || has(rex, "Neck3") || has(rex, "Arm1") || has(rex, "reset"));
+    EXPECT_FALSE(has(rex, "Tail0") || has(rex, "Spine3") || has(rex, "Neck3") || has(rex, "Arm1") ||
+                 has(rex, "reset"));
     EXPECT_FALSE(has(dilo, "dinoatack") || has(dilo, "reset"));
     EXPECT_EQ(dilo_cs::StaticType().FindMethod("PlayerJump") != nullptr, true);
     EXPECT_EQ(comp_cs::StaticType().FindMethod("PlayerJump"), nullptr);

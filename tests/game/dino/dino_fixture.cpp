@@ -15,18 +15,24 @@ namespace dinotest {
 
 const DinoSpecies& SpeciesOf(Kind kind) {
     switch (kind) {
-        case Kind::Dilo: return DinoSpecies::Dilo();
-        case Kind::Comp: return DinoSpecies::Comp();
-        case Kind::Rex: return DinoSpecies::Rex();
+        case Kind::Dilo:
+            return DinoSpecies::Dilo();
+        case Kind::Comp:
+            return DinoSpecies::Comp();
+        case Kind::Rex:
+            return DinoSpecies::Rex();
     }
     return DinoSpecies::Dilo();
 }
 
 std::string KindName(Kind kind) {
     switch (kind) {
-        case Kind::Dilo: return "Dilo";
-        case Kind::Comp: return "Comp";
-        case Kind::Rex: return "Rex";
+        case Kind::Dilo:
+            return "Dilo";
+        case Kind::Comp:
+            return "Comp";
+        case Kind::Rex:
+            return "Rex";
     }
     return "?";
 }
@@ -38,7 +44,8 @@ std::vector<std::string> FullBonePaths(const DinoSpecies& species) {
     std::string full[static_cast<size_t>(DinoBone::Count)];
     std::vector<std::string> out;
     for (const DinoBonePath& p : species.bonePaths) {
-        std::string path = p.parent == DinoBone::Count ? p.path : full[static_cast<size_t>(p.parent)] + "/" + p.path;
+        std::string path =
+            p.parent == DinoBone::Count ? p.path : full[static_cast<size_t>(p.parent)] + "/" + p.path;
         full[static_cast<size_t>(p.bone)] = path;
         out.push_back(path);
     }
@@ -68,12 +75,15 @@ GameObject* Child(GameObject* parent, const std::string& name) {
     return o;
 }
 
-Image* ImageOn(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<Image>(); }
+Image* ImageOn(GameObject* parent, const std::string& name) {
+    return Child(parent, name)->AddComponent<Image>();
+}
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> TinyController(const DinoSpecies& species, const std::vector<std::string>& states,
-                                                   const std::vector<std::pair<std::string, int>>& stateValues) {
+std::shared_ptr<AnimatorController> TinyController(
+    const DinoSpecies& species, const std::vector<std::string>& states,
+    const std::vector<std::pair<std::string, int>>& stateValues) {
     Json data;
     data["parameters"] = Json::array({
         {{"name", "State"}, {"type", "int"}},
@@ -90,9 +100,10 @@ std::shared_ptr<AnimatorController> TinyController(const DinoSpecies& species, c
     data["states"] = list;
     Json transitions = Json::array();
     for (const auto& [state, value] : stateValues)
-        transitions.push_back({{"from", "any"},
-                               {"to", species.prefix + state},
-                               {"conditions", Json::array({{{"parameter", "State"}, {"mode", "Equals"}, {"value", value}}})}});
+        transitions.push_back(
+            {{"from", "any"},
+             {"to", species.prefix + state},
+             {"conditions", Json::array({{{"parameter", "State"}, {"mode", "Equals"}, {"value", value}}})}});
     data["transitions"] = transitions;
     auto controller = AnimatorController::FromJson(data, "<tiny controller>");
 
@@ -111,7 +122,8 @@ SmallDino SmallDino::Make(Kind kind, std::shared_ptr<AnimatorController> control
     d.object = GameObject::Create(KindName(kind));
     Transform* found[static_cast<size_t>(DinoBone::Count)] = {};
     for (const DinoBonePath& p : species.bonePaths) {
-        Transform* base = p.parent == DinoBone::Count ? d.object->transform() : found[static_cast<size_t>(p.parent)];
+        Transform* base =
+            p.parent == DinoBone::Count ? d.object->transform() : found[static_cast<size_t>(p.parent)];
         found[static_cast<size_t>(p.bone)] = EnsurePath(base, p.path);
     }
     d.anim = d.object->AddComponent<Animator>();
@@ -131,9 +143,15 @@ SmallDino SmallDino::Make(Kind kind, std::shared_ptr<AnimatorController> control
     d.red = Child(hud, "RunRed");
 
     switch (kind) {
-        case Kind::Dilo: d.dino = d.object->AddComponent<dilo_cs>(); break;
-        case Kind::Comp: d.dino = d.object->AddComponent<comp_cs>(); break;
-        case Kind::Rex: d.dino = d.object->AddComponent<rex_cs>(); break;
+        case Kind::Dilo:
+            d.dino = d.object->AddComponent<dilo_cs>();
+            break;
+        case Kind::Comp:
+            d.dino = d.object->AddComponent<comp_cs>();
+            break;
+        case Kind::Rex:
+            d.dino = d.object->AddComponent<rex_cs>();
+            break;
     }
     d.dino->EnemyHealthBarShow = d.preyPanel;
     d.dino->EnemyHealthBar = d.prey;
@@ -175,7 +193,10 @@ DinoController* DinoWorld::LoadLevel(Kind active) {
     gm->selectedGun = static_cast<int>(active);
     Json objects = Json::array({{{"template", "dinos/hud.json"}}});
     for (Kind k : {Kind::Dilo, Kind::Comp, Kind::Rex})
-        objects.push_back({{"template", "dinos/" + std::string(k == Kind::Dilo ? "dilo" : k == Kind::Comp ? "comp" : "rex") +
+        objects.push_back({{"template", "dinos/" +
+                                            std::string(k == Kind::Dilo   ? "dilo"
+                                                        : k == Kind::Comp ? "comp"
+                                                                          : "rex") +
                                             ".json"},
                            {"active", k == active},
                            {"position", Json::array({0, 0.02, 0})}});

@@ -33,9 +33,9 @@ std::string KindName(Kind kind);
 // parameter the controllers write, one clip keying every bone of the species at rest.
 // Transitions: from any state to "<name>" when "State" equals its value (stateValues), and
 // to the take-off state when "Onground" is false.
-std::shared_ptr<engine::AnimatorController> TinyController(const DinoSpecies& species,
-                                                           const std::vector<std::string>& states,
-                                                           const std::vector<std::pair<std::string, int>>& stateValues);
+std::shared_ptr<engine::AnimatorController> TinyController(
+    const DinoSpecies& species, const std::vector<std::string>& states,
+    const std::vector<std::pair<std::string, int>>& stateValues);
 
 struct SmallDino {
     engine::GameObject* object = nullptr;

@@ -56,7 +56,8 @@ TEST_F(TemplateTest, EachDinosaurLoadsWiredWithEveryBoneFound) {
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(dino->myHealthBar.Get(), bar->GetComponent<Image>());
         // The red face starts hidden, so Find (active objects only) does not see it.
-        EXPECT_EQ(dino->RunButtonRed->transform()->parent(), GameObject::Find("/DinoHud/RunButton")->transform());
+        EXPECT_EQ(dino->RunButtonRed->transform()->parent(),
+                  GameObject::Find("/DinoHud/RunButton")->transform());
         EXPECT_FALSE(dino->RunButtonRed->activeSelf());
         EXPECT_EQ(dino->Cube->transform()->parent(), dino->transform());
         EXPECT_EQ(dino->AttackNames, (std::vector<std::string>{"Attack1", "Attack2"}));
@@ -171,8 +172,8 @@ TEST_F(TemplateTest, DiloJumpsByItsButtonAndLandsOnGround) {
     const JumpTrace trace = Follow(*this, 90);
     EXPECT_FALSE(dino->makePlayerJump);
     EXPECT_GT(trace.top, 1.2f);
-    const std::vector<std::string> want = {"Dilo|Stand", "Dilo|StandJumpUp", "Dilo|JumpLoop", "Dilo|StandJumpDown",
-                                           "Dilo|Stand"};
+    const std::vector<std::string> want = {"Dilo|Stand", "Dilo|StandJumpUp", "Dilo|JumpLoop",
+                                           "Dilo|StandJumpDown", "Dilo|Stand"};
     EXPECT_EQ(trace.states, want);
     EXPECT_TRUE(dino->anim->GetBool("Onground"));
     EXPECT_NEAR(Position().y, 0.0f, 0.05f);
@@ -186,8 +187,8 @@ TEST_F(TemplateTest, CompJumpsWithSpaceAndLandsOnGround) {
     Key(KeyCode::Space, false);
     const JumpTrace trace = Follow(*this, 120);
     EXPECT_GT(trace.top, 0.8f);
-    const std::vector<std::string> want = {"Comp|Stand", "Comp|StandJumpUp", "Comp|JumpLoop", "Comp|StandJumpDown",
-                                           "Comp|Stand"};
+    const std::vector<std::string> want = {"Comp|Stand", "Comp|StandJumpUp", "Comp|JumpLoop",
+                                           "Comp|StandJumpDown", "Comp|Stand"};
     EXPECT_EQ(trace.states, want);
     EXPECT_TRUE(dino->anim->GetBool("Onground"));
     EXPECT_NEAR(Position().y, 0.0f, 0.05f);
