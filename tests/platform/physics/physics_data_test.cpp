@@ -243,10 +243,25 @@ TEST_F(PhysicsSceneTest, CheckSceneDropsTheCrateThroughTheZoneOntoTheGround) {
     EXPECT_EQ((*box)["attachedRigidbody"], "/Crate");
 }
 
+TEST_F(PhysicsSceneTest, CapsuleAxisReadsAsNumberOrLetter) {
+    world.LoadSceneFromJson("Caps", Json::parse(R"({"objects": [
+        {"name": "A", "components": [{"type": "CapsuleCollider", "direction": 0}]},
+        {"name": "B", "components": [{"type": "CapsuleCollider", "direction": "z"}]}]})"));
+    EXPECT_EQ(GameObject::Find("A")->GetComponent<CapsuleCollider>()->direction, 0);
+    EXPECT_EQ(GameObject::Find("B")->GetComponent<CapsuleCollider>()->direction, 2);
+    Json dumped = DumpObject(*GameObject::Find("B"));
+    bool found = false;
+    for (const Json& c : dumped["components"])
+        if (c["type"] == "CapsuleCollider") found = c["direction"] == 2;
+    EXPECT_TRUE(found);
+}
+
 TEST_F(PhysicsSceneTest, BadPhysicsFieldsInASceneNameTheObjectAndField) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"objects": [{"name": "Crate", "components": [{"type": "Rigidbody", "constraints": "FreezeSideways"}]}]})",
          "scenes/Bad.json: object /Crate: field Rigidbody.constraints: unknown constraint \"FreezeSideways\""},
+        {R"({"objects": [{"name": "Pill", "components": [{"type": "CapsuleCollider", "direction": 3}]}]})",
+         "scenes/Bad.json: object /Pill: field CapsuleCollider.direction: expected 0, 1 or 2"},
         {R"({"objects": [{"name": "Crate", "components": [{"type": "BoxCollider", "material": "NoSuchMaterial"}]}]})",
          "physics/NoSuchMaterial.json: cannot open"},
         {R"({"objects": [{"name": "Hill", "components": [{"type": "Terrain", "terrainData": "terrain/NoSuchGround.json"}]}]})",
