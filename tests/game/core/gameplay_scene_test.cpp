@@ -7,6 +7,7 @@
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level.h"
+#include "game/core/player.h"
 #include "game/flow/timer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -97,23 +98,33 @@ TEST_P(GameplaySceneTest, DinosaursListedInSelectedGunOrder) {
     GameController& controller = *GameManager::CONTROLLER;
     ASSERT_EQ(controller.dinos.size(), 3u);
     const char* names[3] = {"Dilo", "Comp", "Rex"};
+    const char* controllers[3] = {"dilo_cs", "comp_cs", "rex_cs"};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(controller.dinos[i]) << i;
         EXPECT_EQ(controller.dinos[i]->name, names[i]);
+        EXPECT_EQ(controller.dinos[i]->tag, "dino");
+        const TypeInfo* type = TypeRegistry::Find(controllers[i]);
+        ASSERT_NE(type, nullptr) << controllers[i];
+        EXPECT_NE(controller.dinos[i]->GetComponent(*type), nullptr) << controllers[i];
     }
+    EXPECT_NE(GameObject::Find("/DinoHud"), nullptr);
 }
 
 TEST_P(GameplaySceneTest, StartInPlaySwitchesOnTheChosenDinosaur) {
     GameManager* gm = MakeGameManager(GAME_STATUS::GAME_PLAY);
     gm->selectedGun = 3;
+    LogCapture cap;
     world.LoadSceneNow(GetParam());
     Frames(2);
+    EXPECT_TRUE(cap.Lines().empty()) << cap.Lines().front();
     EXPECT_EQ(GameManager::Instance().Get(), gm) << "the scene's own GameManager gave way";
     EXPECT_EQ(FindObjectsOfType<GameManager>().size(), 1u);
     GameController& controller = *GameManager::CONTROLLER;
     EXPECT_FALSE(controller.dinos[0]->activeSelf());
     EXPECT_FALSE(controller.dinos[1]->activeSelf());
     EXPECT_TRUE(controller.dinos[2]->activeSelf());
+    ASSERT_TRUE(GameManager::player);
+    EXPECT_EQ(GameManager::player->gameObject(), controller.dinos[2].Get());
 }
 
 TEST_P(GameplaySceneTest, DirectLoadKeepsTheScenesOwnDinosaur) {
@@ -161,5 +172,26 @@ TEST_P(GameplaySceneTest, ReloadingTheSceneKeepsOneGameManagerAndItsValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GameplaySceneTest, ::testing::Values("GamePlay", "GameAssault"));
+
+// What `make run` shows without a display: the level in play with the dinosaur walking.
+struct DemoSceneTest : gametest::GameWorld {};
+
+TEST_F(DemoSceneTest, RunsSixHundredFramesCleanlyWithTheDinosaurWalkingOnTheGround) {
+    LogCapture cap;
+    world.LoadSceneNow("Demo");
+    GameObject* dilo = GameObject::Find("/Dilo");
+    ASSERT_NE(dilo, nullptr);
+    Vector3 start = dilo->transform()->position();
+    Frames(600);
+    EXPECT_TRUE(cap.Lines().empty()) << cap.Lines().front();
+    EXPECT_EQ(GameManager::Instance()->gameStatus, GAME_STATUS::GAME_PLAY);
+    ASSERT_TRUE(dilo->activeSelf());
+    Vector3 end = dilo->transform()->position();
+    EXPECT_GT(glm::length(Vector2(end.x - start.x, end.z - start.z)), 10) << "it walked";
+    Terrain* ground = GameObject::Find("/Ground")->GetComponent<Terrain>();
+    float groundY = ground->SampleHeight(end) + ground->GetPosition().y;
+    EXPECT_GT(end.y, groundY - 0.5f) << "still on the ground, not through it";
+    EXPECT_LT(end.y, groundY + 2);
+}
 
 }  // namespace
