@@ -46,12 +46,17 @@ std::vector<Rigidbody*> MakeBodies(const Terrain* terrain) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 100; ++i) {
         GameObject* go = GameObject::Create("Body" + std::to_string(i));
-        Vector3 p(-13.5f + 3.0f * static_cast<float>(i % 10), 0.5f, -13.5f + 3.0f * static_cast<float>(i / 10));
+        Vector3 p(-13.5f + 3.0f * static_cast<float>(i % 10), 0.5f,
+                  -13.5f + 3.0f * static_cast<float>(i / 10));
         if (terrain) p.y = terrain->SampleHeight(p) + 1.0f;
         go->transform()->SetPosition(p);
         switch (i % 3) {
-            case 0: go->AddComponent<BoxCollider>(); break;
-            case 1: go->AddComponent<SphereCollider>(); break;
+            case 0:
+                go->AddComponent<BoxCollider>();
+                break;
+            case 1:
+                go->AddComponent<SphereCollider>();
+                break;
             default: {
                 auto* c = go->AddComponent<CapsuleCollider>();
                 c->height = 1.0f;
@@ -68,7 +73,8 @@ std::vector<Ray> TerrainRays() {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> pos(-150, 150), tilt(-1, 1), len(30, 40);
     std::vector<Ray> rays;
-    for (int i = 0; i < 100; ++i) rays.push_back({Vector3(pos(rng), 25, pos(rng)), Vector3(tilt(rng), -1.5f, tilt(rng)), len(rng)});
+    for (int i = 0; i < 100; ++i)
+        rays.push_back({Vector3(pos(rng), 25, pos(rng)), Vector3(tilt(rng), -1.5f, tilt(rng)), len(rng)});
     return rays;
 }
 
@@ -96,7 +102,8 @@ void CastBatch(benchmark::State& state, const std::vector<Ray>& rays) {
         }
     }
     state.counters["hits_per_batch"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-    state.counters["rays"] = benchmark::Counter(static_cast<double>(state.iterations()) * 100, benchmark::Counter::kIsRate);
+    state.counters["rays"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 100, benchmark::Counter::kIsRate);
 }
 
 void BM_100RaysAgainstTerrain(benchmark::State& state) {
@@ -159,7 +166,8 @@ void BM_StepWith100FallingBodies(benchmark::State& state) {
     World world;
     for (int i = 0; i < 100; ++i) {
         GameObject* go = GameObject::Create("Body" + std::to_string(i));
-        go->transform()->SetPosition(Vector3(3.0f * static_cast<float>(i % 10), 0, 3.0f * static_cast<float>(i / 10)));
+        go->transform()->SetPosition(
+            Vector3(3.0f * static_cast<float>(i % 10), 0, 3.0f * static_cast<float>(i / 10)));
         go->AddComponent<SphereCollider>();
         go->AddComponent<Rigidbody>()->useGravity = false;
         go->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -5, 0));

@@ -32,8 +32,9 @@ SAURHUNT_REFLECT(CapsuleCollider) {
     t.Field("center", &CapsuleCollider::center);
     t.Field("radius", &CapsuleCollider::radius);
     t.Field("height", &CapsuleCollider::height);
-    t.Property<CapsuleAxis>("direction", [](const CapsuleCollider& c) { return CapsuleAxis{c.direction}; },
-                            [](CapsuleCollider& c, const CapsuleAxis& a) { c.direction = a.value; });
+    t.Property<CapsuleAxis>(
+        "direction", [](const CapsuleCollider& c) { return CapsuleAxis{c.direction}; },
+        [](CapsuleCollider& c, const CapsuleAxis& a) { c.direction = a.value; });
 }
 
 ColliderShape CapsuleCollider::Shape() const {

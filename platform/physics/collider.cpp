@@ -51,7 +51,8 @@ Bounds Collider::bounds() const {
             Vector3 half = s.size * 0.5f;
             out = Bounds(t.TransformPoint(s.center), Vector3(0));
             for (int i = 0; i < 8; ++i) {
-                Vector3 corner = s.center + Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+                Vector3 corner = s.center + Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                    i & 4 ? half.z : -half.z);
                 out.Encapsulate(t.TransformPoint(corner));
             }
             break;
@@ -86,7 +87,9 @@ Bounds Collider::bounds() const {
     return out;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().Add(*this);
+}
 
 void Collider::OnDisable() {
     if (record_) record_->sim->Remove(*this);

@@ -25,7 +25,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct ColliderRecord;
 class Simulation;
-}
+}  // namespace physics_detail
 
 // How the physics world sees a collider's shape, in the collider object's own space
 // (before its scale).
@@ -33,10 +33,10 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Terrain };
     Kind kind = Kind::Box;
     Vector3 center{0};
-    Vector3 size{1};     // box
-    float radius = 0.5f; // sphere, capsule
-    float height = 2.0f; // capsule, end to end
-    int direction = 1;   // capsule axis: 0 x, 1 y, 2 z
+    Vector3 size{1};      // box
+    float radius = 0.5f;  // sphere, capsule
+    float height = 2.0f;  // capsule, end to end
+    int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
     const Terrain* terrain = nullptr;
     uint64_t terrainVersion = 0;
 

@@ -40,7 +40,8 @@ int LayerMask::GetMask(const std::vector<std::string>& names) {
 }
 
 void LayerMask::SetLayerName(int layer, const std::string& name) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is not in 0..31");
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is not in 0..31");
     Names()[static_cast<size_t>(layer)] = name;
 }
 

@@ -16,8 +16,12 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 
 bool Physics::queriesHitTriggers = true;
 
-Vector3 Physics::gravity() { return g_gravity; }
-void Physics::SetGravity(const Vector3& g) { g_gravity = g; }
+Vector3 Physics::gravity() {
+    return g_gravity;
+}
+void Physics::SetGravity(const Vector3& g) {
+    g_gravity = g;
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
@@ -31,14 +35,17 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
                                                         HitsTriggers(triggers), &hit, nullptr);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    PhysicsWorld::Current().simulation().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers),
-                                                 nullptr, &hits);
+    PhysicsWorld::Current().simulation().Raycast(origin, direction, maxDistance, layerMask,
+                                                 HitsTriggers(triggers), nullptr, &hits);
     return hits;
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::Current().simulation().SyncFromScene(false); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Current().simulation().SyncFromScene(false);
+}
 
 }  // namespace engine

@@ -18,7 +18,8 @@ std::shared_ptr<PhysicsMaterial> PhysicsMaterial::LoadAsset(const std::string& p
         auto number = [&](float lo, float hi, const char* range) {
             if (!value.is_number()) throw DataError(file, "", key, "expected a number, got " + value.dump());
             float v = value.get<float>();
-            if (v < lo || v > hi) throw DataError(file, "", key, std::string("must be in ") + range + ", got " + value.dump());
+            if (v < lo || v > hi)
+                throw DataError(file, "", key, std::string("must be in ") + range + ", got " + value.dump());
             return v;
         };
         if (key == "name") {

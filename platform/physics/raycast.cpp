@@ -18,7 +18,8 @@ struct ShapeHit {
     btVector3 normal{0, 0, 0};
 };
 
-bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, btScalar maxT, ShapeHit& out) {
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, btScalar maxT,
+               ShapeHit& out) {
     btVector3 m = o - c;
     btScalar b = m.dot(d);
     btScalar cc = m.length2() - r * r;
@@ -32,12 +33,13 @@ bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
     return true;
 }
 
-bool RayBox(const btVector3& o, const btVector3& d, const btTransform& pose, const btVector3& half, btScalar maxT,
-            ShapeHit& out) {
+bool RayBox(const btVector3& o, const btVector3& d, const btTransform& pose, const btVector3& half,
+            btScalar maxT, ShapeHit& out) {
     const btMatrix3x3& basis = pose.getBasis();
     btVector3 lo = (o - pose.getOrigin()) * basis;  // into the box's axes
     btVector3 ld = d * basis;
-    if (std::fabs(lo.x()) < half.x() && std::fabs(lo.y()) < half.y() && std::fabs(lo.z()) < half.z()) return false;
+    if (std::fabs(lo.x()) < half.x() && std::fabs(lo.y()) < half.y() && std::fabs(lo.z()) < half.z())
+        return false;
     btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
     int axis = -1;
     btScalar axisSign = 0;
@@ -72,12 +74,13 @@ bool RayBox(const btVector3& o, const btVector3& d, const btTransform& pose, con
 btVector3 ClosestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
     btVector3 ab = b - a;
     btScalar len2 = ab.length2();
-    btScalar s = len2 > 0 ? std::clamp(btScalar((p - a).dot(ab) / len2), btScalar(0), btScalar(1)) : btScalar(0);
+    btScalar s =
+        len2 > 0 ? std::clamp(btScalar((p - a).dot(ab) / len2), btScalar(0), btScalar(1)) : btScalar(0);
     return a + ab * s;
 }
 
-bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, btScalar r, btScalar maxT,
-                ShapeHit& out) {
+bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, btScalar r,
+                btScalar maxT, ShapeHit& out) {
     if ((o - ClosestOnSegment(o, a, b)).length2() <= r * r) return false;  // inside
     // The capsule is a cylinder and two end spheres; the ray meets it where it first meets
     // any of them.
@@ -106,14 +109,16 @@ bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, cons
 }
 
 // Exact test of one primitive shape placed at `pose`; false for shapes it does not know.
-bool RayPrimitive(const btVector3& o, const btVector3& d, const btCollisionShape& shape, const btTransform& pose,
-                  btScalar maxT, ShapeHit& out, bool& handled) {
+bool RayPrimitive(const btVector3& o, const btVector3& d, const btCollisionShape& shape,
+                  const btTransform& pose, btScalar maxT, ShapeHit& out, bool& handled) {
     handled = true;
     switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE:
-            return RaySphere(o, d, pose.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius(), maxT, out);
+            return RaySphere(o, d, pose.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius(),
+                             maxT, out);
         case BOX_SHAPE_PROXYTYPE:
-            return RayBox(o, d, pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), maxT, out);
+            return RayBox(o, d, pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), maxT,
+                          out);
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& cap = static_cast<const btCapsuleShape&>(shape);
             btVector3 axis(0, 0, 0);
@@ -127,8 +132,8 @@ bool RayPrimitive(const btVector3& o, const btVector3& d, const btCollisionShape
 }
 
 // Two-sided ray / triangle test; the normal faces the ray.
-bool RayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, const btVector3& c,
-                 btScalar maxT, ShapeHit& out) {
+bool RayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b,
+                 const btVector3& c, btScalar maxT, ShapeHit& out) {
     btVector3 e1 = b - a, e2 = c - a;
     btVector3 p = d.cross(e2);
     btScalar det = e1.dot(p);
@@ -152,12 +157,13 @@ bool RayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, con
 // A terrain: walks the grid cells under the ray in order and stops at the first cell it
 // hits, testing the same two triangles per cell as the collider (split from (x+1, z) to
 // (x, z+1)).
-bool RayTerrain(const btVector3& o, const btVector3& d, const ColliderRecord& r, const btTransform& pose, btScalar maxT,
-                ShapeHit& out) {
+bool RayTerrain(const btVector3& o, const btVector3& d, const ColliderRecord& r, const btTransform& pose,
+                btScalar maxT, ShapeHit& out) {
     const int res = r.terrainResolution;
     if (res < 2 || r.heights.empty()) return false;
     const btScalar n = btScalar(res - 1);
-    btVector3 corner = pose.getOrigin() - btVector3(n * r.cellX * btScalar(0.5), (r.terrainLow + r.terrainHigh) * btScalar(0.5),
+    btVector3 corner = pose.getOrigin() - btVector3(n * r.cellX * btScalar(0.5),
+                                                    (r.terrainLow + r.terrainHigh) * btScalar(0.5),
                                                     n * r.cellZ * btScalar(0.5));
     // The ray in grid units (x, z) and world height (y), clipped to the terrain's box.
     btVector3 g((o.x() - corner.x()) / r.cellX, o.y() - corner.y(), (o.z() - corner.z()) / r.cellZ);
@@ -175,9 +181,13 @@ bool RayTerrain(const btVector3& o, const btVector3& d, const ColliderRecord& r,
         t1 = std::min(t1, b);
         if (t0 > t1) return false;
     }
-    auto height = [&](int x, int z) { return btScalar(r.heights[static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x)]); };
+    auto height = [&](int x, int z) {
+        return btScalar(
+            r.heights[static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x)]);
+    };
     auto vertex = [&](int x, int z) {
-        return btVector3(corner.x() + btScalar(x) * r.cellX, corner.y() + height(x, z), corner.z() + btScalar(z) * r.cellZ);
+        return btVector3(corner.x() + btScalar(x) * r.cellX, corner.y() + height(x, z),
+                         corner.z() + btScalar(z) * r.cellZ);
     };
     // Cell stepping (one cell at a time along the ray, in order).
     btVector3 start = g + gd * t0;
@@ -195,12 +205,14 @@ bool RayTerrain(const btVector3& o, const btVector3& d, const ColliderRecord& r,
         btScalar tExitZ = t0 + nextBoundary(start.z(), gd.z(), cz, stepZ);
         btScalar tExit = std::min({tExitX, tExitZ, t1});
         // Skip the cell when the ray passes wholly above (or below) its four corners.
-        btScalar h00 = height(cx, cz), h10 = height(cx + 1, cz), h01 = height(cx, cz + 1), h11 = height(cx + 1, cz + 1);
+        btScalar h00 = height(cx, cz), h10 = height(cx + 1, cz), h01 = height(cx, cz + 1),
+                 h11 = height(cx + 1, cz + 1);
         btScalar cellLow = std::min({h00, h10, h01, h11}), cellHigh = std::max({h00, h10, h01, h11});
         btScalar yIn = g.y() + gd.y() * tEnter, yOut = g.y() + gd.y() * tExit;
         if (!(std::min(yIn, yOut) > cellHigh || std::max(yIn, yOut) < cellLow)) {
             ShapeHit h1, h2;
-            btVector3 v00 = vertex(cx, cz), v10 = vertex(cx + 1, cz), v01 = vertex(cx, cz + 1), v11 = vertex(cx + 1, cz + 1);
+            btVector3 v00 = vertex(cx, cz), v10 = vertex(cx + 1, cz), v01 = vertex(cx, cz + 1),
+                      v11 = vertex(cx + 1, cz + 1);
             bool hit1 = RayTriangle(o, d, v00, v10, v01, maxT, h1);
             bool hit2 = RayTriangle(o, d, v10, v11, v01, maxT, h2);
             if (hit1 || hit2) {
@@ -238,7 +250,8 @@ struct RayVisitor : btBroadphaseRayCallback {
     Hit best{nullptr, 0, {0, 0, 0}};
     std::vector<Hit> hits;
 
-    RayVisitor(const btVector3& f, const btVector3& unitDir, btScalar len) : from(f), dir(unitDir), length(len) {
+    RayVisitor(const btVector3& f, const btVector3& unitDir, btScalar len)
+        : from(f), dir(unitDir), length(len) {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = unitDir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unitDir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -283,7 +296,8 @@ struct RayVisitor : btBroadphaseRayCallback {
         if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             const auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                TryShape(sim->ColliderFor(obj, i), *compound->getChildShape(i), pose * compound->getChildTransform(i));
+                TryShape(sim->ColliderFor(obj, i), *compound->getChildShape(i),
+                         pose * compound->getChildTransform(i));
         } else {
             TryShape(sim->ColliderFor(obj, -1), *shape, pose);
         }
@@ -338,7 +352,8 @@ bool Simulation::Raycast(const Vector3& origin, const Vector3& direction, float 
             else if (h.t < unique[it->second].t)
                 unique[it->second] = h;
         }
-        std::stable_sort(unique.begin(), unique.end(), [](const auto& x, const auto& y) { return x.t < y.t; });
+        std::stable_sort(unique.begin(), unique.end(),
+                         [](const auto& x, const auto& y) { return x.t < y.t; });
         all->clear();
         for (const auto& h : unique) all->push_back(toHit(h));
         if (closest && !unique.empty()) *closest = all->front();

@@ -65,7 +65,8 @@ void Codec<RigidbodyConstraints>::Decode(RigidbodyConstraints& v, const Json& j,
         v = all;
     } else if (j.is_number_integer()) {
         int bits = j.get<int>();
-        if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) ctx.Fail("no constraint flags " + j.dump());
+        if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll))
+            ctx.Fail("no constraint flags " + j.dump());
         v = static_cast<RigidbodyConstraints>(bits);
     } else {
         ctx.Fail("expected a constraint name, a list of names or a number, got " + j.dump());
@@ -79,10 +80,12 @@ SAURHUNT_REFLECT(Rigidbody) {
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("isKinematic", &Rigidbody::isKinematic);
     t.Field("constraints", &Rigidbody::constraints);
-    t.Property<Vector3>("velocity", [](const Rigidbody& r) { return r.velocity(); },
-                        [](Rigidbody& r, const Vector3& v) { r.SetVelocity(v); });
-    t.Property<Vector3>("angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
-                        [](Rigidbody& r, const Vector3& v) { r.SetAngularVelocity(v); });
+    t.Property<Vector3>(
+        "velocity", [](const Rigidbody& r) { return r.velocity(); },
+        [](Rigidbody& r, const Vector3& v) { r.SetVelocity(v); });
+    t.Property<Vector3>(
+        "angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
+        [](Rigidbody& r, const Vector3& v) { r.SetAngularVelocity(v); });
     t.Computed("position", [](const Rigidbody& r) { return Codec<Vector3>::Encode(r.position()); });
     t.Computed("isSleeping", [](const Rigidbody& r) { return Json(r.IsSleeping()); });
     t.Method("WakeUp", &Rigidbody::WakeUp);
@@ -93,7 +96,9 @@ namespace {
 btRigidBody* BodyOf(const Rigidbody& rb, const BodyRecord* record) {
     return record ? record->sim->BodyOf(rb) : nullptr;
 }
-bool IsDynamic(const btRigidBody* b) { return b && !b->isStaticOrKinematicObject(); }
+bool IsDynamic(const btRigidBody* b) {
+    return b && !b->isStaticOrKinematicObject();
+}
 }  // namespace
 
 Vector3 Rigidbody::velocity() const {
@@ -128,31 +133,51 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btVector3 f = ToBt(force);
     btScalar m = b->getMass();
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(f); break;
-        case ForceMode::Acceleration: b->applyCentralForce(f * m); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: b->applyCentralImpulse(f * m); break;
+        case ForceMode::Force:
+            b->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(f * m);
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyCentralImpulse(f * m);
+            break;
     }
     b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody* b = BodyOf(*this, record_);
     if (!IsDynamic(b)) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(t); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            b->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(t);
+            break;
         // These two take degrees (per second squared, per second) like angularVelocity.
-        case ForceMode::Acceleration: b->applyTorque(WorldInertia(*b) * (t * kDegToRad)); break;
-        case ForceMode::VelocityChange: b->applyTorqueImpulse(WorldInertia(*b) * (t * kDegToRad)); break;
+        case ForceMode::Acceleration:
+            b->applyTorque(WorldInertia(*b) * (t * kDegToRad));
+            break;
+        case ForceMode::VelocityChange:
+            b->applyTorqueImpulse(WorldInertia(*b) * (t * kDegToRad));
+            break;
     }
     b->activate(true);
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+    AddTorque(rotation() * torque, mode);
+}
 
 void Rigidbody::MovePosition(const Vector3& p) {
     if (!record_) {
@@ -211,7 +236,9 @@ bool Rigidbody::IsSleeping() const {
     return IsDynamic(b) && b->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().Add(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().Add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (record_) record_->sim->Remove(*this);

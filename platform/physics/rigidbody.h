@@ -18,7 +18,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct BodyRecord;
 class Simulation;
-}
+}  // namespace physics_detail
 
 enum class ForceMode {
     Force,           // mass * distance / time^2, applied over the step
@@ -47,7 +47,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) & static_cast<int>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) &
+                                             static_cast<int>(RigidbodyConstraints::FreezeAll));
 }
 // True when every flag of `flags` is set in `value`.
 constexpr bool HasConstraints(RigidbodyConstraints value, RigidbodyConstraints flags) {
@@ -80,7 +81,9 @@ public:
     void SetAngularVelocity(const Vector3& degreesPerSecond);
 
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddForce(float x, float y, float z, ForceMode mode = ForceMode::Force) { AddForce(Vector3(x, y, z), mode); }
+    void AddForce(float x, float y, float z, ForceMode mode = ForceMode::Force) {
+        AddForce(Vector3(x, y, z), mode);
+    }
     // A force given in the body's own axes.
     void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     // Force and Impulse take a torque (N m) and an angular impulse; Acceleration and

@@ -39,7 +39,9 @@ bool NearPose(const btTransform& a, const btTransform& b) {
     return std::fabs(qa.dot(qb)) > 1.0 - 1e-9;
 }
 
-Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+Vector3 AbsScale(const Transform& t) {
+    return glm::abs(t.lossyScale());
+}
 
 // Drag is "per second"; Bullet damps by (1 - d) ^ dt. Pick d so one fixed step scales the
 // velocity by 1 / (1 + drag * dt).
@@ -50,8 +52,10 @@ btScalar BulletDamping(float drag, float dt) {
     return btScalar(std::clamp(d, 0.0, 1.0));
 }
 
-btVector3 FreezeFactor(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
-    return btVector3(HasConstraints(c, x) ? 0 : 1, HasConstraints(c, y) ? 0 : 1, HasConstraints(c, z) ? 0 : 1);
+btVector3 FreezeFactor(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y,
+                       RigidbodyConstraints z) {
+    return btVector3(HasConstraints(c, x) ? 0 : 1, HasConstraints(c, y) ? 0 : 1,
+                     HasConstraints(c, z) ? 0 : 1);
 }
 
 // Which collision objects need to meet in the narrow phase: at least one dynamic side, or a
@@ -98,7 +102,8 @@ Simulation::Simulation()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())),
       filter_(std::make_unique<PairFilter>()) {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(btVector3(0, 0, 0));  // each body gets the global gravity itself
@@ -261,7 +266,8 @@ bool Simulation::BuildShape(ColliderRecord& r, const Vector3& scale) {
             const TerrainData* data = s.terrain ? s.terrain->terrainData.get() : nullptr;
             if (!data) {
                 if (!r.warnedNoTerrain)
-                    Log("TerrainCollider on " + r.collider->gameObject()->Path() + ": no Terrain with terrain data on the object");
+                    Log("TerrainCollider on " + r.collider->gameObject()->Path() +
+                        ": no Terrain with terrain data on the object");
                 r.warnedNoTerrain = true;
                 return false;
             }
@@ -269,7 +275,8 @@ bool Simulation::BuildShape(ColliderRecord& r, const Vector3& scale) {
             r.heights.resize(data->heights().size());
             for (size_t i = 0; i < r.heights.size(); ++i) r.heights[i] = data->heights()[i] * data->size().y;
             float lo = data->minHeight(), hi = data->maxHeight();
-            auto hf = std::make_unique<btHeightfieldTerrainShape>(res, res, r.heights.data(), lo, hi, 1, false);
+            auto hf =
+                std::make_unique<btHeightfieldTerrainShape>(res, res, r.heights.data(), lo, hi, 1, false);
             Vector2 cell = data->cellSize();
             r.terrainResolution = res;
             r.cellX = cell.x;
@@ -292,7 +299,8 @@ btTransform Simulation::ColliderPose(const ColliderRecord& r) const {
         const TerrainData* data = r.shape.terrain ? r.shape.terrain->terrainData.get() : nullptr;
         Vector3 origin = t.position();
         if (data)
-            origin += Vector3(data->size().x * 0.5f, (data->minHeight() + data->maxHeight()) * 0.5f, data->size().z * 0.5f);
+            origin += Vector3(data->size().x * 0.5f, (data->minHeight() + data->maxHeight()) * 0.5f,
+                              data->size().z * 0.5f);
         return btTransform(btQuaternion::getIdentity(), ToBt(origin));
     }
     return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(r.shape.center)));
@@ -424,7 +432,8 @@ void Simulation::BuildBody(BodyRecord& b) {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(m->btShape.get());
         obj->setWorldTransform(pose * m->local);
-        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
         obj->setUserPointer(m);
         obj->setUserIndex((b.kinematic ? kKinematic : kDynamic) | kTrigger);
         obj->setUserIndex2(kColliderObject);
@@ -439,8 +448,10 @@ void Simulation::ApplyBodySettings(BodyRecord& b) {
     if (rb.constraints != b.constraints || b.drag < 0) {
         b.constraints = rb.constraints;
         using C = RigidbodyConstraints;
-        btVector3 lf = FreezeFactor(rb.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
-        btVector3 af = FreezeFactor(rb.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
+        btVector3 lf =
+            FreezeFactor(rb.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
+        btVector3 af =
+            FreezeFactor(rb.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
         body.setLinearFactor(lf);
         body.setAngularFactor(af);
         body.setLinearVelocity(body.getLinearVelocity() * lf);
@@ -595,7 +606,8 @@ void Simulation::SyncPoses() {
                 placed = true;
             } else if (b.compound && child != b.shapeMembers.end()) {
                 m->local = local;
-                b.compound->updateChildTransform(static_cast<int>(child - b.shapeMembers.begin()), local, true);
+                b.compound->updateChildTransform(static_cast<int>(child - b.shapeMembers.begin()), local,
+                                                 true);
                 world_->updateSingleAabb(b.body.get());
                 b.body->activate(true);
             } else {
@@ -620,7 +632,9 @@ void Simulation::PlaceFollowers(BodyRecord& b) {
 void Simulation::WakeTouching(const btCollisionObject* obj) {
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const btCollisionObject* other = m->getBody0() == obj ? m->getBody1() : m->getBody1() == obj ? m->getBody0() : nullptr;
+        const btCollisionObject* other = m->getBody0() == obj   ? m->getBody1()
+                                         : m->getBody1() == obj ? m->getBody0()
+                                                                : nullptr;
         if (other) const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
@@ -702,7 +716,8 @@ void Simulation::CollectAndSendEvents() {
                 touching_[it->second].seenStep = steps_;
                 continue;
             }
-            auto fresh = std::find_if(began.rbegin(), began.rend(), [&](const NewPair& p) { return p.key == key; });
+            auto fresh =
+                std::find_if(began.rbegin(), began.rend(), [&](const NewPair& p) { return p.key == key; });
             NewPair* p = fresh == began.rend() ? nullptr : &*fresh;
             if (!p) {
                 NewPair& np = began.emplace_back();
@@ -728,7 +743,8 @@ void Simulation::CollectAndSendEvents() {
 
     // Pairs not seen this step have ended; the new ones join the list.
     std::vector<Pair> ended;
-    if (!began.empty() || std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) { return p.seenStep != steps_; })) {
+    if (!began.empty() || std::any_of(touching_.begin(), touching_.end(),
+                                      [&](const Pair& p) { return p.seenStep != steps_; })) {
         std::vector<Pair> kept;
         kept.reserve(touching_.size() + began.size());
         for (Pair& p : touching_) (p.seenStep == steps_ ? kept : ended).push_back(std::move(p));
@@ -756,13 +772,15 @@ void Simulation::CollectAndSendEvents() {
         Collision col;
         col.collider = &other;
         col.gameObject = other.gameObject();
-        col.rigidbody = other.record_ && other.record_->body ? other.record_->body->rigidbody : other.attachedRigidbody();
+        col.rigidbody =
+            other.record_ && other.record_->body ? other.record_->body->rigidbody : other.attachedRigidbody();
         col.transform = col.rigidbody ? col.rigidbody->transform() : other.transform();
         col.relativeVelocity = velOther - velSelf;
         return col;
     };
-    auto send = [&](Collider* self, Collider* other, bool trigger, bool enter, const std::vector<ContactPoint>* points,
-                    bool flip, const Vector3& velSelf, const Vector3& velOther) {
+    auto send = [&](Collider* self, Collider* other, bool trigger, bool enter,
+                    const std::vector<ContactPoint>* points, bool flip, const Vector3& velSelf,
+                    const Vector3& velOther) {
         // Only a side still in the simulation hears about it, and only about a live other.
         if (!self || !other || !self->record_) return;
         Collision col;
@@ -797,8 +815,12 @@ void Simulation::CollectAndSendEvents() {
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();
         if (!a || !b || a->IsDestroyPending() || b->IsDestroyPending()) continue;  // destroyed: ends silently
-        Vector3 va = a->record_ && a->record_->body && a->record_->body->body ? FromBt(a->record_->body->body->getLinearVelocity()) : Vector3(0);
-        Vector3 vb = b->record_ && b->record_->body && b->record_->body->body ? FromBt(b->record_->body->body->getLinearVelocity()) : Vector3(0);
+        Vector3 va = a->record_ && a->record_->body && a->record_->body->body
+                         ? FromBt(a->record_->body->body->getLinearVelocity())
+                         : Vector3(0);
+        Vector3 vb = b->record_ && b->record_->body && b->record_->body->body
+                         ? FromBt(b->record_->body->body->getLinearVelocity())
+                         : Vector3(0);
         send(a, b, p.trigger, false, nullptr, false, va, vb);
         send(b, a, p.trigger, false, nullptr, true, vb, va);
     }

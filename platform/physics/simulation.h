@@ -23,11 +23,11 @@ namespace engine::physics_detail {
 
 // Collision object categories (btCollisionObject user index): who needs to meet whom.
 enum Category : int {
-    kDynamic = 1,      // part of a dynamic body
-    kKinematic = 2,    // part of a kinematic body
-    kStatic = 4,       // a static collider
-    kTrigger = 8,      // the object is a trigger
-    kInert = 16,       // an empty body: meets nothing
+    kDynamic = 1,    // part of a dynamic body
+    kKinematic = 2,  // part of a kinematic body
+    kStatic = 4,     // a static collider
+    kTrigger = 8,    // the object is a trigger
+    kInert = 16,     // an empty body: meets nothing
 };
 // Collision object kinds (user index 2): what the user pointer points to.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
@@ -40,7 +40,7 @@ struct ColliderRecord {
     Simulation* sim = nullptr;
     Collider* collider = nullptr;
     Transform* parent = nullptr;  // the collider's parent when its owner was found
-    BodyRecord* body = nullptr;  // the body it moves with; none when static
+    BodyRecord* body = nullptr;   // the body it moves with; none when static
     // As built.
     ColliderShape shape;
     Vector3 scale{1};
@@ -87,10 +87,18 @@ std::unique_ptr<btCollisionShape> MakePaddedBox(const btVector3& halfExtents);
 std::unique_ptr<btCollisionShape> MakePaddedSphere(btScalar radius);
 std::unique_ptr<btCollisionShape> MakePaddedCapsule(int axis, btScalar radius, btScalar cylinderHeight);
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 // One side of a touching pair as seen after a step.
 struct PairKey {
@@ -98,7 +106,9 @@ struct PairKey {
     bool operator==(const PairKey&) const = default;
 };
 struct PairKeyHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+    size_t operator()(const PairKey& k) const {
+        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+    }
 };
 
 class Simulation {
@@ -118,8 +128,8 @@ public:
     void SyncFromScene(bool stepping);
     void Step(float dt);
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
-                 RaycastHit* closest, std::vector<RaycastHit>* all);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all);
 
     // The Bullet body of a rigid body, built if it was pending (none when it is not in the
     // simulation).

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-SAURHUNT_REFLECT(Terrain) { t.Field("terrainData", &Terrain::terrainData); }
+SAURHUNT_REFLECT(Terrain) {
+    t.Field("terrainData", &Terrain::terrainData);
+}
 
 float Terrain::SampleHeight(const Vector3& worldPosition) const {
     if (!terrainData) return 0.0f;
@@ -13,8 +15,12 @@ float Terrain::SampleHeight(const Vector3& worldPosition) const {
     return terrainData->GetInterpolatedHeight(local.x / size.x, local.z / size.z);
 }
 
-Vector3 Terrain::GetPosition() const { return transform()->position(); }
+Vector3 Terrain::GetPosition() const {
+    return transform()->position();
+}
 
-Terrain* Terrain::activeTerrain() { return FindObjectOfType<Terrain>(); }
+Terrain* Terrain::activeTerrain() {
+    return FindObjectOfType<Terrain>();
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-SAURHUNT_REFLECT(TerrainCollider) { t.Base<Collider>(); }
+SAURHUNT_REFLECT(TerrainCollider) {
+    t.Base<Collider>();
+}
 
 ColliderShape TerrainCollider::Shape() const {
     ColliderShape s;

@@ -28,7 +28,9 @@ float LatticeValue(int x, int z, uint32_t seed, int octave) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-float Smooth(float t) { return t * t * (3 - 2 * t); }
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 // Smoothly interpolated lattice noise at (x, z) in lattice units.
 float ValueNoise(float x, float z, uint32_t seed, int octave) {
@@ -56,7 +58,8 @@ Vector2 TerrainData::cellSize() const {
 float TerrainData::GetHeight(int x, int z) const {
     x = std::clamp(x, 0, resolution_ - 1);
     z = std::clamp(z, 0, resolution_ - 1);
-    return heights_[static_cast<size_t>(z) * static_cast<size_t>(resolution_) + static_cast<size_t>(x)] * size_.y;
+    return heights_[static_cast<size_t>(z) * static_cast<size_t>(resolution_) + static_cast<size_t>(x)] *
+           size_.y;
 }
 
 float TerrainData::GetInterpolatedHeight(float u, float v) const {
@@ -65,7 +68,8 @@ float TerrainData::GetInterpolatedHeight(float u, float v) const {
     int x = std::min(static_cast<int>(gx), resolution_ - 2);
     int z = std::min(static_cast<int>(gz), resolution_ - 2);
     float fx = gx - static_cast<float>(x), fz = gz - static_cast<float>(z);
-    float h00 = GetHeight(x, z), h10 = GetHeight(x + 1, z), h01 = GetHeight(x, z + 1), h11 = GetHeight(x + 1, z + 1);
+    float h00 = GetHeight(x, z), h10 = GetHeight(x + 1, z), h01 = GetHeight(x, z + 1),
+          h11 = GetHeight(x + 1, z + 1);
     // Two triangles per cell, split along the diagonal from (x+1, z) to (x, z+1).
     if (fx + fz <= 1) return h00 + fx * (h10 - h00) + fz * (h01 - h00);
     return h11 + (1 - fx) * (h01 - h11) + (1 - fz) * (h10 - h11);
@@ -78,7 +82,8 @@ Vector3 TerrainData::GetInterpolatedNormal(float u, float v) const {
     int z = std::min(static_cast<int>(gz), resolution_ - 2);
     float fx = gx - static_cast<float>(x), fz = gz - static_cast<float>(z);
     Vector2 cell = cellSize();
-    float h00 = GetHeight(x, z), h10 = GetHeight(x + 1, z), h01 = GetHeight(x, z + 1), h11 = GetHeight(x + 1, z + 1);
+    float h00 = GetHeight(x, z), h10 = GetHeight(x + 1, z), h01 = GetHeight(x, z + 1),
+          h11 = GetHeight(x + 1, z + 1);
     float dhdx, dhdz;
     if (fx + fz <= 1) {
         dhdx = (h10 - h00) / cell.x;
@@ -90,11 +95,16 @@ Vector3 TerrainData::GetInterpolatedNormal(float u, float v) const {
     return glm::normalize(Vector3(-dhdx, 1, -dhdz));
 }
 
-float TerrainData::minHeight() const { return *std::min_element(heights_.begin(), heights_.end()) * size_.y; }
-float TerrainData::maxHeight() const { return *std::max_element(heights_.begin(), heights_.end()) * size_.y; }
+float TerrainData::minHeight() const {
+    return *std::min_element(heights_.begin(), heights_.end()) * size_.y;
+}
+float TerrainData::maxHeight() const {
+    return *std::max_element(heights_.begin(), heights_.end()) * size_.y;
+}
 
 void TerrainData::SetSize(const Vector3& size) {
-    if (!(size.x > 0) || !(size.z > 0) || !(size.y >= 0)) throw std::invalid_argument("terrain size must be positive");
+    if (!(size.x > 0) || !(size.z > 0) || !(size.y >= 0))
+        throw std::invalid_argument("terrain size must be positive");
     size_ = size;
     version_ = NextVersion();
 }
@@ -107,7 +117,8 @@ void TerrainData::SetHeights(int resolution, std::vector<float> heights) {
     version_ = NextVersion();
 }
 
-std::shared_ptr<TerrainData> TerrainData::Create(const Vector3& size, int resolution, std::vector<float> heights) {
+std::shared_ptr<TerrainData> TerrainData::Create(const Vector3& size, int resolution,
+                                                 std::vector<float> heights) {
     auto d = std::make_shared<TerrainData>();
     d->SetSize(size);
     d->SetHeights(resolution, std::move(heights));
@@ -119,8 +130,8 @@ std::shared_ptr<TerrainData> TerrainData::Flat(const Vector3& size, int resoluti
     return Create(size, resolution, std::vector<float>(static_cast<size_t>(resolution * resolution), height));
 }
 
-std::shared_ptr<TerrainData> TerrainData::Hills(const Vector3& size, int resolution, uint32_t seed, float wavelength,
-                                                int octaves) {
+std::shared_ptr<TerrainData> TerrainData::Hills(const Vector3& size, int resolution, uint32_t seed,
+                                                float wavelength, int octaves) {
     CheckGrid(resolution, static_cast<size_t>(resolution) * static_cast<size_t>(resolution));
     if (!(wavelength > 0)) throw std::invalid_argument("hill wavelength must be positive");
     octaves = std::clamp(octaves, 1, 8);
@@ -136,7 +147,8 @@ std::shared_ptr<TerrainData> TerrainData::Hills(const Vector3& size, int resolut
                 float scale = std::pow(2.0f, static_cast<float>(o)) / wavelength;
                 sum += std::pow(0.5f, static_cast<float>(o)) * ValueNoise(wx * scale, wz * scale, seed, o);
             }
-            h[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)] = sum / total;
+            h[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)] =
+                sum / total;
         }
     return Create(size, resolution, std::move(h));
 }
@@ -151,7 +163,8 @@ std::shared_ptr<TerrainData> TerrainData::LoadAsset(const std::string& path) {
     };
     if (!j.is_object()) fail("", "expected an object");
     for (const auto& [key, value] : j.items())
-        if (key != "size" && key != "resolution" && key != "heights" && key != "generator") fail(key, "unknown field");
+        if (key != "size" && key != "resolution" && key != "heights" && key != "generator")
+            fail(key, "unknown field");
 
     Vector3 size(100, 10, 100);
     if (j.contains("size")) {
@@ -159,11 +172,14 @@ std::shared_ptr<TerrainData> TerrainData::LoadAsset(const std::string& path) {
         if (!s.is_array() || s.size() != 3 || !s[0].is_number() || !s[1].is_number() || !s[2].is_number())
             fail("size", "expected [x, y, z], got " + s.dump());
         size = Vector3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>());
-        if (!(size.x > 0) || !(size.z > 0) || !(size.y >= 0)) fail("size", "x and z must be positive and y not negative");
+        if (!(size.x > 0) || !(size.z > 0) || !(size.y >= 0))
+            fail("size", "x and z must be positive and y not negative");
     }
-    if (!j.contains("resolution") || !j["resolution"].is_number_integer()) fail("resolution", "expected a whole number");
+    if (!j.contains("resolution") || !j["resolution"].is_number_integer())
+        fail("resolution", "expected a whole number");
     int res = j["resolution"].get<int>();
-    if (res < 2 || res > kMaxResolution) fail("resolution", "must be in 2.." + std::to_string(kMaxResolution));
+    if (res < 2 || res > kMaxResolution)
+        fail("resolution", "must be in 2.." + std::to_string(kMaxResolution));
     bool hasHeights = j.contains("heights"), hasGenerator = j.contains("generator");
     if (hasHeights == hasGenerator) fail("heights", "give either \"heights\" or \"generator\"");
 
@@ -180,16 +196,19 @@ std::shared_ptr<TerrainData> TerrainData::LoadAsset(const std::string& path) {
         };
         bool rows = !hs.empty() && hs[0].is_array();
         if (rows) {
-            if (hs.size() != static_cast<size_t>(res)) fail("heights", "expected " + std::to_string(res) + " rows");
+            if (hs.size() != static_cast<size_t>(res))
+                fail("heights", "expected " + std::to_string(res) + " rows");
             for (size_t r = 0; r < hs.size(); ++r) {
                 std::string where = "heights[" + std::to_string(r) + "]";
                 if (!hs[r].is_array() || hs[r].size() != static_cast<size_t>(res))
                     fail(where, "expected a row of " + std::to_string(res) + " heights");
-                for (size_t c = 0; c < hs[r].size(); ++c) take(hs[r][c], where + "[" + std::to_string(c) + "]");
+                for (size_t c = 0; c < hs[r].size(); ++c)
+                    take(hs[r][c], where + "[" + std::to_string(c) + "]");
             }
         } else {
             if (hs.size() != static_cast<size_t>(res) * static_cast<size_t>(res))
-                fail("heights", "expected " + std::to_string(res * res) + " heights (resolution x resolution)");
+                fail("heights",
+                     "expected " + std::to_string(res * res) + " heights (resolution x resolution)");
             for (size_t i = 0; i < hs.size(); ++i) take(hs[i], "heights[" + std::to_string(i) + "]");
         }
         return Create(size, res, std::move(h));
@@ -201,7 +220,8 @@ std::shared_ptr<TerrainData> TerrainData::LoadAsset(const std::string& path) {
     std::string type = g["type"].get<std::string>();
     auto number = [&](const char* key, float fallback) {
         if (!g.contains(key)) return fallback;
-        if (!g[key].is_number()) fail(std::string("generator.") + key, "expected a number, got " + g[key].dump());
+        if (!g[key].is_number())
+            fail(std::string("generator.") + key, "expected a number, got " + g[key].dump());
         return g[key].get<float>();
     };
     if (type == "flat") {
@@ -215,11 +235,13 @@ std::shared_ptr<TerrainData> TerrainData::LoadAsset(const std::string& path) {
         for (const auto& [key, value] : g.items())
             if (key != "type" && key != "seed" && key != "wavelength" && key != "octaves")
                 fail("generator." + key, "unknown field for \"hills\"");
-        if (g.contains("seed") && !g["seed"].is_number_unsigned()) fail("generator.seed", "expected a whole number >= 0");
+        if (g.contains("seed") && !g["seed"].is_number_unsigned())
+            fail("generator.seed", "expected a whole number >= 0");
         uint32_t seed = g.contains("seed") ? g["seed"].get<uint32_t>() : 1u;
         float wavelength = number("wavelength", size.x / 4);
         if (!(wavelength > 0)) fail("generator.wavelength", "must be positive");
-        if (g.contains("octaves") && !g["octaves"].is_number_integer()) fail("generator.octaves", "expected a whole number");
+        if (g.contains("octaves") && !g["octaves"].is_number_integer())
+            fail("generator.octaves", "expected a whole number");
         int octaves = g.contains("octaves") ? g["octaves"].get<int>() : 3;
         if (octaves < 1 || octaves > 8) fail("generator.octaves", "must be in 1..8");
         return Hills(size, res, seed, wavelength, octaves);

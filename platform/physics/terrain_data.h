@@ -21,7 +21,8 @@ class TerrainData : public Asset {
 public:
     static std::shared_ptr<TerrainData> LoadAsset(const std::string& path);
     // A grid made in code; `heights` are normalised, row by row (index z * resolution + x).
-    static std::shared_ptr<TerrainData> Create(const Vector3& size, int resolution, std::vector<float> heights);
+    static std::shared_ptr<TerrainData> Create(const Vector3& size, int resolution,
+                                               std::vector<float> heights);
     // A flat grid at normalised height `height`.
     static std::shared_ptr<TerrainData> Flat(const Vector3& size, int resolution, float height = 0.0f);
     // Rolling hills from a seed; the same seed gives the same hills.

@@ -81,7 +81,8 @@ TEST_F(ContactEventsTest, BodiesOfSeveralCollidersGetOneContactPerColliderPair) 
     EXPECT_NEAR(tail->transform()->position().y, 0.5f, 0.03f);
     EXPECT_EQ(dinoProbe->Count("Enter:Ground"), 2);  // its own pair and the tail's
     EXPECT_EQ(tailProbe->Count("Enter:Ground"), 1);
-    EXPECT_THAT(ground->GetComponent<ContactProbe>()->calls, ::testing::UnorderedElementsAre("Enter:Dino", "Enter:Tail"));
+    EXPECT_THAT(ground->GetComponent<ContactProbe>()->calls,
+                ::testing::UnorderedElementsAre("Enter:Dino", "Enter:Tail"));
     EXPECT_EQ(world.GetSystem<PhysicsWorld>().bodyCount(), 1);
 }
 

@@ -84,8 +84,9 @@ TEST(PhysicsMaterialTest, BadFilesNameTheFileAndField) {
         EXPECT_NE(ErrorOf([] { PhysicsMaterial::LoadAsset("Bad"); }).find(expected), std::string::npos)
             << ErrorOf([] { PhysicsMaterial::LoadAsset("Bad"); });
     }
-    EXPECT_NE(ErrorOf([] { PhysicsMaterial::LoadAsset("Missing"); }).find("physics/Missing.json: cannot open"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf([] { PhysicsMaterial::LoadAsset("Missing"); }).find("physics/Missing.json: cannot open"),
+        std::string::npos);
 }
 
 TEST(TerrainDataTest, ReadsExplicitHeightsAsRowsOrAFlatList) {
@@ -110,10 +111,14 @@ TEST(TerrainDataTest, ReadsExplicitHeightsAsRowsOrAFlatList) {
 
 TEST(TerrainDataTest, GeneratorsAreRepeatableFromTheirSeed) {
     TempAssets assets;
-    assets.Write("terrain/Flat.json", R"({"size": [50, 10, 50], "resolution": 9, "generator": {"type": "flat", "height": 0.3}})");
-    assets.Write("terrain/A.json", R"({"size": [100, 10, 100], "resolution": 33, "generator": {"type": "hills", "seed": 5}})");
-    assets.Write("terrain/B.json", R"({"size": [100, 10, 100], "resolution": 33, "generator": {"type": "hills", "seed": 5}})");
-    assets.Write("terrain/C.json", R"({"size": [100, 10, 100], "resolution": 33, "generator": {"type": "hills", "seed": 6}})");
+    assets.Write("terrain/Flat.json",
+                 R"({"size": [50, 10, 50], "resolution": 9, "generator": {"type": "flat", "height": 0.3}})");
+    assets.Write("terrain/A.json",
+                 R"({"size": [100, 10, 100], "resolution": 33, "generator": {"type": "hills", "seed": 5}})");
+    assets.Write("terrain/B.json",
+                 R"({"size": [100, 10, 100], "resolution": 33, "generator": {"type": "hills", "seed": 5}})");
+    assets.Write("terrain/C.json",
+                 R"({"size": [100, 10, 100], "resolution": 33, "generator": {"type": "hills", "seed": 6}})");
     auto flat = TerrainData::LoadAsset("Flat");
     EXPECT_FLOAT_EQ(flat->minHeight(), 3.0f);
     EXPECT_FLOAT_EQ(flat->maxHeight(), 3.0f);
@@ -137,9 +142,11 @@ TEST(TerrainDataTest, BadFilesNameTheFileAndField) {
         {R"({"resolution": 2, "heights": [[0, 0], [0]]})", "field heights[1]: expected a row of 2 heights"},
         {R"({"resolution": 2})", "give either \"heights\" or \"generator\""},
         {R"({"resolution": 2, "heights": [0, 0, 0, 0], "generator": {"type": "flat"}})", "give either"},
-        {R"({"resolution": 2, "generator": {"type": "mountains"}})", "field generator.type: unknown generator"},
+        {R"({"resolution": 2, "generator": {"type": "mountains"}})",
+         "field generator.type: unknown generator"},
         {R"({"resolution": 2, "generator": {"type": "hills", "seed": -1}})", "field generator.seed"},
-        {R"({"resolution": 2, "generator": {"type": "hills", "wavelength": 0}})", "field generator.wavelength"},
+        {R"({"resolution": 2, "generator": {"type": "hills", "wavelength": 0}})",
+         "field generator.wavelength"},
         {R"({"resolution": 2, "size": [0, 1, 10], "heights": [0, 0, 0, 0]})", "field size"},
         {R"({"resolution": 2, "heights": [0, 0, 0, 0], "colour": 1})", "field colour: unknown field"},
     };
@@ -158,7 +165,8 @@ TEST(ConstraintValuesTest, ReadAsNamesListsOrNumbersAndWriteBack) {
     ctx.file = "scenes/T.json";
     const std::pair<const char*, C> reads[] = {
         {R"("FreezeRotation")", C::FreezeRotation},
-        {R"(["FreezePositionY", "FreezeRotationX", "FreezeRotationZ"])", C::FreezePositionY | C::FreezeRotationX | C::FreezeRotationZ},
+        {R"(["FreezePositionY", "FreezeRotationX", "FreezeRotationZ"])",
+         C::FreezePositionY | C::FreezeRotationX | C::FreezeRotationZ},
         {R"(116)", C::FreezePositionY | C::FreezeRotation},
         {R"("None")", C::None},
     };
@@ -171,11 +179,15 @@ TEST(ConstraintValuesTest, ReadAsNamesListsOrNumbersAndWriteBack) {
         Codec<C>::Decode(again, Codec<C>::Encode(value), ctx);
         EXPECT_EQ(again, value);
     }
-    EXPECT_EQ(Codec<C>::Encode(C::FreezePositionY | C::FreezeRotation), Json::parse(R"(["FreezeRotation", "FreezePositionY"])"));
+    EXPECT_EQ(Codec<C>::Encode(C::FreezePositionY | C::FreezeRotation),
+              Json::parse(R"(["FreezeRotation", "FreezePositionY"])"));
     C value = C::None;
-    EXPECT_NE(ErrorOf([&] { Codec<C>::Decode(value, Json("FreezeSideways"), ctx); }).find("unknown constraint \"FreezeSideways\""),
+    EXPECT_NE(ErrorOf([&] {
+                  Codec<C>::Decode(value, Json("FreezeSideways"), ctx);
+              }).find("unknown constraint \"FreezeSideways\""),
               std::string::npos);
-    EXPECT_NE(ErrorOf([&] { Codec<C>::Decode(value, Json(1), ctx); }).find("no constraint flags 1"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { Codec<C>::Decode(value, Json(1), ctx); }).find("no constraint flags 1"),
+              std::string::npos);
 }
 
 TEST(LayerMaskTest, NamesAndMasks) {
@@ -199,7 +211,9 @@ TEST(LayerMaskTest, NamesAndMasks) {
     EXPECT_EQ(m.value, 1 | (1 << 9));
     Codec<LayerMask>::Decode(m, Json(6), ctx);
     EXPECT_EQ(static_cast<int>(m), 6);
-    EXPECT_NE(ErrorOf([&] { Codec<LayerMask>::Decode(m, Json::parse(R"(["Lava"])"), ctx); }).find("no layer named \"Lava\""),
+    EXPECT_NE(ErrorOf([&] {
+                  Codec<LayerMask>::Decode(m, Json::parse(R"(["Lava"])"), ctx);
+              }).find("no layer named \"Lava\""),
               std::string::npos);
 }
 
@@ -214,7 +228,8 @@ TEST_F(PhysicsSceneTest, CheckSceneDropsTheCrateThroughTheZoneOntoTheGround) {
     GameObject* crate = GameObject::Find("Crate");
     Terrain* ground = GameObject::Find("Ground")->GetComponent<Terrain>();
     EXPECT_EQ(zoneProbe->calls, (std::vector<std::string>{"TriggerEnter:Crate", "TriggerExit:Crate"}));
-    EXPECT_EQ(crateProbe->calls, (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone", "Enter:Ground"}));
+    EXPECT_EQ(crateProbe->calls,
+              (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone", "Enter:Ground"}));
     // Its rotation is frozen, so it sits flat, its centre half its size above the ground.
     Vector3 p = crate->transform()->position();
     EXPECT_NEAR(p.y, ground->SampleHeight(p) + 0.5f, 0.15f);
@@ -259,7 +274,8 @@ TEST_F(PhysicsSceneTest, CapsuleAxisReadsAsNumberOrLetter) {
 TEST_F(PhysicsSceneTest, BadPhysicsFieldsInASceneNameTheObjectAndField) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"objects": [{"name": "Crate", "components": [{"type": "Rigidbody", "constraints": "FreezeSideways"}]}]})",
-         "scenes/Bad.json: object /Crate: field Rigidbody.constraints: unknown constraint \"FreezeSideways\""},
+         "scenes/Bad.json: object /Crate: field Rigidbody.constraints: unknown constraint "
+         "\"FreezeSideways\""},
         {R"({"objects": [{"name": "Pill", "components": [{"type": "CapsuleCollider", "direction": 3}]}]})",
          "scenes/Bad.json: object /Pill: field CapsuleCollider.direction: expected 0, 1 or 2"},
         {R"({"objects": [{"name": "Crate", "components": [{"type": "BoxCollider", "material": "NoSuchMaterial"}]}]})",
@@ -269,7 +285,8 @@ TEST_F(PhysicsSceneTest, BadPhysicsFieldsInASceneNameTheObjectAndField) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        std::string error = ErrorOf([&] { world.LoadSceneFromJson("Bad", Json::parse(text), "scenes/Bad.json"); });
+        std::string error =
+            ErrorOf([&] { world.LoadSceneFromJson("Bad", Json::parse(text), "scenes/Bad.json"); });
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
 }

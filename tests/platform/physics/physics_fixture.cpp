@@ -14,14 +14,22 @@ void ContactProbe::OnCollisionEnter(const Collision& c) {
     calls.push_back("Enter:" + c.gameObject->name);
     enters.push_back(c);
 }
-void ContactProbe::OnCollisionExit(const Collision& c) { calls.push_back("Exit:" + c.gameObject->name); }
-void ContactProbe::OnTriggerEnter(Collider& other) { calls.push_back("TriggerEnter:" + other.gameObject()->name); }
-void ContactProbe::OnTriggerExit(Collider& other) { calls.push_back("TriggerExit:" + other.gameObject()->name); }
+void ContactProbe::OnCollisionExit(const Collision& c) {
+    calls.push_back("Exit:" + c.gameObject->name);
+}
+void ContactProbe::OnTriggerEnter(Collider& other) {
+    calls.push_back("TriggerEnter:" + other.gameObject()->name);
+}
+void ContactProbe::OnTriggerExit(Collider& other) {
+    calls.push_back("TriggerExit:" + other.gameObject()->name);
+}
 int ContactProbe::Count(const std::string& call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-PhysicsTest::~PhysicsTest() { Physics::SetGravity(savedGravity); }
+PhysicsTest::~PhysicsTest() {
+    Physics::SetGravity(savedGravity);
+}
 
 void PhysicsTest::Steps(int n) {
     for (int i = 0; i < n; ++i) world.Step(Time::fixedDeltaTime);
@@ -43,7 +51,9 @@ GameObject* PhysicsTest::Sphere(const std::string& name, const Vector3& pos, flo
     return go;
 }
 
-GameObject* PhysicsTest::Floor(const std::string& name) { return Box(name, Vector3(0, -0.5f, 0), Vector3(40, 1, 40)); }
+GameObject* PhysicsTest::Floor(const std::string& name) {
+    return Box(name, Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+}
 
 GameObject* PhysicsTest::Hills(const std::string& name, const Vector3& corner, uint32_t seed) {
     GameObject* go = GameObject::Create(name);
@@ -54,6 +64,8 @@ GameObject* PhysicsTest::Hills(const std::string& name, const Vector3& corner, u
     return go;
 }
 
-ContactProbe* PhysicsTest::Probe(GameObject* go) { return go->AddComponent<ContactProbe>(); }
+ContactProbe* PhysicsTest::Probe(GameObject* go) {
+    return go->AddComponent<ContactProbe>();
+}
 
 }  // namespace physicstest

@@ -39,9 +39,10 @@ struct PhysicsTest : ::testing::Test {
 
     // One fixed step per frame.
     void Steps(int n);
-    engine::GameObject* Box(const std::string& name, const engine::Vector3& pos, const engine::Vector3& size = engine::Vector3(1),
-                            bool body = false);
-    engine::GameObject* Sphere(const std::string& name, const engine::Vector3& pos, float radius, bool body = false);
+    engine::GameObject* Box(const std::string& name, const engine::Vector3& pos,
+                            const engine::Vector3& size = engine::Vector3(1), bool body = false);
+    engine::GameObject* Sphere(const std::string& name, const engine::Vector3& pos, float radius,
+                               bool body = false);
     // A flat box floor whose top is at y = 0.
     engine::GameObject* Floor(const std::string& name = "Floor");
     // A terrain of rolling hills with its corner at `corner`.

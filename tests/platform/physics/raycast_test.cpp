@@ -79,18 +79,22 @@ TEST_F(RaycastTest, TriggersCountUnlessTheQueryIgnoresThem) {
     EXPECT_EQ(hit.gameObject->name, "Zone");
     EXPECT_NEAR(hit.distance, 1.5f, 0.02f);
 
-    ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity, Physics::DefaultRaycastLayers,
-                                 QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity,
+                                 Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.gameObject->name, "Near");
     EXPECT_EQ(Physics::RaycastAll(Vector3(0), Vector3(0, 0, 1), Physics::Infinity, Physics::AllLayers,
-                                  QueryTriggerInteraction::Ignore).size(), 3u);
+                                  QueryTriggerInteraction::Ignore)
+                  .size(),
+              3u);
 
     // The global switch decides for UseGlobal; an explicit Collide still counts triggers.
     Physics::queriesHitTriggers = false;
-    bool ignoredByDefault = Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit) && hit.gameObject->name == "Near";
-    bool collideOverrides = Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity,
-                                             Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide) &&
-                            hit.gameObject->name == "Zone";
+    bool ignoredByDefault =
+        Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit) && hit.gameObject->name == "Near";
+    bool collideOverrides =
+        Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity, Physics::DefaultRaycastLayers,
+                         QueryTriggerInteraction::Collide) &&
+        hit.gameObject->name == "Zone";
     Physics::queriesHitTriggers = true;
     EXPECT_TRUE(ignoredByDefault);
     EXPECT_TRUE(collideOverrides);
@@ -103,11 +107,13 @@ TEST_F(RaycastTest, LayerMaskSelectsWhatTheRaySees) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit));
     EXPECT_EQ(hit.gameObject->name, "Middle");  // the default mask leaves out layer 2 only
-    ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity, LayerMask::GetMask("Default")));
+    ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity,
+                                 LayerMask::GetMask("Default")));
     EXPECT_EQ(hit.gameObject->name, "Far");
     ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity, Physics::AllLayers));
     EXPECT_EQ(hit.gameObject->name, "Near");
-    EXPECT_FALSE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity, LayerMask::GetMask("UI")));
+    EXPECT_FALSE(
+        Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity, LayerMask::GetMask("UI")));
 }
 
 TEST_F(RaycastTest, RayStartingInsideAColliderSeesWhatIsBeyond) {

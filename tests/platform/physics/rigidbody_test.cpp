@@ -35,7 +35,8 @@ TEST_F(RigidbodyTest, BoxLandsOnTerrainAtTheSampledHeight) {
     GameObject* ground = Hills("Ground", Vector3(-32, 0, -32));
     Terrain* terrain = ground->GetComponent<Terrain>();
     GameObject* ball = Sphere("Ball", Vector3(4, 15, 6), 0.5f, true);
-    ball->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+    ball->GetComponent<Rigidbody>()->constraints =
+        RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
     Steps(200);
     float surface = terrain->SampleHeight(ball->transform()->position());
     // Resting on a slope the sphere touches slightly off its centre line; allow for that.
@@ -54,7 +55,8 @@ TEST_F(RigidbodyTest, TerrainColliderRestsBodiesWhereSampleHeightSays) {
         Vector3 at(-25 + 2.3f * static_cast<float>(i), 0, 20 - 1.9f * static_cast<float>(i));
         at.y = terrain->GetPosition().y + terrain->SampleHeight(at) + 0.1f;
         GameObject* ball = Sphere("Ball" + std::to_string(i), at, r, true);
-        ball->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+        ball->GetComponent<Rigidbody>()->constraints =
+            RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
         balls.push_back(ball);
     }
     Steps(100);
@@ -108,7 +110,7 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     }
     EXPECT_NEAR(pusher->transform()->position().x, 1.0f, 1e-4f);  // where code put it
     EXPECT_NEAR(pusher->transform()->position().y, 0.5f, 1e-4f);  // no gravity on it
-    EXPECT_GT(ball->transform()->position().x, startX + 1.5f);     // shoved ahead
+    EXPECT_GT(ball->transform()->position().x, startX + 1.5f);    // shoved ahead
     EXPECT_GT(ball->transform()->position().x, pusher->transform()->position().x);
 }
 
@@ -137,7 +139,8 @@ TEST_F(RigidbodyTest, FrozenRotationAxesHold) {
     const FreezeCase cases[] = {
         {"free", RigidbodyConstraints::None, true, true, true},
         {"x frozen", RigidbodyConstraints::FreezeRotationX, false, true, true},
-        {"x and z frozen", RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ, false, true, false},
+        {"x and z frozen", RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ,
+         false, true, false},
         {"all rotation frozen", RigidbodyConstraints::FreezeRotation, false, false, false},
         {"everything frozen", RigidbodyConstraints::FreezeAll, false, false, false},
     };
@@ -305,8 +308,8 @@ TEST_F(RigidbodyTest, ColliderFieldsChangedByCodeApplyAtTheNextStep) {
     EXPECT_NEAR(hit.distance, 6.0f, 0.02f);
     box->GetComponent<BoxCollider>()->isTrigger = true;
     Steps(1);
-    EXPECT_FALSE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity, Physics::DefaultRaycastLayers,
-                                  QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity,
+                                  Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
 }
 
 struct ShapeCase {
