@@ -12,6 +12,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -395,6 +396,7 @@ GpuMesh* Backend::MeshFor(Renderer& r, const Mesh& mesh, uint64_t meshVersion) {
     gpu->vertexCount = static_cast<GLsizei>(vertices.size());
     Vector3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
     gpu->boundsCenter = (lo + hi) * 0.5f;
+    gpu->boundsExtents = (hi - lo) * 0.5f;
     gpu->boundsRadius = glm::length(hi - lo) * 0.5f;
     gpu->lastUsed = frame_;
     glGenVertexArrays(1, &gpu->vao);
@@ -534,14 +536,16 @@ void Backend::CollectRenderers() {
 }
 
 namespace {
-// Height of the ground under (x, z): the terrain where there is one, else the first collider
-// below that does not belong to `self`.
-bool GroundBelow(const Vector3& p, const GameObject* self, float& groundY) {
+// The ground under (x, z): the terrain where there is one, else the first collider below
+// that does not belong to `self`; its height and upward normal.
+bool GroundBelow(const Vector3& p, const GameObject* self, float& groundY, Vector3& normal) {
     if (Terrain* terrain = Terrain::activeTerrain(); terrain && terrain->terrainData) {
         Vector3 corner = terrain->GetPosition();
         Vector3 size = terrain->terrainData->size();
         if (p.x >= corner.x && p.z >= corner.z && p.x <= corner.x + size.x && p.z <= corner.z + size.z) {
             groundY = corner.y + terrain->SampleHeight(p);
+            normal = terrain->terrainData->GetInterpolatedNormal((p.x - corner.x) / size.x,
+                                                                 (p.z - corner.z) / size.z);
             return true;
         }
     }
@@ -552,6 +556,7 @@ bool GroundBelow(const Vector3& p, const GameObject* self, float& groundY) {
                              QueryTriggerInteraction::Ignore)) {
         if (hit.transform && self && hit.transform->IsChildOf(self->transform())) continue;
         groundY = hit.point.y;
+        normal = hit.normal.y > 0.1f ? glm::normalize(hit.normal) : Vector3(0, 1, 0);
         return true;
     }
     return false;
@@ -575,32 +580,47 @@ void Backend::CollectShadows() {
             addOwner(seg->transform()->root()->gameObject());
     }
     for (GameObject* owner : owners) {
+        // The owner's footprint, measured along its own heading so a long animal gets a long
+        // blob: every renderer's box, turned into the owner's yaw frame.
+        Vector3 forward = owner->transform()->forward();
+        float yaw = std::atan2(forward.x, forward.z);
+        glm::mat3 heading = glm::mat3(glm::rotate(glm::mat4(1), yaw, Vector3(0, 1, 0)));
+        glm::mat3 toHeading = glm::transpose(heading);
+        Vector3 origin = owner->transform()->position();
         Vector3 lo(0), hi(0);
         bool any = false;
         for (const Candidate& c : candidates_) {
             if (!c.renderer->castShadows || !c.renderer->transform()->IsChildOf(owner->transform())) continue;
             if (auto* mr = dynamic_cast<MeshRenderer*>(c.renderer); mr && mr->mesh == PrimitiveType::Terrain)
                 continue;
-            Vector3 centre = Vector3(c.model * glm::vec4(c.mesh->boundsCenter, 1));
-            float scale = std::max({glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])),
-                                    glm::length(Vector3(c.model[2]))});
-            float r = c.mesh->boundsRadius * scale * 0.75f;
-            Vector3 a = centre - Vector3(r), b = centre + Vector3(r);
-            lo = any ? glm::min(lo, a) : a;
-            hi = any ? glm::max(hi, b) : b;
+            glm::mat3 toLocal = toHeading * glm::mat3(c.model);
+            Vector3 centre = toHeading * (Vector3(c.model * glm::vec4(c.mesh->boundsCenter, 1)) - origin);
+            Vector3 extents(0);
+            for (int axis = 0; axis < 3; ++axis)
+                extents += glm::abs(toLocal[axis]) * c.mesh->boundsExtents[axis];
+            lo = any ? glm::min(lo, centre - extents) : centre - extents;
+            hi = any ? glm::max(hi, centre + extents) : centre + extents;
             any = true;
         }
         if (!any) continue;
-        Vector3 centre = (lo + hi) * 0.5f;
-        // A little wider than the thing itself, so the soft rim shows round its foot.
-        float radius = std::max(0.4f, 0.75f * std::max(hi.x - lo.x, hi.z - lo.z));
+        Vector3 centre = origin + heading * ((lo + hi) * 0.5f);
+        // Wider than the thing itself by a margin, so the soft rim shows round its feet.
+        float radiusX = 0.5f * (hi.x - lo.x) + 0.6f;
+        float radiusZ = 0.5f * (hi.z - lo.z) + 0.6f;
         float groundY = 0;
-        if (!GroundBelow(Vector3(centre.x, hi.y, centre.z), owner, groundY)) continue;
-        // Fades out as the object rises: nothing left at a few of its sizes above the ground.
-        float above = std::max(0.0f, lo.y - groundY);
-        float strength = 0.5f * std::clamp(1.0f - above / (radius * 4.0f + 1.0f), 0.0f, 1.0f);
+        Vector3 normal(0, 1, 0);
+        if (!GroundBelow(Vector3(centre.x, origin.y + hi.y, centre.z), owner, groundY, normal)) continue;
+        // Fades out as the thing rises: nothing left a few of its sizes above the ground.
+        float above = std::max(0.0f, origin.y + lo.y - groundY);
+        float size = std::max(radiusX, radiusZ);
+        float strength = 0.5f * std::clamp(1.0f - above / (size * 2.0f + 1.0f), 0.0f, 1.0f);
         if (strength <= 0.01f) continue;
-        shadows_.push_back({Vector3(centre.x, groundY + 0.04f, centre.z), radius, strength});
+        // Laid on the slope under the centre, lifted a little so it does not sink into it.
+        glm::mat4 model = glm::translate(glm::mat4(1), Vector3(centre.x, groundY, centre.z) + normal * 0.08f);
+        model *= glm::mat4_cast(glm::rotation(Vector3(0, 1, 0), glm::normalize(normal)));
+        model = glm::rotate(model, yaw, Vector3(0, 1, 0));
+        model = glm::scale(model, Vector3(radiusX, 1, radiusZ));
+        shadows_.push_back({model, strength});
     }
 }
 
@@ -800,8 +820,7 @@ void Backend::DrawShadows(const glm::mat4& viewProj, RenderSystem::FrameStats& s
     glPolygonOffset(-1, -4);
     glBindVertexArray(shadowVao_);
     for (const Shadow& s : shadows_) {
-        glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), s.ground), Vector3(s.radius, 1, s.radius));
-        glUniformMatrix4fv(shadow_.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(shadow_.U("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
         glUniform1f(shadow_.U("uStrength"), s.strength);
         glDrawArrays(GL_TRIANGLES, 0, shadowVertexCount_);
         ++stats.drawCalls;

@@ -38,6 +38,7 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLsizei vertexCount = 0;
     Vector3 boundsCenter{0};
+    Vector3 boundsExtents{0};  // half the size of the mesh's box
     float boundsRadius = 0;
     int64_t lastUsed = 0;
 };
@@ -71,8 +72,7 @@ private:
         bool flipWinding;
     };
     struct Shadow {
-        Vector3 ground;
-        float radius;
+        glm::mat4 model;  // the unit disc laid on the ground, stretched under its owner
         float strength;
     };
     struct UiVertex {
