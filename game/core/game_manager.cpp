@@ -15,6 +15,7 @@ SAURHUNT_REFLECT(GameManager) {
     t.Field("selectedGun", &GameManager::selectedGun);
     t.Field("mode", &GameManager::mode);
     t.Field("buttonSound", &GameManager::buttonSound);
+    t.Static("m_instance", &GameManager::m_instance);
     t.Static("UI", &GameManager::UI);
     t.Static("TIMER", &GameManager::TIMER);
     t.Static("CONTROLLER", &GameManager::CONTROLLER);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/game_manager.h"
+#include "game/ui/ui_manager.h"
 #include "platform/core/dump.h"
 #include "platform/core/log.h"
 #include "tests/game/core/game_fixture.h"
@@ -131,11 +132,16 @@ TEST_F(SingletonTest, DumpShowsTheRegistrationsAndSignals) {
           "EnemyDinoScript.Attacking", "EnemyDinoScript1.Attacking", "EnemyDinoScript2.Attacking"})
         EXPECT_TRUE(signals.contains(name)) << name;
     EXPECT_TRUE(signals["GameManager.TIMER"].is_null());
+    EXPECT_EQ(signals["GameManager.m_instance"], "/GameManager");
 }
 
 TEST_F(SingletonTest, RewardWithoutAScreenManagerDoesNothing) {
     GameManager* gm = MakeGameManager();
     LogCapture cap;
+    gm->OnRewardedVideoAdCompleted();
+    // A screen manager with no selection panel has nobody to pay either.
+    GameObject::Create("UIManager")->AddComponent<UIManager>();
+    ASSERT_TRUE(GameManager::UI);
     gm->OnRewardedVideoAdCompleted();
     EXPECT_TRUE(cap.Lines().empty());
 }
