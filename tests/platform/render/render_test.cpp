@@ -232,6 +232,42 @@ TEST_F(RenderTest, LightColourAndIntensityLightTheWorld) {
     EXPECT_GT(reddish.r, reddish.g + 0.2f);
 }
 
+// What a dark zone fades to (black sky tint, black light at 0.2, black fog at 0.02) darkens
+// the whole picture, sky and land alike.
+TEST_F(RenderTest, DarkZoneValuesDarkenTheWholeFrame) {
+    AddCameraAndSun(0.85f);
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
+    RenderSettings::skybox = sky;
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1};
+    RenderSettings::fogDensity = 0.004f;
+    auto* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition(Vector3(-100, 0, -100));
+    ground->AddComponent<Terrain>()->terrainData = TerrainData::Hills(Vector3(200, 6, 200), 33, 5, 40);
+    auto* groundRenderer = ground->AddComponent<MeshRenderer>();
+    groundRenderer->mesh = PrimitiveType::Terrain;
+    groundRenderer->SetSharedMaterial(Solid({0.4f, 0.65f, 0.3f, 1}));
+    auto mean = [](const Frame& f, int y0, int y1) {
+        float sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < f.width; ++x) sum += Brightness(f.At(x, y));
+        return sum / static_cast<float>((y1 - y0) * f.width);
+    };
+    Frame day = Draw();
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    Light* sun = FindObjectOfType<Light>();
+    sun->color = {0, 0, 0, 1};
+    sun->intensity = 0.2f;
+    RenderSettings::fogColor = {0, 0, 0, 1};
+    RenderSettings::fogDensity = 0.02f;
+    RenderSettings::ambientLight = {0.08f, 0.08f, 0.1f, 1};
+    Frame dark = Draw();
+    // Upper third sky, lower third land.
+    EXPECT_LT(mean(dark, 0, kHeight / 3), mean(day, 0, kHeight / 3) * 0.3f);
+    EXPECT_LT(mean(dark, 2 * kHeight / 3, kHeight), mean(day, 2 * kHeight / 3, kHeight) * 0.3f);
+}
+
 TEST_F(RenderTest, MaterialInstanceRecoloursOnlyItsRenderer) {
     Camera* camera = AddCameraAndSun();
     camera->clearFlags = CameraClearFlags::SolidColor;
