@@ -4,9 +4,9 @@
 For each of dilo, comp and rex: the template (skeleton with the controller's bone paths, a
 body of segments bound to the bones, colliders, rigid body, audio source, the controller
 component wired to the HUD), its animator controller, its clips, its body material and (dilo)
-its skins. Also the HUD canvas template assets/dinos/hud.json and the sounds. The colliders
-use the physics material assets/physics/Player.json (low friction: the controller slides
-the body by code).
+its skins. Also the HUD canvas template assets/dinos/hud.json with its pictures under
+assets/dinos/hud/, and the sounds. The colliders use the physics material
+assets/physics/Player.json (low friction: the controller slides the body by code).
 
 Run from anywhere: python3 tools/gen_dinos.py. Only the standard library is used; the output
 is the same on every run.
@@ -923,8 +923,11 @@ def ui_rect(anchor, pos, size, pivot=None):
     return r
 
 
-def stretch():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+def stretch(offset=None):
+    r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    if offset:
+        r["anchoredPosition"] = offset
+    return r
 
 
 def image(color, **kw):
@@ -933,28 +936,71 @@ def image(color, **kw):
     return c
 
 
+# The HUD's pictures (written by hud_art()): a rounded panel and its outline, both nine-sliced
+# so the corners keep their size on any button; the joystick's pad and knob, taken whole.
+HUD_PANEL = "dinos/hud/panel.json"
+HUD_RIM = "dinos/hud/rim.json"
+HUD_PAD = "dinos/hud/pad.png"
+HUD_KNOB = "dinos/hud/knob.png"
+
+
+def panel(color, **kw):
+    return image(color, sprite=HUD_PANEL, imageType="Sliced", **kw)
+
+
+def label(text, size, rect=None, align="MiddleCenter"):
+    """A bold white text with a soft dark shadow under it, so it reads on any face colour.
+    Neither takes clicks: the button under them does."""
+    rect = rect or stretch()
+    shadow_rect = dict(rect)
+    pos = rect.get("anchoredPosition", [0, 0])
+    shadow_rect["anchoredPosition"] = [pos[0] + 2, pos[1] - 2]
+
+    def text_comp(color):
+        return {"type": "Text", "text": text, "fontSize": size, "fontStyle": "Bold", "alignment": align,
+                "wrap": False, "color": color, "raycastTarget": False}
+
+    return [{"name": "LabelShadow", "components": [shadow_rect, text_comp([0, 0, 0, 0.6])]},
+            {"name": "Label", "components": [rect, text_comp([1, 1, 1, 1])]}]
+
+
+def face_children(text, font):
+    """What a button shows over its face: a light outline and its label."""
+    rim = {"name": "Rim", "components": [stretch(), image([1, 1, 1, 0.45], sprite=HUD_RIM, imageType="Sliced",
+                                                          raycastTarget=False)]}
+    return [rim] + label(text, font)
+
+
+def hud_button(name, pos, size, color, text, action, font=26):
+    """A rounded button: the face (tinted when pressed) with `action`, the component that acts."""
+    return {"name": name, "components": [ui_rect([1, 0], pos, size), panel(color), action],
+            "children": face_children(text, font)}
+
+
 def controls(s):
     """The species' own touch controls, on a canvas of its own that shows only while this
-    dinosaur is the active one. It sits under the shared HUD (lower sorting order)."""
+    dinosaur is the active one. It sits under the shared HUD (lower sorting order) and scales
+    like it, so the two stay laid out together on any screen shape."""
     children = []
+    at, size = [-275, 195], [110, 110]
     if s.key == "dilo":
-        children.append({"name": "JumpButton", "components": [
-            ui_rect([1, 0], [-330, 190], [120, 120]), image([0.3, 0.55, 0.9, 0.85]),
-            {"type": "Button", "onClick": [{"target": ".", "component": "dilo_cs", "handler": "PlayerJump"}]}]})
+        children.append(hud_button("JumpButton", at, size, [0.2, 0.42, 0.78, 0.9], "JUMP",
+                                   {"type": "Button", "onClick": [{"target": ".", "component": "dilo_cs",
+                                                                   "handler": "PlayerJump"}]}))
     elif s.key == "comp":
-        children.append({"name": "JumpButton", "components": [
-            ui_rect([1, 0], [-330, 190], [120, 120]), image([0.3, 0.55, 0.9, 0.85]),
-            {"type": "TouchButton", "key": "Space"}]})
+        children.append(hud_button("JumpButton", at, size, [0.2, 0.42, 0.78, 0.9], "JUMP",
+                                   {"type": "TouchButton", "key": "Space"}))
         # Dragging on the upper right raises and turns the head (mouse button 1 with the
         # "Mouse X" / "Mouse Y" axes).
         children.append({"name": "LookPad", "components": [
             {"type": "RectTransform", "anchorMin": [0.5, 0.45], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "TouchPad", "mouseButton": 1, "sensitivity": 0.1}]})
     else:
-        children.append({"name": "BiteButton", "components": [
-            ui_rect([1, 0], [-330, 190], [120, 120]), image([0.85, 0.3, 0.25, 0.85]),
-            {"type": "TouchButton", "key": "Space"}]})
-    return {"name": "Controls", "components": [{"type": "Canvas", "sortingOrder": -1}, stretch()],
+        children.append(hud_button("BiteButton", at, size, [0.72, 0.2, 0.16, 0.9], "BITE",
+                                   {"type": "TouchButton", "key": "Space"}))
+    return {"name": "Controls",
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                            "sortingOrder": -1}, stretch()],
             "children": children}
 
 
@@ -1030,54 +1076,118 @@ def hud():
             out.append(b)
         return out
 
-    def bar(name, anchor, pos, size, color, fill_name):
-        return {"name": name, "components": [ui_rect(anchor, pos, size, [0, 0.5]), image([0.1, 0.1, 0.1, 0.7])],
+    def bar(name, y, height, track, color, fill_name):
+        # The track shows where the bar has emptied; the fill is what the dinosaurs set.
+        return {"name": name, "components": [ui_rect([0, 1], [120, y], [320, height], [0, 0.5]),
+                                             image(track, raycastTarget=False)],
                 "children": [{"name": fill_name, "components": [
-                    stretch(), image(color, imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]}]}
+                    stretch(), image(color, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
+                                     raycastTarget=False)]}]}
 
-    def button(name, pos, color, handlers, anchor=(1, 0), size=(120, 120)):
-        return {"name": name, "components": [ui_rect(list(anchor), pos, list(size)), image(color),
-                                             {"type": "Button", "onClick": handlers}]}
+    def button(name, pos, size, color, text, handlers, font=26):
+        return hud_button(name, pos, size, color, text, {"type": "Button", "onClick": handlers}, font)
+
+    def small(text, y):
+        return label(text, 16, ui_rect([0, 1], [14, y], [100, 24], [0, 0.5]), "MiddleLeft")
+
+    # The dark frame behind the health and sprint bars, with their names.
+    vitals = {"name": "Vitals", "components": [ui_rect([0, 1], [16, -16], [436, 76], [0, 1]),
+                                               panel([0.03, 0.05, 0.03, 0.62], raycastTarget=False)],
+              "children": small("HEALTH", -24) + small("SPRINT", -56)}
+    for i, c in enumerate(vitals["children"]):
+        c["name"] = ["HealthLabelShadow", "HealthLabel", "SprintLabelShadow", "SprintLabel"][i]
+
+    prey = {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -124], [360, 40]),
+                                                panel([0.03, 0.03, 0.03, 0.78], raycastTarget=False)],
+            "children": [{"name": "PreyBar", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-12, -12]},
+                image([0.95, 0.5, 0.15, 1], imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
+                      raycastTarget=False)]}] + label("PREY", 18)}
+
+    def run_face(name, color):
+        return {"name": name, "components": [stretch(), panel(color), {"type": "Button", "onClick": bind("PlayerRun")}],
+                "children": face_children("RUN", 28)}
 
     return {
         "name": "DinoHud",
         "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                         "sortingOrder": 1}, stretch()],
         "children": [
-            bar("HealthBack", [0, 1], [30, -40], [320, 26], [0.85, 0.15, 0.15, 1], "HealthBar"),
-            bar("SprintBack", [0, 1], [30, -76], [320, 18], [0.95, 0.8, 0.2, 1], "SprintBar"),
-            {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -50], [360, 44]), image([0, 0, 0, 0.55])],
-             "children": [{"name": "PreyBar", "components": [
-                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-12, -12]},
-                 image([0.95, 0.5, 0.15, 1], imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]}]},
-            button("AttackButton", [-140, 190], [0.85, 0.2, 0.2, 0.9], bind("PlayerAttack", False)),
-            button("EatButton", [-140, 190], [0.3, 0.75, 0.3, 0.9], bind("PlayerEat", False)),
-            button("PickButton", [-140, 330], [0.8, 0.7, 0.3, 0.9], []),
-            button("FightButton", [-140, 470], [0.6, 0.2, 0.5, 0.9], bind("myAttack", False), size=(100, 100)),
-            {"name": "RunButton", "components": [ui_rect([1, 0], [-140, 60], [200, 90])], "children": [
-                {"name": "RunButtonGreen", "components": [stretch(), image([0.25, 0.7, 0.3, 0.95]),
-                                                          {"type": "Button", "onClick": bind("PlayerRun")}]},
+            vitals,
+            bar("HealthBack", -40, 24, [0.22, 0.04, 0.04, 0.95], [0.85, 0.15, 0.15, 1], "HealthBar"),
+            bar("SprintBack", -72, 14, [0.22, 0.18, 0.04, 0.95], [0.95, 0.8, 0.2, 1], "SprintBar"),
+            prey,
+            button("AttackButton", [-105, 200], [130, 130], [0.75, 0.16, 0.14, 0.9], "ATTACK",
+                   bind("PlayerAttack", False), 24),
+            button("EatButton", [-105, 200], [130, 130], [0.22, 0.6, 0.22, 0.9], "EAT", bind("PlayerEat", False)),
+            button("PickButton", [-105, 340], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", []),
+            button("FightButton", [-105, 465], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
+                   bind("myAttack", False), 22),
+            {"name": "RunButton", "components": [ui_rect([1, 0], [-135, 65], [210, 80])], "children": [
+                run_face("RunButtonGreen", [0.18, 0.58, 0.24, 0.95]),
                 # Lies over the green face while running is on; either face toggles.
-                {"name": "RunButtonRed", "components": [stretch(), image([0.85, 0.2, 0.2, 0.95]),
-                                                        {"type": "Button", "onClick": bind("PlayerRun")}]}]},
-            {"name": "GrowlButton", "components": [ui_rect([1, 0], [-470, 80], [100, 100]), image([0.9, 0.6, 0.2, 0.85]),
-                                                   {"type": "TouchButton", "key": "E"}]},
-            {"name": "Joystick", "components": [ui_rect([0, 0], [190, 190], [260, 260]), image([1, 1, 1, 0.25]),
+                run_face("RunButtonRed", [0.78, 0.16, 0.14, 0.95])]},
+            hud_button("GrowlButton", [-300, 65], [90, 90], [0.82, 0.48, 0.1, 0.9], "ROAR",
+                       {"type": "TouchButton", "key": "E"}, 22),
+            {"name": "Joystick", "components": [ui_rect([0, 0], [180, 180], [240, 240]),
+                                                image([1, 1, 1, 0.55], sprite=HUD_PAD),
                                                 {"type": "Joystick", "horizontalAxis": "Horizontal",
                                                  "verticalAxis": "Vertical", "handle": "./Joystick/Handle"}],
-             "children": [{"name": "Handle", "components": [ui_rect([0.5, 0.5], [0, 0], [110, 110]),
-                                                             image([1, 1, 1, 0.6])]}]},
+             "children": [{"name": "Handle", "components": [ui_rect([0.5, 0.5], [0, 0], [100, 100]),
+                                                             image([1, 1, 1, 0.85], sprite=HUD_KNOB,
+                                                                   raycastTarget=False)]}]},
         ],
     }
+
+
+def hud_art():
+    """The HUD's pictures, white so the images tint them: (path, bytes) and (path, sprite)."""
+    def cover(d):
+        # Signed distance in pixels (inside < 0) to a one-pixel soft edge.
+        return max(0.0, min(1.0, 0.5 - d))
+
+    def rounded(size, radius):
+        def dist(x, y):
+            qx = abs(x + 0.5 - size / 2) - (size / 2 - radius)
+            qy = abs(y + 0.5 - size / 2) - (size / 2 - radius)
+            return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - radius
+        return dist
+
+    def disc(size):
+        return lambda x, y: math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) - (size / 2 - 1)
+
+    def white(alpha):
+        return (255, 255, 255, int(round(255 * max(0.0, min(1.0, alpha)))))
+
+    box = rounded(48, 16)
+    pad = disc(128)
+    knob = disc(64)
+    pictures = [
+        ("dinos/hud/panel.png", png(48, 48, lambda x, y: white(cover(box(x, y))))),
+        # The outline: the panel less the panel shrunk by three pixels.
+        ("dinos/hud/rim.png", png(48, 48, lambda x, y: white(cover(box(x, y)) - cover(box(x, y) + 3)))),
+        # The joystick's pad: a faint disc with a bright ring.
+        ("dinos/hud/pad.png", png(128, 128, lambda x, y: white(
+            max(0.3 * cover(pad(x, y)), cover(pad(x, y)) - cover(pad(x, y) + 5))))),
+        # The knob: a solid disc with a darker ring so it shows over the pad.
+        ("dinos/hud/knob.png", png(64, 64, lambda x, y: tuple(
+            [235 if knob(x, y) < -6 else 190] * 3 + [white(cover(knob(x, y)))[3]]))),
+    ]
+    sprites = [
+        ("dinos/hud/panel.json", {"texture": "dinos/hud/panel.png", "border": [16, 16, 16, 16]}),
+        ("dinos/hud/rim.json", {"texture": "dinos/hud/rim.png", "border": [16, 16, 16, 16]}),
+    ]
+    return pictures, sprites
 
 
 # --- materials, skins, sounds --------------------------------------------------------------
 
 def png(width, height, pixel):
-    """A small RGBA PNG; `pixel(x, y)` gives (r, g, b) for the row y counted from the top."""
+    """A small RGBA PNG; `pixel(x, y)` gives (r, g, b) or (r, g, b, a) for the row y counted
+    from the top."""
     raw = b""
     for y in range(height):
-        raw += b"\x00" + b"".join(bytes((*pixel(x, y), 255)) for x in range(width))
+        raw += b"\x00" + b"".join(bytes(tuple(pixel(x, y)) + (255,))[:4] for x in range(width))
 
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
@@ -1142,6 +1252,11 @@ def main():
     write_json("dinos/sounds/comp_call.json", sound(420, 300, 0.2, 0.15))
     write_json("dinos/sounds/rex_call.json", sound(90, 45, 0.6, 0.35))
     write_json("dinos/hud.json", hud())
+    pictures, sprites = hud_art()
+    for rel, data in pictures:
+        write_bytes(rel, data)
+    for rel, data in sprites:
+        write_json(rel, data)
 
 
 if __name__ == "__main__":
