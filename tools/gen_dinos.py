@@ -923,11 +923,8 @@ def ui_rect(anchor, pos, size, pivot=None):
     return r
 
 
-def stretch(offset=None):
-    r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    if offset:
-        r["anchoredPosition"] = offset
-    return r
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
 
 def image(color, **kw):
