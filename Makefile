@@ -14,10 +14,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# A window when a display is there, else the headless demo.
+# A window when a display is there, else the headless demo. The level starts directly
+# (SCENE=... picks another scene).
+SCENE ?= GamePlay
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(BUILD)/app/saurhunt; \
+	  $(BUILD)/app/saurhunt --scene $(SCENE); \
 	else \
 	  echo "no display: running the headless demo"; \
 	  $(BUILD)/app/saurhunt --headless --scene Demo --frames 600 --dump $(BUILD)/demo-dump.json && \
