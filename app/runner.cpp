@@ -226,7 +226,8 @@ private:
                     throw ScriptError(c.line, e.what());
                 }
             } else {
-                engine::MessageArg arg = c.json.is_null() ? engine::MessageArg{} : engine::DecodeMessageArg(c.json, ctx);
+                engine::MessageArg arg =
+                    c.json.is_null() ? engine::MessageArg{} : engine::DecodeMessageArg(c.json, ctx);
                 if (!engine::CallMethod(*comp, member, arg))
                     throw ScriptError(c.line, type + " has no operation " + member);
             }
@@ -322,7 +323,8 @@ int Run(const Options& options) {
     // A played game keeps its progress in the default folder; screenshot runs, like headless
     // ones, start from a fresh memory store unless told otherwise.
     std::string saveDir = options.saveDir;
-    if (saveDir.empty() && windowed && !WindowedRun::IsScreenshotRun(options)) saveDir = engine::DefaultSaveFolder();
+    if (saveDir.empty() && windowed && !WindowedRun::IsScreenshotRun(options))
+        saveDir = engine::DefaultSaveFolder();
     if (saveDir.empty()) {
         engine::PlayerPrefs::UseMemory();
     } else if (!engine::PlayerPrefs::OpenFolder(saveDir)) {

@@ -68,7 +68,8 @@ ScriptCommand ParseCommand(int lineNo, long long frame, std::string rest) {
         size_t sp = rest.find_last_of(" \t");
         if (sp == std::string::npos) fail("usage: axis NAME VALUE");
         c.name = Trim(rest.substr(0, sp));
-        if (c.name.empty() || !ParseFloat(Trim(rest.substr(sp)), c.number)) fail("usage: axis NAME VALUE (a number)");
+        if (c.name.empty() || !ParseFloat(Trim(rest.substr(sp)), c.number))
+            fail("usage: axis NAME VALUE (a number)");
     } else if (c.verb == "key" || c.verb == "tap") {
         c.name = TakeWord(rest);
         if (engine::KeyCodeFromName(c.name) == engine::KeyCode::None) fail("unknown key \"" + c.name + "\"");
@@ -85,7 +86,8 @@ ScriptCommand ParseCommand(int lineNo, long long frame, std::string rest) {
         if (!ParseUpDown(TakeWord(rest), c.flag)) fail("usage: mouse 0|1 down|up");
         noMore();
     } else if (c.verb == "pointer") {
-        if (!ParseFloat(TakeWord(rest), c.number) || !ParseFloat(TakeWord(rest), c.number2)) fail("usage: pointer X Y");
+        if (!ParseFloat(TakeWord(rest), c.number) || !ParseFloat(TakeWord(rest), c.number2))
+            fail("usage: pointer X Y");
         noMore();
     } else if (c.verb == "click") {
         c.name = TakeWord(rest);
@@ -93,7 +95,8 @@ ScriptCommand ParseCommand(int lineNo, long long frame, std::string rest) {
         noMore();
     } else if (c.verb == "call" || c.verb == "set") {
         c.name = TakeWord(rest);
-        if (c.name.empty() || c.name[0] != '/') fail("usage: " + c.verb + " /PATH Component." + (c.verb == "set" ? "field JSON" : "Operation"));
+        if (c.name.empty() || c.name[0] != '/')
+            fail("usage: " + c.verb + " /PATH Component." + (c.verb == "set" ? "field JSON" : "Operation"));
         c.member = TakeWord(rest);
         CheckMember(c, c.verb == "set" ? "field" : "Operation");
         if (c.verb == "set" && rest.empty()) fail("set needs a JSON value");
@@ -107,7 +110,8 @@ ScriptCommand ParseCommand(int lineNo, long long frame, std::string rest) {
     } else if (c.verb == "prefs") {
         c.name = TakeWord(rest);
         long long v = 0;
-        if (c.name.empty() || !ParseInt(TakeWord(rest), v) || v < INT32_MIN || v > INT32_MAX) fail("usage: prefs KEY INT");
+        if (c.name.empty() || !ParseInt(TakeWord(rest), v) || v < INT32_MIN || v > INT32_MAX)
+            fail("usage: prefs KEY INT");
         c.integer = static_cast<int>(v);
         noMore();
     } else if (c.verb == "timescale") {

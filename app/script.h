@@ -19,13 +19,13 @@ struct ScriptCommand {
     int line = 0;
     long long frame = 0;
     std::string verb;
-    std::string name;      // axis / key / path / prefs key / file / text
-    std::string member;    // "Component.field" or "Component.Operation"
-    float number = 0;      // axis value, time scale, pointer x
-    float number2 = 0;     // pointer y
-    int integer = 0;       // mouse button, prefs value
-    bool flag = false;     // down / lost
-    nlohmann::json json;   // set value, call argument
+    std::string name;     // axis / key / path / prefs key / file / text
+    std::string member;   // "Component.field" or "Component.Operation"
+    float number = 0;     // axis value, time scale, pointer x
+    float number2 = 0;    // pointer y
+    int integer = 0;      // mouse button, prefs value
+    bool flag = false;    // down / lost
+    nlohmann::json json;  // set value, call argument
 };
 
 class ScriptError : public std::runtime_error {

@@ -31,8 +31,12 @@ public:
 
 }  // namespace
 
-SAURHUNT_REFLECT(IdleComponent) { t.Field("ticks", &IdleComponent::ticks); }
-SAURHUNT_REFLECT(SequencedComponent) { t.Field("ticks", &SequencedComponent::ticks); }
+SAURHUNT_REFLECT(IdleComponent) {
+    t.Field("ticks", &IdleComponent::ticks);
+}
+SAURHUNT_REFLECT(SequencedComponent) {
+    t.Field("ticks", &SequencedComponent::ticks);
+}
 
 namespace {
 
@@ -49,18 +53,25 @@ void FrameLoop(benchmark::State& state) {
     for (auto _ : state) world.Step(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_FrameIdleComponents(benchmark::State& s) { FrameLoop<IdleComponent>(s); }
-void BM_FrameOneSequenceEach(benchmark::State& s) { FrameLoop<SequencedComponent>(s); }
+void BM_FrameIdleComponents(benchmark::State& s) {
+    FrameLoop<IdleComponent>(s);
+}
+void BM_FrameOneSequenceEach(benchmark::State& s) {
+    FrameLoop<SequencedComponent>(s);
+}
 BENCHMARK(BM_FrameIdleComponents)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOneSequenceEach)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneLoad1000Objects(benchmark::State& state) {
     engine::Json scene = {{"objects", engine::Json::array()}};
     for (int i = 0; i < 100; ++i) {
-        engine::Json root = {{"name", "group" + std::to_string(i)}, {"position", {i, 0, 0}}, {"children", engine::Json::array()}};
+        engine::Json root = {{"name", "group" + std::to_string(i)},
+                             {"position", {i, 0, 0}},
+                             {"children", engine::Json::array()}};
         root["components"] = engine::Json::array({{{"type", "IdleComponent"}, {"ticks", i}}});
         for (int k = 0; k < 9; ++k)
             root["children"].push_back({{"name", "child" + std::to_string(k)},

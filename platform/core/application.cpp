@@ -9,9 +9,15 @@ std::vector<std::string> g_urls;
 std::function<void(const std::string&)> g_opener;
 }  // namespace
 
-void Application::Quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::ResetQuit() { g_quit = false; }
+void Application::Quit() {
+    g_quit = true;
+}
+bool Application::quitRequested() {
+    return g_quit;
+}
+void Application::ResetQuit() {
+    g_quit = false;
+}
 
 void Application::OpenURL(const std::string& url) {
     // Only web addresses: anything else (file:, a program name) could make the opener run
@@ -26,7 +32,11 @@ void Application::OpenURL(const std::string& url) {
     else
         Log("open URL " + url);
 }
-const std::vector<std::string>& Application::openedUrls() { return g_urls; }
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { g_opener = std::move(opener); }
+const std::vector<std::string>& Application::openedUrls() {
+    return g_urls;
+}
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    g_opener = std::move(opener);
+}
 
 }  // namespace engine

@@ -12,9 +12,15 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->tag == t;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -22,16 +28,31 @@ void Component::SetEnabled(bool on) {
     if (World* w = World::CurrentOrNull()) w->OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
-void Component::StartCoroutine(Sequence sequence) { World::Current().StartSequence(*this, std::move(sequence)); }
-void Component::StopAllCoroutines() { World::Current().StopSequences(*this); }
-void Component::Invoke(const std::string& method, float delay) { World::Current().AddInvoke(*this, method, delay); }
-void Component::CancelInvoke() { World::Current().CancelInvokes(*this, nullptr); }
-void Component::CancelInvoke(const std::string& method) { World::Current().CancelInvokes(*this, &method); }
-bool Component::IsInvoking(const std::string& method) const { return World::Current().IsInvoking(*this, method); }
+void Component::StartCoroutine(Sequence sequence) {
+    World::Current().StartSequence(*this, std::move(sequence));
+}
+void Component::StopAllCoroutines() {
+    World::Current().StopSequences(*this);
+}
+void Component::Invoke(const std::string& method, float delay) {
+    World::Current().AddInvoke(*this, method, delay);
+}
+void Component::CancelInvoke() {
+    World::Current().CancelInvokes(*this, nullptr);
+}
+void Component::CancelInvoke(const std::string& method) {
+    World::Current().CancelInvokes(*this, &method);
+}
+bool Component::IsInvoking(const std::string& method) const {
+    return World::Current().IsInvoking(*this, method);
+}
 
-void Component::SendMessage(std::string_view method, const MessageArg& arg, SendMessageOptions options) const {
+void Component::SendMessage(std::string_view method, const MessageArg& arg,
+                            SendMessageOptions options) const {
     gameObject_->SendMessage(method, arg, options);
 }
 
@@ -43,7 +64,9 @@ void SequenceRecord::Detach() {
 
 // --- GameObject --------------------------------------------------------------------------
 
-GameObject* GameObject::Create(const std::string& name) { return World::Current().CreateObject(name); }
+GameObject* GameObject::Create(const std::string& name) {
+    return World::Current().CreateObject(name);
+}
 
 GameObject::~GameObject() = default;
 
@@ -91,7 +114,8 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-void GameObject::SendMessage(std::string_view method, const MessageArg& arg, SendMessageOptions options) const {
+void GameObject::SendMessage(std::string_view method, const MessageArg& arg,
+                             SendMessageOptions options) const {
     bool received = false;
     // Copy: a handler may add components.
     std::vector<Component*> targets;
@@ -104,10 +128,14 @@ void GameObject::SendMessage(std::string_view method, const MessageArg& arg, Sen
         Log("SendMessage " + std::string(method) + " has no receiver on " + Path());
 }
 
-std::string GameObject::Path() const { return PathOf(this); }
+std::string GameObject::Path() const {
+    return PathOf(this);
+}
 
 namespace {
-bool Usable(const GameObject* o) { return o->activeInHierarchy(); }
+bool Usable(const GameObject* o) {
+    return o->activeInHierarchy();
+}
 
 GameObject* FindByPathFrom(GameObject* start, std::string_view rest) {
     if (rest.empty()) return start;
@@ -165,7 +193,9 @@ void Destroy(Object* target, float delay) {
 void DontDestroyOnLoad(GameObject* object) {
     if (object) World::Current().DontDestroyOnLoad(object);
 }
-GameObject* Instantiate(const GameObject* original) { return World::Current().Clone(original, nullptr, nullptr); }
+GameObject* Instantiate(const GameObject* original) {
+    return World::Current().Clone(original, nullptr, nullptr);
+}
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation) {
     return World::Current().Clone(original, &position, &rotation);
 }

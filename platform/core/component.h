@@ -96,7 +96,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;  // between OnEnable and OnDisable
+    bool live_ = false;    // between OnEnable and OnDisable
     bool inLoop_ = false;  // registered in the world's frame loop
     std::vector<SequenceRecord*> sequences_;
 };

@@ -16,7 +16,7 @@ struct EventBinding {
     Handle<GameObject> target;
     std::string component;  // class name; empty: every component of the target that has it
     std::string handler;
-    MessageArg arg;  // none: the event's own argument is passed on
+    MessageArg arg;          // none: the event's own argument is passed on
     std::string targetPath;  // as written in the data, for the dump when the target is gone
 };
 
@@ -24,7 +24,9 @@ class Event {
 public:
     std::vector<EventBinding> bindings;
 
-    void AddListener(std::function<void(const MessageArg&)> listener) { listeners_.push_back(std::move(listener)); }
+    void AddListener(std::function<void(const MessageArg&)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
     void RemoveAllListeners() { listeners_.clear(); }
     // Calls each binding and then each listener. A binding whose target is gone or lacks the
     // handler logs one line and the others still run.

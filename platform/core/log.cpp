@@ -35,10 +35,16 @@ bool SetLogFile(const std::string& path) {
     return true;
 }
 
-void SetLogToStderr(bool on) { g_toStderr = on; }
+void SetLogToStderr(bool on) {
+    g_toStderr = on;
+}
 
-LogCapture::LogCapture() : outer_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = outer_; }
+LogCapture::LogCapture() : outer_(g_capture) {
+    g_capture = this;
+}
+LogCapture::~LogCapture() {
+    g_capture = outer_;
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const auto& l : lines_)

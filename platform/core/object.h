@@ -54,8 +54,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) : life_(target ? target->Life() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     // The target, or nullptr once it is destroyed (or if it was never set).
     T* Get() const { return life_ && life_->target ? static_cast<T*>(life_->target) : nullptr; }

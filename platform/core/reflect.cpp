@@ -28,7 +28,9 @@ DataError::DataError(const std::string& file, const std::string& objectPath, con
                      const std::string& message)
     : std::runtime_error(FormatDataError(file, objectPath, field, message)) {}
 
-void LoadContext::Fail(const std::string& message) const { throw DataError(file, objectPath, field, message); }
+void LoadContext::Fail(const std::string& message) const {
+    throw DataError(file, objectPath, field, message);
+}
 
 void LoadContext::Defer(std::function<void(LoadContext&)> fn) {
     LoadContext where;
@@ -96,8 +98,12 @@ namespace {
 const GameObject* g_relativeRoot = nullptr;
 }
 
-RelativePathScope::RelativePathScope(const GameObject* r) : previous_(g_relativeRoot) { g_relativeRoot = r; }
-RelativePathScope::~RelativePathScope() { g_relativeRoot = previous_; }
+RelativePathScope::RelativePathScope(const GameObject* r) : previous_(g_relativeRoot) {
+    g_relativeRoot = r;
+}
+RelativePathScope::~RelativePathScope() {
+    g_relativeRoot = previous_;
+}
 
 std::string PathOf(const GameObject* object) {
     if (!object) return "";
@@ -164,7 +170,8 @@ void Codec<std::string>::Decode(std::string& v, const Json& j, LoadContext& ctx)
 namespace {
 template <int N>
 void DecodeFloats(float* out, const Json& j, LoadContext& ctx) {
-    if (!j.is_array() || j.size() != N) ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+    if (!j.is_array() || j.size() != N)
+        ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) ctx.Fail("expected numbers, got " + j.dump());
         out[i] = j[i].get<float>();
@@ -172,18 +179,28 @@ void DecodeFloats(float* out, const Json& j, LoadContext& ctx) {
 }
 }  // namespace
 
-Json Codec<Vector2>::Encode(const Vector2& v) { return Json::array({Codec<float>::Encode(v.x), Codec<float>::Encode(v.y)}); }
-void Codec<Vector2>::Decode(Vector2& v, const Json& j, LoadContext& ctx) { DecodeFloats<2>(&v.x, j, ctx); }
+Json Codec<Vector2>::Encode(const Vector2& v) {
+    return Json::array({Codec<float>::Encode(v.x), Codec<float>::Encode(v.y)});
+}
+void Codec<Vector2>::Decode(Vector2& v, const Json& j, LoadContext& ctx) {
+    DecodeFloats<2>(&v.x, j, ctx);
+}
 Json Codec<Vector3>::Encode(const Vector3& v) {
     return Json::array({Codec<float>::Encode(v.x), Codec<float>::Encode(v.y), Codec<float>::Encode(v.z)});
 }
-void Codec<Vector3>::Decode(Vector3& v, const Json& j, LoadContext& ctx) { DecodeFloats<3>(&v.x, j, ctx); }
+void Codec<Vector3>::Decode(Vector3& v, const Json& j, LoadContext& ctx) {
+    DecodeFloats<3>(&v.x, j, ctx);
+}
 Json Codec<Vector4>::Encode(const Vector4& v) {
     return Json::array({Codec<float>::Encode(v.x), Codec<float>::Encode(v.y), Codec<float>::Encode(v.z),
                         Codec<float>::Encode(v.w)});
 }
-void Codec<Vector4>::Decode(Vector4& v, const Json& j, LoadContext& ctx) { DecodeFloats<4>(&v.x, j, ctx); }
-Json Codec<Quaternion>::Encode(const Quaternion& q) { return Codec<Vector3>::Encode(Math::EulerAngles(q)); }
+void Codec<Vector4>::Decode(Vector4& v, const Json& j, LoadContext& ctx) {
+    DecodeFloats<4>(&v.x, j, ctx);
+}
+Json Codec<Quaternion>::Encode(const Quaternion& q) {
+    return Codec<Vector3>::Encode(Math::EulerAngles(q));
+}
 void Codec<Quaternion>::Decode(Quaternion& q, const Json& j, LoadContext& ctx) {
     Vector3 e;
     DecodeFloats<3>(&e.x, j, ctx);
@@ -207,12 +224,14 @@ void Codec<Color>::Decode(Color& c, const Json& j, LoadContext& ctx) {
             };
             return static_cast<float>(digit(s[at]) * 16 + digit(s[at + 1])) / 255.0f;
         };
-        if (s.size() != 7 && s.size() != 9) ctx.Fail("colour must be #rrggbb or #rrggbbaa, got \"" + s + "\"");
+        if (s.size() != 7 && s.size() != 9)
+            ctx.Fail("colour must be #rrggbb or #rrggbbaa, got \"" + s + "\"");
         if (s[0] != '#') ctx.Fail("colour must start with #, got \"" + s + "\"");
         c = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         return;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected a colour [r, g, b(, a)], got " + j.dump());
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        ctx.Fail("expected a colour [r, g, b(, a)], got " + j.dump());
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) ctx.Fail("expected numbers in colour, got " + j.dump());
@@ -275,7 +294,8 @@ void Codec<Event>::Decode(Event& e, const Json& j, LoadContext& ctx) {
             if (it.key() != "target" && it.key() != "component" && it.key() != "handler" && it.key() != "arg")
                 ctx.Fail("unknown key \"" + it.key() + "\" in binding");
         EventBinding& out = e.bindings[i];
-        if (!b["target"].is_string() || !b["handler"].is_string()) ctx.Fail("binding target and handler must be strings");
+        if (!b["target"].is_string() || !b["handler"].is_string())
+            ctx.Fail("binding target and handler must be strings");
         out.targetPath = b["target"].get<std::string>();
         out.handler = b["handler"].get<std::string>();
         if (b.contains("component")) {
@@ -284,7 +304,8 @@ void Codec<Event>::Decode(Event& e, const Json& j, LoadContext& ctx) {
             const TypeInfo* type = TypeRegistry::Find(out.component);
             if (!type) ctx.Fail("unknown component type \"" + out.component + "\" in binding");
             bool found = false;
-            for (const TypeInfo* t = type; t && !found; t = t->base) found = t->FindMethod(out.handler) != nullptr;
+            for (const TypeInfo* t = type; t && !found; t = t->base)
+                found = t->FindMethod(out.handler) != nullptr;
             if (!found) ctx.Fail(out.component + " has no operation \"" + out.handler + "\"");
         }
         if (b.contains("arg")) out.arg = DecodeMessageArg(b["arg"], ctx);
@@ -331,7 +352,9 @@ std::map<std::string, const TypeInfo*, std::less<>>& Types() {
 }
 }  // namespace
 
-void TypeRegistry::Register(const TypeInfo& type) { Types()[type.name] = &type; }
+void TypeRegistry::Register(const TypeInfo& type) {
+    Types()[type.name] = &type;
+}
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto it = Types().find(name);
     return it == Types().end() ? nullptr : it->second;
@@ -394,7 +417,11 @@ std::shared_ptr<Asset> FindCachedAsset(const std::string& key) {
     auto it = AssetCache().find(key);
     return it == AssetCache().end() ? nullptr : it->second;
 }
-void CacheAsset(const std::string& key, std::shared_ptr<Asset> asset) { AssetCache()[key] = std::move(asset); }
-void ClearAssetCache() { AssetCache().clear(); }
+void CacheAsset(const std::string& key, std::shared_ptr<Asset> asset) {
+    AssetCache()[key] = std::move(asset);
+}
+void ClearAssetCache() {
+    AssetCache().clear();
+}
 
 }  // namespace engine

@@ -79,13 +79,13 @@ void ClearAssetCache();
 // Enumerations name their values for data files and the dump.
 template <class E>
 struct EnumTraits;
-#define SAURHUNT_ENUM(E, ...)                                                       \
-    template <>                                                                     \
-    struct engine::EnumTraits<E> {                                                  \
-        static const std::vector<std::pair<std::string, E>>& Entries() {            \
+#define SAURHUNT_ENUM(E, ...)                                                            \
+    template <>                                                                          \
+    struct engine::EnumTraits<E> {                                                       \
+        static const std::vector<std::pair<std::string, E>>& Entries() {                 \
             static const std::vector<std::pair<std::string, E>> entries = {__VA_ARGS__}; \
-            return entries;                                                         \
-        }                                                                           \
+            return entries;                                                              \
+        }                                                                                \
     };
 
 std::string PathOf(const GameObject* object);
@@ -304,7 +304,8 @@ public:
     template <class V>
     void Field(const std::string& name, V T::*member) {
         info_.fields.push_back(
-            {name, [member](const Component& c) { return Codec<V>::Encode(static_cast<const T&>(c).*member); },
+            {name,
+             [member](const Component& c) { return Codec<V>::Encode(static_cast<const T&>(c).*member); },
              [member](Component& c, const Json& j, LoadContext& ctx) {
                  Codec<V>::Decode(static_cast<T&>(c).*member, j, ctx);
              }});
@@ -314,8 +315,10 @@ public:
     template <class V>
     void Property(const std::string& name, std::function<V(const T&)> getter,
                   std::function<void(T&, const V&)> setter = {}) {
-        FieldInfo f{name, [getter](const Component& c) { return Codec<V>::Encode(getter(static_cast<const T&>(c))); },
-                    {}};
+        FieldInfo f{
+            name,
+            [getter](const Component& c) { return Codec<V>::Encode(getter(static_cast<const T&>(c))); },
+            {}};
         if (setter)
             f.set = [setter](Component& c, const Json& j, LoadContext& ctx) {
                 V v{};
@@ -327,20 +330,24 @@ public:
 
     // A read-only value computed as JSON (for the dump).
     void Computed(const std::string& name, std::function<Json(const T&)> getter) {
-        info_.fields.push_back({name, [getter](const Component& c) { return getter(static_cast<const T&>(c)); }, {}});
+        info_.fields.push_back(
+            {name, [getter](const Component& c) { return getter(static_cast<const T&>(c)); }, {}});
     }
 
     template <class V>
     void Static(const std::string& name, V* variable) {
-        info_.statics.push_back({name, [variable] { return Codec<V>::Encode(*variable); },
-                                 [variable](const Json& j, LoadContext& ctx) { Codec<V>::Decode(*variable, j, ctx); }});
+        info_.statics.push_back(
+            {name, [variable] { return Codec<V>::Encode(*variable); },
+             [variable](const Json& j, LoadContext& ctx) { Codec<V>::Decode(*variable, j, ctx); }});
     }
 
     // An operation callable by name (button bindings, messages, delayed calls, `call`).
     // Operations returning a Sequence are started on the component.
     template <class R>
     void Method(const std::string& name, R (T::*fn)()) {
-        info_.methods.push_back({name, [fn](Component& c, const MessageArg&) { Run(c, [&] { return (static_cast<T&>(c).*fn)(); }); }});
+        info_.methods.push_back({name, [fn](Component& c, const MessageArg&) {
+                                     Run(c, [&] { return (static_cast<T&>(c).*fn)(); });
+                                 }});
     }
     template <class R, class A>
     void Method(const std::string& name, R (T::*fn)(A)) {
@@ -350,7 +357,8 @@ public:
                                      Arg converted{};
                                      if (!v) {
                                          if (!ConvertArg(arg, converted))
-                                             throw std::runtime_error("operation " + name + " needs an argument of another kind");
+                                             throw std::runtime_error("operation " + name +
+                                                                      " needs an argument of another kind");
                                          v = &converted;
                                      }
                                      Run(c, [&] { return (static_cast<T&>(c).*fn)(*v); });
@@ -414,18 +422,22 @@ struct TypeRegistrar {
 };
 
 // In the class body.
-#define SAURHUNT_COMPONENT(T)                                              \
-public:                                                                    \
-    static const ::engine::TypeInfo& StaticType();                         \
-    const ::engine::TypeInfo& Type() const override { return StaticType(); } \
+#define SAURHUNT_COMPONENT(T)                         \
+public:                                               \
+    static const ::engine::TypeInfo& StaticType();    \
+    const ::engine::TypeInfo& Type() const override { \
+        return StaticType();                          \
+    }                                                 \
     static void Reflect(::engine::TypeBuilder<T>& t);
 
 #define SAURHUNT_CONCAT_(a, b) a##b
 #define SAURHUNT_CONCAT(a, b) SAURHUNT_CONCAT_(a, b)
 // In the .cpp, followed by the body that fills the table through `t`.
-#define SAURHUNT_REFLECT(T)                                                                           \
-    const ::engine::TypeInfo& T::StaticType() { return ::engine::BuildType<T>(#T); }                \
-    static const ::engine::TypeRegistrar<T> SAURHUNT_CONCAT(saurhunt_registrar_, __COUNTER__);      \
+#define SAURHUNT_REFLECT(T)                                                                    \
+    const ::engine::TypeInfo& T::StaticType() {                                                \
+        return ::engine::BuildType<T>(#T);                                                     \
+    }                                                                                          \
+    static const ::engine::TypeRegistrar<T> SAURHUNT_CONCAT(saurhunt_registrar_, __COUNTER__); \
     void T::Reflect([[maybe_unused]] ::engine::TypeBuilder<T>& t)
 
 // --- Helpers over live objects --------------------------------------------------------------

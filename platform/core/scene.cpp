@@ -48,7 +48,8 @@ const std::vector<std::string>& BuildNames() {
             if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
                 throw DataError("scenes/build.json", "", "scenes", "expected {\"scenes\": [names]}");
             for (const auto& n : j["scenes"]) {
-                if (!n.is_string()) throw DataError("scenes/build.json", "", "scenes", "scene names must be strings");
+                if (!n.is_string())
+                    throw DataError("scenes/build.json", "", "scenes", "scene names must be strings");
                 list.names.push_back(n.get<std::string>());
             }
         }
@@ -57,7 +58,9 @@ const std::vector<std::string>& BuildNames() {
 }
 }  // namespace
 
-const std::string& Assets::Root() { return RootFolder(); }
+const std::string& Assets::Root() {
+    return RootFolder();
+}
 void Assets::SetRoot(const std::string& folder) {
     RootFolder() = folder;
     TemplateCache().clear();
@@ -89,7 +92,8 @@ Json Assets::ReadJson(const std::string& relative) {
         // nlohmann reports "...at line L, column C: ..."; keep that part.
         std::string what = e.what();
         auto at = what.find("at line");
-        throw DataError(relative, "", "", "not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
+        throw DataError(relative, "", "",
+                        "not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
     }
 }
 
@@ -108,7 +112,8 @@ private:
     static constexpr int kMaxTemplateDepth = 16;
 
     std::string EntryName(const Json& e) const {
-        return e.is_object() && e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "?";
+        return e.is_object() && e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
+                                                                            : "?";
     }
 
     // Replaces a "template" entry by the template's tree with the entry's changes applied.
@@ -152,7 +157,8 @@ private:
                 for (auto o = it->begin(); o != it->end(); ++o) {
                     Json* target = FindChildEntry(base, o.key());
                     if (!target) Fail("overrides", "the template has no child \"" + o.key() + "\"");
-                    if (!o->is_object()) Fail("overrides", "changes for \"" + o.key() + "\" must be an object");
+                    if (!o->is_object())
+                        Fail("overrides", "changes for \"" + o.key() + "\" must be an object");
                     ApplyChanges(*target, *o);
                 }
             } else {
@@ -205,7 +211,7 @@ private:
     }
 
     GameObject* BuildExpanded(const Json& entry, Transform* parent, const std::string& parentPath) {
-        static const char* kKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
+        static const char* kKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                       "scale", "components", "children", "template", "overrides"};
         std::string name = EntryName(entry);
         std::string path = parentPath + "/" + name;
@@ -214,8 +220,9 @@ private:
         if (!entry.contains("name") || !entry["name"].is_string()) Fail("name", "every object needs a name");
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
-                Fail(it.key(), "unknown key (objects take name, tag, layer, active, position, rotation, scale, "
-                               "components, children, template, overrides)");
+                Fail(it.key(),
+                     "unknown key (objects take name, tag, layer, active, position, rotation, scale, "
+                     "components, children, template, overrides)");
 
         GameObject* go = world_.CreateObject(name, &scene_);
         if (!ctx_.root) ctx_.root = go;
@@ -355,7 +362,8 @@ Json EncodeEntry(const GameObject& go, bool isRoot) {
     e["components"] = comps;
     Json children = Json::array();
     for (Transform* child : t.children())
-        if (!child->gameObject()->IsDestroyPending()) children.push_back(EncodeEntry(*child->gameObject(), false));
+        if (!child->gameObject()->IsDestroyPending())
+            children.push_back(EncodeEntry(*child->gameObject(), false));
     e["children"] = children;
     return e;
 }
@@ -427,7 +435,9 @@ void World::AdvanceAsyncLoad() {
 
 // --- scene manager -------------------------------------------------------------------------
 
-void SceneManager::LoadScene(const std::string& name) { World::Current().RequestSceneLoad(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    World::Current().RequestSceneLoad(name);
+}
 void SceneManager::LoadScene(int buildIndex) {
     std::string name = SceneNameAt(buildIndex);
     if (name.empty()) {
@@ -442,8 +452,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return LoadSceneAsync(SceneNameAt(buildIndex));
 }
-Scene& SceneManager::GetActiveScene() { return World::Current().ActiveScene(); }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(BuildNames().size()); }
+Scene& SceneManager::GetActiveScene() {
+    return World::Current().ActiveScene();
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(BuildNames().size());
+}
 std::string SceneManager::SceneNameAt(int buildIndex) {
     const auto& names = BuildNames();
     return buildIndex >= 0 && buildIndex < static_cast<int>(names.size()) ? names[buildIndex] : "";

@@ -27,7 +27,9 @@ void NextFrame::Arm(SequenceRecord* r, std::coroutine_handle<> h) const {
     r->resumePoint = h;
 }
 
-bool WaitUntilDone::await_ready() const noexcept { return !operation || operation->isDone(); }
+bool WaitUntilDone::await_ready() const noexcept {
+    return !operation || operation->isDone();
+}
 
 void WaitUntilDone::Arm(SequenceRecord* r, std::coroutine_handle<> h) const {
     r->wait = WaitKind::AsyncLoad;

@@ -12,21 +12,30 @@ uint64_t g_poseCounter = 0;
 }
 
 SAURHUNT_REFLECT(Transform) {
-    t.Property<Vector3>("localPosition", [](const Transform& x) { return x.localPosition(); },
-                        [](Transform& x, const Vector3& v) { x.SetLocalPosition(v); });
-    t.Property<Vector3>("localEulerAngles", [](const Transform& x) { return x.localEulerAngles(); },
-                        [](Transform& x, const Vector3& v) { x.SetLocalEulerAngles(v); });
-    t.Property<Vector3>("localScale", [](const Transform& x) { return x.localScale(); },
-                        [](Transform& x, const Vector3& v) { x.SetLocalScale(v); });
-    t.Property<Vector3>("position", [](const Transform& x) { return x.position(); },
-                        [](Transform& x, const Vector3& v) { x.SetPosition(v); });
-    t.Property<Vector3>("eulerAngles", [](const Transform& x) { return x.eulerAngles(); },
-                        [](Transform& x, const Vector3& v) { x.SetEulerAngles(v); });
+    t.Property<Vector3>(
+        "localPosition", [](const Transform& x) { return x.localPosition(); },
+        [](Transform& x, const Vector3& v) { x.SetLocalPosition(v); });
+    t.Property<Vector3>(
+        "localEulerAngles", [](const Transform& x) { return x.localEulerAngles(); },
+        [](Transform& x, const Vector3& v) { x.SetLocalEulerAngles(v); });
+    t.Property<Vector3>(
+        "localScale", [](const Transform& x) { return x.localScale(); },
+        [](Transform& x, const Vector3& v) { x.SetLocalScale(v); });
+    t.Property<Vector3>(
+        "position", [](const Transform& x) { return x.position(); },
+        [](Transform& x, const Vector3& v) { x.SetPosition(v); });
+    t.Property<Vector3>(
+        "eulerAngles", [](const Transform& x) { return x.eulerAngles(); },
+        [](Transform& x, const Vector3& v) { x.SetEulerAngles(v); });
 }
 
-void Transform::Touch() { version_ = ++g_poseCounter; }
+void Transform::Touch() {
+    version_ = ++g_poseCounter;
+}
 
-uint64_t Transform::LatestPoseVersion() { return g_poseCounter; }
+uint64_t Transform::LatestPoseVersion() {
+    return g_poseCounter;
+}
 
 uint64_t Transform::poseVersion() const {
     uint64_t v = version_;
@@ -42,8 +51,12 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
     Touch();
 }
-Vector3 Transform::localEulerAngles() const { return Math::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Math::Euler(e)); }
+Vector3 Transform::localEulerAngles() const {
+    return Math::EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& e) {
+    SetLocalRotation(Math::Euler(e));
+}
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     Touch();
@@ -54,7 +67,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
                       glm::scale(glm::mat4(1), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
     return parent_ ? Vector3(parent_->localToWorldMatrix() * Vector4(localPosition_, 1)) : localPosition_;
@@ -68,14 +83,22 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-Vector3 Transform::eulerAngles() const { return Math::EulerAngles(rotation()); }
-void Transform::SetEulerAngles(const Vector3& e) { SetRotation(Math::Euler(e)); }
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::eulerAngles() const {
+    return Math::EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& e) {
+    SetRotation(Math::Euler(e));
+}
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
     SetRotation(q);
 }
-void Transform::SetForward(const Vector3& f) { SetRotation(Math::LookRotation(f, Vector3(0, 1, 0))); }
+void Transform::SetForward(const Vector3& f) {
+    SetRotation(Math::LookRotation(f, Vector3(0, 1, 0)));
+}
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
     Quaternion q = Math::Euler(eulers);
@@ -103,14 +126,22 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     if (glm::length(d) < Math::kEpsilon) return;
     SetRotation(Math::LookRotation(d, worldUp));
 }
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(localToWorldMatrix() * Vector4(p, 1));
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(worldToLocalMatrix() * Vector4(p, 1));
 }
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0)); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Vector3(localToWorldMatrix() * Vector4(v, 0));
+}
 
 Transform* Transform::root() const {
     const Transform* t = this;
@@ -176,7 +207,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-        localScale_ = Vector3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z);
+        localScale_ =
+            Vector3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z);
     }
     Touch();
     bool nowActive = go->activeInHierarchy();
@@ -208,7 +240,9 @@ void Transform::SetSiblingIndex(int index) {
         move(gameObject()->scene()->roots, gameObject());
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachChildren() {
     auto copy = children_;

@@ -51,7 +51,9 @@ public:
     void Rotate(const Vector3& axis, float angle, Space space);
     void RotateAround(const Vector3& point, const Vector3& axis, float angle);
     void Translate(const Vector3& translation, Space space = Space::Self);
-    void Translate(float x, float y, float z, Space space = Space::Self) { Translate(Vector3(x, y, z), space); }
+    void Translate(float x, float y, float z, Space space = Space::Self) {
+        Translate(Vector3(x, y, z), space);
+    }
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3(0, 1, 0));
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3(0, 1, 0));
 

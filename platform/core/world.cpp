@@ -59,7 +59,9 @@ World& World::Current() {
     if (!g_current) throw std::logic_error("no world is running");
     return *g_current;
 }
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 // A system may create another on first use in the middle of a phase (the UI asks for input,
 // the renderer for physics); the phase runs over the systems there were when it began.
@@ -190,7 +192,8 @@ void World::OnEnabledChanged(Component& c) {
 void World::SetApplicationPaused(bool paused) {
     std::vector<Component*> snapshot = behaviours_;
     for (Component* c : snapshot)
-        if (c && c->live_ && !c->IsDestroyPending()) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (c && c->live_ && !c->IsDestroyPending())
+            Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 // --- the frame ---------------------------------------------------------------------------
@@ -239,7 +242,8 @@ void World::RunFixedSteps() {
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = behaviours_[i];
-            if (c && c->live_ && c->started_ && !c->IsDestroyPending()) Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+            if (c && c->live_ && c->started_ && !c->IsDestroyPending())
+                Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
         for (System* s : SystemsNow()) s->FixedStep(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
@@ -275,7 +279,8 @@ void World::RunLateUpdates() {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_ && !c->IsDestroyPending()) Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c && c->live_ && c->started_ && !c->IsDestroyPending())
+            Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
     }
 }
 
@@ -305,7 +310,8 @@ void World::ResumeSequence(SequenceRecord& r) {
     r.resumePoint.resume();
     r.running = false;
     if (r.error) {
-        std::string where = r.owner ? r.owner->Type().name + " on " + r.owner->gameObject()->Path() : "a sequence";
+        std::string where =
+            r.owner ? r.owner->Type().name + " on " + r.owner->gameObject()->Path() : "a sequence";
         std::exception_ptr e = r.error;
         r.error = nullptr;
         r.finished = true;
@@ -342,11 +348,21 @@ void World::RunSequences() {
         if (r.finished || r.stopped || r.running) continue;
         bool due = false;
         switch (r.wait) {
-            case WaitKind::Seconds: due = Time::time + kTimeSlack >= r.resumeAt; break;
-            case WaitKind::RealSeconds: due = Time::unscaledTime + kTimeSlack >= r.resumeAt; break;
-            case WaitKind::Frame: due = frame_ >= r.resumeFrame; break;
-            case WaitKind::AsyncLoad: due = !r.operation || r.operation->isDone(); break;
-            case WaitKind::None: due = true; break;
+            case WaitKind::Seconds:
+                due = Time::time + kTimeSlack >= r.resumeAt;
+                break;
+            case WaitKind::RealSeconds:
+                due = Time::unscaledTime + kTimeSlack >= r.resumeAt;
+                break;
+            case WaitKind::Frame:
+                due = frame_ >= r.resumeFrame;
+                break;
+            case WaitKind::AsyncLoad:
+                due = !r.operation || r.operation->isDone();
+                break;
+            case WaitKind::None:
+                due = true;
+                break;
         }
         if (due) ResumeSequence(r);
     }
@@ -354,7 +370,9 @@ void World::RunSequences() {
 }
 
 void World::CollectFinishedSequences() {
-    auto dead = [](const std::unique_ptr<SequenceRecord>& r) { return (r->finished || r->stopped) && !r->running; };
+    auto dead = [](const std::unique_ptr<SequenceRecord>& r) {
+        return (r->finished || r->stopped) && !r->running;
+    };
     for (auto& r : sequences_)
         if (dead(r)) {
             r->Detach();
@@ -551,7 +569,9 @@ void World::UnloadScenesExceptPersistent() {
     Compact();
 }
 
-void World::RequestSceneLoad(const std::string& name) { pendingLoad_ = name; }
+void World::RequestSceneLoad(const std::string& name) {
+    pendingLoad_ = name;
+}
 
 void World::FinishSceneLoad(std::unique_ptr<Scene> scene) {
     UnloadScenesExceptPersistent();

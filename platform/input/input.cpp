@@ -5,18 +5,44 @@
 namespace engine {
 namespace {
 constexpr const char* kKeyNames[] = {
-    "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "Space", "Return", "Escape", "Tab", "Backspace",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "None",        "A",
+    "B",           "C",
+    "D",           "E",
+    "F",           "G",
+    "H",           "I",
+    "J",           "K",
+    "L",           "M",
+    "N",           "O",
+    "P",           "Q",
+    "R",           "S",
+    "T",           "U",
+    "V",           "W",
+    "X",           "Y",
+    "Z",           "Alpha0",
+    "Alpha1",      "Alpha2",
+    "Alpha3",      "Alpha4",
+    "Alpha5",      "Alpha6",
+    "Alpha7",      "Alpha8",
+    "Alpha9",      "Space",
+    "Return",      "Escape",
+    "Tab",         "Backspace",
+    "LeftShift",   "RightShift",
+    "LeftControl", "RightControl",
+    "LeftAlt",     "RightAlt",
+    "LeftArrow",   "RightArrow",
+    "UpArrow",     "DownArrow",
+    "F1",          "F2",
+    "F3",          "F4",
+    "F5",          "F6",
+    "F7",          "F8",
+    "F9",          "F10",
+    "F11",         "F12",
 };
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count), "a name for every key");
 
-bool IsStickAxis(std::string_view axis) { return axis == "Horizontal" || axis == "Vertical"; }
+bool IsStickAxis(std::string_view axis) {
+    return axis == "Horizontal" || axis == "Vertical";
+}
 }  // namespace
 
 KeyCode KeyCodeFromName(std::string_view name) {
@@ -55,7 +81,9 @@ void InputSystem::SetMouseButton(int button, bool held, InputSource source) {
     Press(buttons_[button], source, held);
 }
 
-void InputSystem::SetPointer(const Vector2& position) { pointer_ = position; }
+void InputSystem::SetPointer(const Vector2& position) {
+    pointer_ = position;
+}
 
 void InputSystem::ReleaseSource(InputSource source) {
     for (auto& [name, values] : axes_) values[static_cast<size_t>(source)] = 0;
@@ -71,7 +99,8 @@ void InputSystem::ReleaseAll() {
 }
 
 void InputSystem::SetTouch(int fingerId, const Vector2& position, bool down) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == fingerId; });
     bool live = it != touches_.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled;
     if (!live) {
         if (!down) return;
@@ -96,20 +125,34 @@ float InputSystem::Axis(std::string_view axis) const {
     return IsStickAxis(axis) ? std::clamp(sum, -1.0f, 1.0f) : sum;
 }
 
-bool InputSystem::Key(KeyCode key) const { return key < KeyCode::Count && keys_[static_cast<size_t>(key)].heldBy != 0; }
-bool InputSystem::KeyDown(KeyCode key) const { return key < KeyCode::Count && keys_[static_cast<size_t>(key)].down; }
-bool InputSystem::KeyUp(KeyCode key) const { return key < KeyCode::Count && keys_[static_cast<size_t>(key)].up; }
-bool InputSystem::MouseButton(int b) const { return b >= 0 && b < kButtons && buttons_[b].heldBy != 0; }
+bool InputSystem::Key(KeyCode key) const {
+    return key < KeyCode::Count && keys_[static_cast<size_t>(key)].heldBy != 0;
+}
+bool InputSystem::KeyDown(KeyCode key) const {
+    return key < KeyCode::Count && keys_[static_cast<size_t>(key)].down;
+}
+bool InputSystem::KeyUp(KeyCode key) const {
+    return key < KeyCode::Count && keys_[static_cast<size_t>(key)].up;
+}
+bool InputSystem::MouseButton(int b) const {
+    return b >= 0 && b < kButtons && buttons_[b].heldBy != 0;
+}
 bool InputSystem::MouseButton(int b, InputSource source) const {
     return b >= 0 && b < kButtons && (buttons_[b].heldBy & (1u << static_cast<unsigned>(source))) != 0;
 }
-bool InputSystem::MouseButtonDown(int b) const { return b >= 0 && b < kButtons && buttons_[b].down; }
-bool InputSystem::MouseButtonUp(int b) const { return b >= 0 && b < kButtons && buttons_[b].up; }
+bool InputSystem::MouseButtonDown(int b) const {
+    return b >= 0 && b < kButtons && buttons_[b].down;
+}
+bool InputSystem::MouseButtonUp(int b) const {
+    return b >= 0 && b < kButtons && buttons_[b].up;
+}
 
 void InputSystem::EndFrame() {
     for (auto& k : keys_) k.down = k.up = false;
     for (auto& b : buttons_) b.down = b.up = false;
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2(0);
@@ -126,18 +169,36 @@ void InputSystem::Dump(Json& out) const {
     for (int b = 0; b < kButtons; ++b)
         if (buttons_[b].heldBy) buttons.push_back(b);
     Json touches = Json::array();
-    for (const auto& t : touches_) touches.push_back({{"fingerId", t.fingerId}, {"position", Codec<Vector2>::Encode(t.position)}});
-    out["input"] = {{"axes", axes}, {"keys", held}, {"mouseButtons", buttons},
-                    {"pointer", Codec<Vector2>::Encode(pointer_)}, {"touches", touches}};
+    for (const auto& t : touches_)
+        touches.push_back({{"fingerId", t.fingerId}, {"position", Codec<Vector2>::Encode(t.position)}});
+    out["input"] = {{"axes", axes},
+                    {"keys", held},
+                    {"mouseButtons", buttons},
+                    {"pointer", Codec<Vector2>::Encode(pointer_)},
+                    {"touches", touches}};
 }
 
-float Input::GetAxis(std::string_view axis) { return System().Axis(axis); }
-bool Input::GetKey(KeyCode key) { return System().Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return System().KeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return System().KeyUp(key); }
-bool Input::GetMouseButton(int b) { return System().MouseButton(b); }
-bool Input::GetMouseButtonDown(int b) { return System().MouseButtonDown(b); }
-bool Input::GetMouseButtonUp(int b) { return System().MouseButtonUp(b); }
+float Input::GetAxis(std::string_view axis) {
+    return System().Axis(axis);
+}
+bool Input::GetKey(KeyCode key) {
+    return System().Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return System().KeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return System().KeyUp(key);
+}
+bool Input::GetMouseButton(int b) {
+    return System().MouseButton(b);
+}
+bool Input::GetMouseButtonDown(int b) {
+    return System().MouseButtonDown(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return System().MouseButtonUp(b);
+}
 Vector3 Input::mousePosition() {
     Vector2 p = System().Pointer();
     return {p.x, p.y, 0};
@@ -148,7 +209,8 @@ Vector3 Input::mousePosition() {
 const std::vector<std::pair<std::string, engine::KeyCode>>& engine::EnumTraits<engine::KeyCode>::Entries() {
     static const std::vector<std::pair<std::string, engine::KeyCode>> entries = [] {
         std::vector<std::pair<std::string, engine::KeyCode>> e;
-        for (size_t i = 0; i < std::size(engine::kKeyNames); ++i) e.emplace_back(engine::kKeyNames[i], static_cast<engine::KeyCode>(i));
+        for (size_t i = 0; i < std::size(engine::kKeyNames); ++i)
+            e.emplace_back(engine::kKeyNames[i], static_cast<engine::KeyCode>(i));
         return e;
     }();
     return entries;

@@ -1,12 +1,13 @@
 // The runner end to end: options, a scripted headless run and its dump, and the ways a run
 // stops with a clear message and a non-zero status.
+#include "app/runner.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/runner.h"
 #include "platform/core/application.h"
 
 using saurhunt::Options;
@@ -45,7 +46,8 @@ TEST_P(OptionTest, AcceptsGoodOptionsAndNamesBadOnes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionTest,
     ::testing::Values(
-        OptionCase{{"--headless", "--scene", "GamePlay", "--frames", "120", "--dt", "0.02", "--seed", "7"}, nullptr},
+        OptionCase{{"--headless", "--scene", "GamePlay", "--frames", "120", "--dt", "0.02", "--seed", "7"},
+                   nullptr},
         OptionCase{{"--frames", "many"}, "--frames takes a whole number of 0 or more, got \"many\""},
         OptionCase{{"--dt", "0"}, "--dt takes seconds above 0 and at most 1, got \"0\""},
         OptionCase{{"--scene"}, "--scene needs a value"},
@@ -68,10 +70,12 @@ TEST(RunnerTest, ScriptedRunWritesADumpThatShowsWhatTheScriptDid) {
                                     "@1 key W down\n"
                                     "@2 prefs TOTAL_STARS 300\n"
                                     "@3 timescale 0.5\n"
-                                    "@4 dump " << (dir / "mid.json").string() << "\n"
+                                    "@4 dump "
+                                 << (dir / "mid.json").string()
+                                 << "\n"
                                     "@10 quit\n";
-    int rc = RunWith({"--headless", "--scene", "EngineCheck", "--frames", "120", "--script", (dir / "s.txt").string(),
-                      "--dump", (dir / "end.json").string()});
+    int rc = RunWith({"--headless", "--scene", "EngineCheck", "--frames", "120", "--script",
+                      (dir / "s.txt").string(), "--dump", (dir / "end.json").string()});
     ASSERT_EQ(rc, 0);
     auto end = nlohmann::json::parse(std::ifstream(dir / "end.json"));
     EXPECT_EQ(end["frame"], 10);  // quit acts before frame 10's hooks
@@ -128,7 +132,8 @@ TEST_P(RunnerFailTest, StopsWithAClearMessageAndNonZeroStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunnerFailTest,
                          ::testing::Values(FailCase{"NoSuchScene", nullptr, "no scene named \"NoSuchScene\""},
-                                           FailCase{"EngineCheck", "@0 fly\n", "script:1: unknown command \"fly\""},
+                                           FailCase{"EngineCheck", "@0 fly\n",
+                                                    "script:1: unknown command \"fly\""},
                                            FailCase{"EngineCheck", "@1 call /Nowhere Timer.Start\n",
                                                     "script:1: no object at /Nowhere"},
                                            FailCase{"EngineCheck", "@1 set /Root Transform.localScale 3\n",

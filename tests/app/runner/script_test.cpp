@@ -1,7 +1,7 @@
 // Script parsing: frames, commands and the one-line errors.
-#include <gtest/gtest.h>
-
 #include "app/script.h"
+
+#include <gtest/gtest.h>
 
 using saurhunt::ParseScript;
 using saurhunt::ScriptError;
@@ -51,7 +51,8 @@ TEST_P(ScriptErrorTest, NamesTheLineAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrorTest,
     ::testing::Values(BadLine{"@0 jump\n", "script:1: unknown command \"jump\""},
-                      BadLine{"# c\n\n10 quit\n", "script:3: a line starts with @FRAME or +FRAMES, got \"10\""},
+                      BadLine{"# c\n\n10 quit\n",
+                              "script:3: a line starts with @FRAME or +FRAMES, got \"10\""},
                       BadLine{"@x quit\n", "script:1: a line starts with @FRAME or +FRAMES, got \"@x\""},
                       BadLine{"@0 key Q2 down\n", "script:1: unknown key \"Q2\""},
                       BadLine{"@0 key W sideways\n", "script:1: usage: key NAME down|up"},

@@ -91,7 +91,7 @@ TEST_F(LifecycleTest, DestroyDuringUpdateSkipsLaterHooksAndRemovesAtEndOfFrame) 
     Frames(1);
     Handle<GameObject> handleB(b);
     ra->onUpdate = [&](Recorder& self) {
-        Destroy(b);                   // another object, later in the loop
+        Destroy(b);                  // another object, later in the loop
         Destroy(self.gameObject());  // and itself
     };
     int bUpdates = 0;
@@ -99,9 +99,10 @@ TEST_F(LifecycleTest, DestroyDuringUpdateSkipsLaterHooksAndRemovesAtEndOfFrame) 
     Journal().clear();
     world.Step(1.0f / 60);
     EXPECT_EQ(bUpdates, 0);  // skipped in the frame it was destroyed
-    EXPECT_FALSE(handleB);                   // gone after the end of the frame
+    EXPECT_FALSE(handleB);   // gone after the end of the frame
     EXPECT_EQ(GameObject::Find("A"), nullptr);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"b.OnDisable", "b.OnDestroy", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"b.OnDisable", "b.OnDestroy", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenAndTheirHandlesDie) {

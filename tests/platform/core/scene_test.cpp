@@ -30,7 +30,8 @@ struct SceneFiles : ::testing::Test {
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "templates");
         Write("scenes/build.json", R"({"scenes": ["One", "Two"]})");
-        Write("scenes/One.json", R"({"objects": [{"name": "InOne", "components": [{"type": "Recorder", "label": "one"}]}]})");
+        Write("scenes/One.json",
+              R"({"objects": [{"name": "InOne", "components": [{"type": "Recorder", "label": "one"}]}]})");
         std::string two = R"({"objects": [)";
         for (int i = 0; i < 12; ++i)
             two += std::string(i ? "," : "") + R"({"name": "InTwo)" + std::to_string(i) + R"("})";
@@ -164,8 +165,9 @@ TEST_P(SceneErrorTest, ErrorsNameTheFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneErrorTest,
     ::testing::Values(
-        BadData{R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                "scenes/Bad.json: object /A/B: field components: unknown component type \"Nope\""},
+        BadData{
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+            "scenes/Bad.json: object /A/B: field components: unknown component type \"Nope\""},
         BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "updates": "many"}]}]})",
                 "object /A: field Recorder.updates: expected a whole number"},
         BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "colour": 1}]}]})",
@@ -173,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "/Missing"}]}]})",
                 "object /A: field Recorder.other: no object at \"/Missing\""},
         BadData{R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "field positon: unknown key"},
-        BadData{R"({"objects": [{"name": "A", "position": [0, 0]}]})", "field position: expected an array of 3"},
+        BadData{R"({"objects": [{"name": "A", "position": [0, 0]}]})",
+                "field position: expected an array of 3"},
         BadData{R"({"objects": [{"name": "A", "template": "templates/none.json"}]})", "field template:"},
         BadData{R"({"objects": [ {"name": "A"}, ]})", "scenes/Bad.json: not valid JSON: at line 1"},
         BadData{R"([1, 2])", "a scene file is"}));

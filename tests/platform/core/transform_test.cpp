@@ -48,7 +48,8 @@ TEST(EulerTest, ReadBackInZeroTo360AndRoundTrips) {
 
 TEST(EulerTest, ZIsAppliedFirstThenXThenY) {
     Quaternion q = Math::Euler(30, 40, 50);
-    Quaternion manual = Math::AngleAxis(40, {0, 1, 0}) * Math::AngleAxis(30, {1, 0, 0}) * Math::AngleAxis(50, {0, 0, 1});
+    Quaternion manual =
+        Math::AngleAxis(40, {0, 1, 0}) * Math::AngleAxis(30, {1, 0, 0}) * Math::AngleAxis(50, {0, 0, 1});
     EXPECT_LT(Math::Angle(q, manual), 1e-3f);
 }
 
