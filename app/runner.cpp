@@ -29,7 +29,7 @@ using engine::Json;
 std::string UsageText() {
     return "usage: saurhunt [options]\n"
            "  --headless          run without a window or sound (fixed frame time)\n"
-           "  --scene NAME        first scene to load (default: the first of the build list)\n"
+           "  --scene NAME        first scene to load (default: the first of the build list that exists)\n"
            "  --frames N          stop after N frames (headless default: 600)\n"
            "  --dt S              frame time of headless runs in seconds (default 1/60)\n"
            "  --seed N            seed of the shared random generator (default 1)\n"
@@ -261,6 +261,16 @@ private:
     std::vector<std::pair<long long, engine::KeyCode>> pendingTapUps_;
 };
 
+// The first scene of the build list that has a file (the menus come first in the list, and
+// a build may not carry every scene yet).
+std::string FirstBuiltScene() {
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i) {
+        std::string name = engine::SceneManager::SceneNameAt(i);
+        if (engine::Assets::Exists("scenes/" + name + ".json")) return name;
+    }
+    return "";
+}
+
 std::string ReadFile(const std::string& path, bool& ok) {
     std::ifstream in(path);
     ok = static_cast<bool>(in);
@@ -346,9 +356,9 @@ int Run(const Options& options) {
     }
 
     try {
-        std::string scene = options.scene.empty() ? engine::SceneManager::SceneNameAt(0) : options.scene;
+        std::string scene = options.scene.empty() ? FirstBuiltScene() : options.scene;
         if (scene.empty()) {
-            std::cerr << "saurhunt: no --scene given and the build list is empty\n";
+            std::cerr << "saurhunt: no --scene given and no scene of the build list exists\n";
             return 2;
         }
         if (!engine::Assets::Exists("scenes/" + scene + ".json")) {
