@@ -101,7 +101,8 @@ Json Assets::ReadJson(const std::string& relative) {
 
 class SceneBuilder {
 public:
-    SceneBuilder(World& world, Scene& scene, LoadContext& ctx) : world_(world), scene_(scene), ctx_(ctx) {}
+    SceneBuilder(World& world, Scene& scene, LoadContext& ctx)
+        : world_(world), scene_(scene), ctx_(ctx), baseFile_(ctx.file) {}
 
     GameObject* Build(const Json& rawEntry, Transform* parent, const std::string& parentPath) {
         Json entry = Expand(rawEntry, parentPath, 0);
@@ -110,6 +111,24 @@ public:
 
 private:
     static constexpr int kMaxTemplateDepth = 16;
+    // Entries copied from a template carry the template's file under this key, so that a
+    // fault inside a template names the template and not the scene that places it. Authors
+    // cannot write it by accident (it starts with a control character).
+    static constexpr const char* kOriginKey = "\x01file";
+    // A template entry that the placing file changes names both files in its errors.
+    static constexpr const char* kChangedByKey = "\x01changedBy";
+
+    std::string OriginOf(const Json& entry) const {
+        return entry.is_object() && entry.contains(kOriginKey) ? entry[kOriginKey].get<std::string>()
+                                                               : baseFile_;
+    }
+
+    static void MarkOrigin(Json& entry, const std::string& file) {
+        if (!entry.is_object()) return;
+        if (!entry.contains(kOriginKey)) entry[kOriginKey] = file;
+        if (entry.contains("children") && entry["children"].is_array())
+            for (Json& child : entry["children"]) MarkOrigin(child, file);
+    }
 
     std::string EntryName(const Json& e) const {
         return e.is_object() && e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
@@ -120,6 +139,7 @@ private:
     Json Expand(const Json& entry, const std::string& parentPath, int depth) {
         ctx_.objectPath = parentPath + "/" + EntryName(entry);
         ctx_.field.clear();
+        ctx_.file = OriginOf(entry);
         if (!entry.is_object()) ctx_.Fail("an object entry must be a JSON object");
         if (!entry.contains("template")) return entry;
         if (depth > kMaxTemplateDepth) ctx_.Fail("templates nest too deep (a template includes itself?)");
@@ -135,17 +155,19 @@ private:
             ctx_.field = "template";
             ctx_.Fail(e.what());
         }
-        std::string savedFile = ctx_.file;
-        Json base = Expand(tpl->tree, parentPath, depth + 1);
-        ctx_.file = savedFile;
+        Json tree = tpl->tree;
+        MarkOrigin(tree, tpl->file);
+        Json base = Expand(tree, parentPath, depth + 1);
+        ctx_.file = OriginOf(entry);
         ApplyChanges(base, entry);
+        base[kChangedByKey] = OriginOf(entry);
         return base;
     }
 
     void ApplyChanges(Json& base, const Json& changes) {
         for (auto it = changes.begin(); it != changes.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "template") continue;
+            if (key == "template" || key == kOriginKey || key == kChangedByKey) continue;
             if (key == "components") {
                 if (!it->is_array()) Fail("components", "expected a list of components");
                 for (const Json& comp : *it) MergeComponent(base, comp);
@@ -160,6 +182,7 @@ private:
                     if (!o->is_object())
                         Fail("overrides", "changes for \"" + o.key() + "\" must be an object");
                     ApplyChanges(*target, *o);
+                    (*target)[kChangedByKey] = ctx_.file;
                 }
             } else {
                 base[key] = *it;
@@ -217,9 +240,13 @@ private:
         std::string path = parentPath + "/" + name;
         ctx_.objectPath = path;
         ctx_.field.clear();
+        ctx_.file = OriginOf(entry);
+        if (entry.contains(kChangedByKey) && entry[kChangedByKey] != ctx_.file)
+            ctx_.file += " (as changed by " + entry[kChangedByKey].get<std::string>() + ")";
         if (!entry.contains("name") || !entry["name"].is_string()) Fail("name", "every object needs a name");
         for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+            if (it.key() != kOriginKey && it.key() != kChangedByKey &&
+                std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
                 Fail(it.key(),
                      "unknown key (objects take name, tag, layer, active, position, rotation, scale, "
                      "components, children, template, overrides)");
@@ -281,6 +308,7 @@ private:
     World& world_;
     Scene& scene_;
     LoadContext& ctx_;
+    std::string baseFile_;
 };
 
 // --- world: building scenes and trees ------------------------------------------------------
