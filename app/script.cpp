@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "platform/input/input.h"
@@ -155,6 +156,9 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
         long long n = 0;
         if (at.size() < 2 || (at[0] != '@' && at[0] != '+') || !ParseInt(at.substr(1), n) || n < 0)
             throw ScriptError(lineNo, "a line starts with @FRAME or +FRAMES, got \"" + at + "\"");
+        // Two huge "+N" steps would overflow the frame count.
+        if (at[0] == '+' && n > std::numeric_limits<long long>::max() - lastFrame)
+            throw ScriptError(lineNo, "+" + at.substr(1) + " goes past the last frame a run can reach");
         long long frame = at[0] == '@' ? n : lastFrame + n;
         lastFrame = frame;
         out.push_back(ParseCommand(lineNo, frame, rest));
