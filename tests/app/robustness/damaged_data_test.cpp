@@ -32,7 +32,13 @@ constexpr int kFrames = 4;
 // SAURHUNT_ROBUST_SITES=N damages more of them for a deeper search by hand.
 size_t SitesPerCase() {
     const char* n = std::getenv("SAURHUNT_ROBUST_SITES");
-    return n && std::atoi(n) > 0 ? static_cast<size_t>(std::atoi(n)) : 5;
+    if (n && std::atoi(n) > 0) return static_cast<size_t>(std::atoi(n));
+#ifdef __SANITIZE_ADDRESS__
+    // Sanitized runs are some ten times slower; fewer sites keep them inside ctest's limit.
+    return 2;
+#else
+    return 5;
+#endif
 }
 constexpr unsigned kRunSeconds = 30;
 
