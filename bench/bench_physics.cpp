@@ -127,14 +127,8 @@ void BM_100RaysAgainstPrimitives(benchmark::State& state) {
 }
 BENCHMARK(BM_100RaysAgainstPrimitives)->Unit(benchmark::kMicrosecond);
 
-// One step with 100 bodies resting on the terrain, kept awake (the cost of a busy scene;
-// waking them is part of the timed step and costs next to nothing).
-void BM_StepWith100AwakeBodiesOnTerrain(benchmark::State& state) {
-    SetLogToStderr(false);
-    World world;
-    GameObject* ground = MakeTerrain();
-    std::vector<Rigidbody*> bodies = MakeBodies(ground->GetComponent<Terrain>());
-    for (Rigidbody* rb : bodies) rb->constraints = RigidbodyConstraints::FreezeRotation;  // no rolling away
+// Lets the bodies settle for 2 s, then times one step with all of them kept awake.
+void TimeAwakeSteps(benchmark::State& state, World& world, const std::vector<Rigidbody*>& bodies) {
     PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
     for (int i = 0; i < 100; ++i) physics.FixedStep(0.02f);
     for (auto _ : state) {
@@ -143,6 +137,17 @@ void BM_StepWith100AwakeBodiesOnTerrain(benchmark::State& state) {
     }
     state.counters["contact_pairs"] = physics.contactPairCount();
 }
+
+// One step with 100 bodies resting on the terrain, kept awake (the cost of a busy scene;
+// waking them is part of the timed step and costs next to nothing).
+void BM_StepWith100AwakeBodiesOnTerrain(benchmark::State& state) {
+    SetLogToStderr(false);
+    World world;
+    GameObject* ground = MakeTerrain();
+    std::vector<Rigidbody*> bodies = MakeBodies(ground->GetComponent<Terrain>());
+    for (Rigidbody* rb : bodies) rb->constraints = RigidbodyConstraints::FreezeRotation;  // no rolling away
+    TimeAwakeSteps(state, world, bodies);
+}
 BENCHMARK(BM_StepWith100AwakeBodiesOnTerrain)->Unit(benchmark::kMicrosecond);
 
 // The same on a flat box floor.
@@ -150,13 +155,7 @@ void BM_StepWith100AwakeBodiesOnFloor(benchmark::State& state) {
     SetLogToStderr(false);
     World world;
     std::vector<Rigidbody*> bodies = MakeBodies(nullptr);
-    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
-    for (int i = 0; i < 100; ++i) physics.FixedStep(0.02f);
-    for (auto _ : state) {
-        for (Rigidbody* rb : bodies) rb->WakeUp();
-        physics.FixedStep(0.02f);
-    }
-    state.counters["contact_pairs"] = physics.contactPairCount();
+    TimeAwakeSteps(state, world, bodies);
 }
 BENCHMARK(BM_StepWith100AwakeBodiesOnFloor)->Unit(benchmark::kMicrosecond);
 

@@ -52,13 +52,23 @@ std::vector<std::string> GameKeys() {
     return keys;
 }
 
+// Opens the store in `folder`, or marks the benchmark skipped and gives none.
+std::unique_ptr<engine::SqlitePrefsStore> OpenOrSkip(const BenchFolder& folder, benchmark::State& state) {
+    auto store = engine::SqlitePrefsStore::Open(folder.Path());
+    if (!store) state.SkipWithError("cannot open the store");
+    return store;
+}
+
+// Writes every key of the game once, as a full save holds them.
+void FillWithGameKeys(engine::SqlitePrefsStore& store) {
+    const auto keys = GameKeys();
+    for (size_t k = 0; k < keys.size(); ++k) store.SetInt(keys[k], static_cast<int>(k));
+}
+
 void BM_SqliteCommittedWrite(benchmark::State& state) {
     BenchFolder folder("write");
-    auto store = engine::SqlitePrefsStore::Open(folder.Path());
-    if (!store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    auto store = OpenOrSkip(folder, state);
+    if (!store) return;
     const auto keys = GameKeys();
     size_t i = 0;
     for (auto _ : state) {
@@ -72,13 +82,10 @@ BENCHMARK(BM_SqliteCommittedWrite)->UseRealTime();
 
 void BM_SqliteRead(benchmark::State& state) {
     BenchFolder folder("read");
-    auto store = engine::SqlitePrefsStore::Open(folder.Path());
-    if (!store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    auto store = OpenOrSkip(folder, state);
+    if (!store) return;
+    FillWithGameKeys(*store);
     const auto keys = GameKeys();
-    for (size_t k = 0; k < keys.size(); ++k) store->SetInt(keys[k], static_cast<int>(k));
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(store->GetInt(keys[i % keys.size()]));
@@ -90,13 +97,9 @@ BENCHMARK(BM_SqliteRead);
 
 void BM_SqliteSnapshot(benchmark::State& state) {
     BenchFolder folder("snapshot");
-    auto store = engine::SqlitePrefsStore::Open(folder.Path());
-    if (!store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
-    const auto keys = GameKeys();
-    for (size_t k = 0; k < keys.size(); ++k) store->SetInt(keys[k], static_cast<int>(k));
+    auto store = OpenOrSkip(folder, state);
+    if (!store) return;
+    FillWithGameKeys(*store);
     for (auto _ : state) benchmark::DoNotOptimize(store->All());
 }
 BENCHMARK(BM_SqliteSnapshot);
@@ -105,13 +108,9 @@ BENCHMARK(BM_SqliteSnapshot);
 void BM_SqliteOpenFullSave(benchmark::State& state) {
     BenchFolder folder("open");
     {
-        auto store = engine::SqlitePrefsStore::Open(folder.Path());
-        if (!store) {
-            state.SkipWithError("cannot open the store");
-            return;
-        }
-        const auto keys = GameKeys();
-        for (size_t k = 0; k < keys.size(); ++k) store->SetInt(keys[k], static_cast<int>(k));
+        auto store = OpenOrSkip(folder, state);
+        if (!store) return;
+        FillWithGameKeys(*store);
     }
     for (auto _ : state) {
         auto store = engine::SqlitePrefsStore::Open(folder.Path());

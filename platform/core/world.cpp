@@ -217,11 +217,11 @@ void World::Step(float realDeltaTime) {
 
     RunFixedSteps();
     RunStarts();
-    RunUpdates();
+    RunHook(&Component::Update, "Update");
     RunSequences();
     RunInvokes();
     for (System* s : SystemsNow()) s->Animate(Time::deltaTime);
-    RunLateUpdates();
+    RunHook(&Component::LateUpdate, "LateUpdate");
     for (System* s : SystemsNow()) s->Render();
     EndOfFrame();
     ++frame_;
@@ -239,12 +239,7 @@ void World::RunFixedSteps() {
         }
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
-            if (c && c->live_ && c->started_ && !c->IsDestroyPending())
-                Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-        }
+        RunHook(&Component::FixedUpdate, "FixedUpdate");
         for (System* s : SystemsNow()) s->FixedStep(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
     }
@@ -267,20 +262,12 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates() {
+void World::RunHook(void (Component::*hook)(), const char* name) {
+    // Up to the length at the start: components added by a hook wait for the next frame.
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_ && !c->IsDestroyPending()) Guard(*c, "Update", [&] { c->Update(); });
-    }
-}
-
-void World::RunLateUpdates() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_ && !c->IsDestroyPending())
-            Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c && c->live_ && c->started_ && !c->IsDestroyPending()) Guard(*c, name, [&] { (c->*hook)(); });
     }
 }
 

@@ -152,8 +152,8 @@ private:
     std::vector<System*> SystemsNow() const;
     void RunFixedSteps();
     void RunStarts();
-    void RunUpdates();
-    void RunLateUpdates();
+    // Calls one hook on every started, live component of the frame list.
+    void RunHook(void (Component::*hook)(), const char* name);
     void RunSequences();
     void RunInvokes();
     void EndOfFrame();
