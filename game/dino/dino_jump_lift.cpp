@@ -18,4 +18,3 @@ void DinoJumpLift::OnStateEnter(engine::Animator& animator, const engine::Animat
     body->SetVelocity(v);
 }
 
-SAURHUNT_STATE_BEHAVIOUR(DinoJumpLift)

@@ -8,4 +8,3 @@ void PlayerOnState::OnStateEnter(engine::Animator& animator, const engine::Anima
     animator.SetBool("Attack2", false);
 }
 
-SAURHUNT_STATE_BEHAVIOUR(PlayerOnState)

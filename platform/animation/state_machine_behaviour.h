@@ -9,9 +9,9 @@
 //                 (a zero-length transition, Play, or the default state on the first frame);
 //   OnStateExit   when the state stops being current (its outgoing transition completes).
 //
-// Register a class in its .cpp, at namespace scope:
-//   class PlayerOnState : public engine::StateMachineBehaviour { ... };
-//   SAURHUNT_STATE_BEHAVIOUR(PlayerOnState)
+// A class is known by its name once registered: the game lists its own in
+// RegisterGameTypes() (engine::RegisterStateBehaviour<PlayerOnState>("PlayerOnState"));
+// engine and test code write SAURHUNT_STATE_BEHAVIOUR(Class) in the class's .cpp.
 #pragma once
 #include <functional>
 #include <memory>
@@ -51,11 +51,24 @@ struct StateBehaviourRegistrar {
     }
 };
 
+// Makes a behaviour class known under `name` (the name controllers list in their states).
+// The game's behaviours are listed in RegisterGameTypes() (game/game_types.cpp).
+template <class T>
+void RegisterStateBehaviour(const char* name) {
+    StateBehaviourRegistrar<T> registrar(name);
+}
+
 }  // namespace engine
 
 #define SAURHUNT_STATE_BEHAVIOUR_CONCAT_(a, b) a##b
 #define SAURHUNT_STATE_BEHAVIOUR_CONCAT(a, b) SAURHUNT_STATE_BEHAVIOUR_CONCAT_(a, b)
-// In the class's .cpp, at namespace scope, after the class is complete.
+// Engine and test behaviours register themselves with this line in their .cpp, at namespace
+// scope, after the class is complete. The game's own (SAURHUNT_EXPLICIT_REGISTRATION) are
+// registered by the game's list instead, so there the line registers nothing.
+#ifdef SAURHUNT_EXPLICIT_REGISTRATION
+#define SAURHUNT_STATE_BEHAVIOUR(T)
+#else
 #define SAURHUNT_STATE_BEHAVIOUR(T)                                                       \
     static const ::engine::StateBehaviourRegistrar<T> SAURHUNT_STATE_BEHAVIOUR_CONCAT( \
         saurhunt_state_behaviour_, __COUNTER__)(#T);
+#endif

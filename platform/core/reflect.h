@@ -421,6 +421,14 @@ struct TypeRegistrar {
     TypeRegistrar() { T::StaticType(); }
 };
 
+// Makes a component class known by name (for scene files, scripts and the dump). The game's
+// classes are listed in one function that the composition root calls; see
+// game/game_types.cpp.
+template <class T>
+void RegisterComponent() {
+    T::StaticType();
+}
+
 // In the class body.
 #define SAURHUNT_COMPONENT(T)                         \
 public:                                               \
@@ -432,12 +440,21 @@ public:                                               \
 
 #define SAURHUNT_CONCAT_(a, b) a##b
 #define SAURHUNT_CONCAT(a, b) SAURHUNT_CONCAT_(a, b)
+// Engine and test classes register themselves when their library loads. The game's classes
+// (compiled with SAURHUNT_EXPLICIT_REGISTRATION) do not: the game names every class it runs
+// in RegisterGameTypes().
+#ifdef SAURHUNT_EXPLICIT_REGISTRATION
+#define SAURHUNT_SELF_REGISTER(T)
+#else
+#define SAURHUNT_SELF_REGISTER(T) \
+    static const ::engine::TypeRegistrar<T> SAURHUNT_CONCAT(saurhunt_registrar_, __COUNTER__);
+#endif
 // In the .cpp, followed by the body that fills the table through `t`.
 #define SAURHUNT_REFLECT(T)                                                                    \
     const ::engine::TypeInfo& T::StaticType() {                                                \
         return ::engine::BuildType<T>(#T);                                                     \
     }                                                                                          \
-    static const ::engine::TypeRegistrar<T> SAURHUNT_CONCAT(saurhunt_registrar_, __COUNTER__); \
+    SAURHUNT_SELF_REGISTER(T)                                                                  \
     void T::Reflect([[maybe_unused]] ::engine::TypeBuilder<T>& t)
 
 // --- Helpers over live objects --------------------------------------------------------------

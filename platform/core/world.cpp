@@ -218,6 +218,7 @@ void World::Step(float realDeltaTime) {
     RunFixedSteps();
     RunStarts();
     RunHook(&Component::Update, "Update");
+    for (System* s : SystemsNow()) s->Update(Time::deltaTime);
     RunSequences();
     RunInvokes();
     for (System* s : SystemsNow()) s->Animate(Time::deltaTime);

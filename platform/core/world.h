@@ -5,7 +5,7 @@
 //   2. time (deltaTime = real frame time, capped, times the time scale)
 //   3. fixed steps while the accumulated game time holds one: FixedUpdate hooks, then each
 //      system's FixedStep (physics and its contact events); none at time scale 0
-//   4. Start of components that have not started, then Update
+//   4. Start of components that have not started, then Update, then systems' Update
 //   5. timed sequences and delayed calls that are due
 //   6. systems' Animate (animators advance and pose bones)
 //   7. LateUpdate
@@ -41,6 +41,9 @@ public:
     virtual int Order() const { return 0; }
     virtual void PollInput() {}
     virtual void FixedStep(float /*dt*/) {}
+    // Each frame after the components' Update hooks, before timed sequences: per-frame
+    // services such as tweens and work queued for the main loop. `dt` is game time.
+    virtual void Update(float /*dt*/) {}
     virtual void Animate(float /*dt*/) {}
     virtual void Render() {}
     virtual void EndFrame() {}

@@ -153,3 +153,36 @@ TEST_F(SequenceTest, DelayedCallOfADestroyedComponentNeverRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes each frame's system Update into the shared journal.
+struct NotingSystem : System {
+    float lastDt = -1;
+    void Update(float dt) override {
+        lastDt = dt;
+        Journal().push_back("system.Update");
+    }
+};
+
+Sequence NoteEachFrame() {
+    for (;;) {
+        co_await NextFrame();
+        Journal().push_back("sequence");
+    }
+}
+
+}  // namespace
+
+TEST_F(SequenceTest, SystemsUpdateAfterComponentsAndBeforeSequencesInGameTime) {
+    auto& system = world.GetSystem<NotingSystem>();
+    host->onUpdate = [](Recorder&) { Journal().push_back("component.Update"); };
+    host->StartCoroutine(NoteEachFrame());
+    world.Step(kDt);  // Start runs in this frame
+    Journal().clear();
+    Time::timeScale = 0.5f;
+    world.Step(kDt);
+    Time::timeScale = 1.0f;
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"component.Update", "system.Update", "sequence"}));
+    EXPECT_FLOAT_EQ(system.lastDt, kDt * 0.5f);
+}

@@ -1,0 +1,63 @@
+// One line per class: a new component or state behaviour is its class file plus its line
+// here, under its subsystem.
+#include "game/game_types.h"
+
+#include "game/core/game_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/level.h"
+#include "game/core/player.h"
+#include "game/dino/comp_cs.h"
+#include "game/dino/dilo_cs.h"
+#include "game/dino/dino_jump_lift.h"
+#include "game/dino/player_on_state.h"
+#include "game/dino/rex_cs.h"
+#include "game/flow/demo_walk.h"
+#include "game/flow/game_play_panel.h"
+#include "game/flow/timer.h"
+#include "game/menus/dino_selection.h"
+#include "game/menus/level_selection.h"
+#include "game/ui/ui_manager.h"
+#include "game/wildlife/enemy_dino_script.h"
+#include "game/wildlife/enemy_dino_script1.h"
+#include "game/wildlife/enemy_dino_script2.h"
+#include "platform/animation/state_machine_behaviour.h"
+#include "platform/core/reflect.h"
+
+using engine::RegisterComponent;
+using engine::RegisterStateBehaviour;
+
+void RegisterGameTypes() {
+    // core
+    RegisterComponent<GameManager>();
+    RegisterComponent<GameController>();
+    RegisterComponent<Level>();
+    RegisterComponent<Player>();
+
+    // dino
+    RegisterComponent<dilo_cs>();
+    RegisterComponent<comp_cs>();
+    RegisterComponent<rex_cs>();
+    RegisterStateBehaviour<PlayerOnState>("PlayerOnState");
+    RegisterStateBehaviour<DinoJumpLift>("DinoJumpLift");
+
+    // wildlife
+    RegisterComponent<EnemyDinoScript>();
+    RegisterComponent<EnemyDinoScript1>();
+    RegisterComponent<EnemyDinoScript2>();
+
+    // camera
+
+    // flow
+    RegisterComponent<GamePlayPanel>();
+    RegisterComponent<Timer>();
+    RegisterComponent<DemoWalk>();
+
+    // menus
+    RegisterComponent<LevelSelection>();
+    RegisterComponent<DinoSelection>();
+
+    // ui
+    RegisterComponent<UIManager>();
+
+    // ads
+}
