@@ -4,42 +4,62 @@
 //   +N command   N frames after the line before
 //   # comment
 //
-// Commands: axis NAME VALUE | key NAME down|up | tap NAME | mouse 0|1 down|up | pointer X Y
-//           | click PATH | call PATH Component.Operation [ARG] | set PATH Component.field JSON
-//           | prefs KEY INT | timescale VALUE | focus lost|gained | dump FILE | log TEXT | quit
+// The commands are the verbs of app/script_verbs.cpp, one table entry each (its name, its
+// parse, its run and a payload type of its own); docs/FORMATS.md lists them. Errors name
+// the script and the line: "walk.script:12: unknown key \"Q2\"".
 #pragma once
-#include <nlohmann/json.hpp>
+#include <any>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace saurhunt {
 
-struct ScriptCommand {
-    int line = 0;
-    long long frame = 0;
-    std::string verb;
-    std::string name;     // axis / key / path / prefs key / file / text
-    std::string member;   // "Component.field" or "Component.Operation"
-    float number = 0;     // axis value, time scale, pointer x
-    float number2 = 0;    // pointer y
-    int integer = 0;      // mouse button, prefs value
-    bool flag = false;    // down / lost
-    nlohmann::json json;  // set value, call argument
-};
-
 class ScriptError : public std::runtime_error {
 public:
-    ScriptError(int line, const std::string& what)
-        : std::runtime_error("script:" + std::to_string(line) + ": " + what), line_(line) {}
+    // `source` is the script's file name ("script" when it has none).
+    ScriptError(const std::string& source, int line, const std::string& what)
+        : std::runtime_error(source + ":" + std::to_string(line) + ": " + what), line_(line) {}
     int line() const { return line_; }
 
 private:
     int line_;
 };
 
+struct ScriptVerb;
+
+struct ScriptCommand {
+    int line = 0;
+    long long frame = 0;
+    const ScriptVerb* verb = nullptr;
+    std::any payload;  // the verb's own arguments, e.g. AxisArgs for "axis"
+
+    const std::string& name() const;
+    template <class Args>
+    const Args& args() const {
+        return std::any_cast<const Args&>(payload);
+    }
+};
+
+// The words after a verb, read one at a time; every failure is a ScriptError at the line.
+class ScriptArgs {
+public:
+    ScriptArgs(std::string rest, const std::string& source, int line);
+
+    std::string Word();      // the next word, "" at the end
+    std::string LastWord();  // the last word (the rest keeps what was before it)
+    std::string Rest();      // everything left, trimmed
+    bool AtEnd() const { return rest_.empty(); }
+    [[noreturn]] void Fail(const std::string& message) const;
+
+private:
+    std::string rest_;
+    const std::string& source_;
+    int line_;
+};
+
 // Parses a whole script; throws ScriptError at the first bad line. Commands come back in
 // frame order (lines at the same frame keep their order).
-std::vector<ScriptCommand> ParseScript(const std::string& text);
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& source = "script");
 
 }  // namespace saurhunt

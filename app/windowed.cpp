@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/frame_loop.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -59,24 +60,53 @@ std::optional<std::string> WindowedRun::Open(engine::World& world, const Options
     return std::nullopt;
 }
 
-std::optional<std::string> WindowedRun::Run(engine::World& world, const Options& options,
-                                            const std::function<bool()>& stop) {
+namespace {
+
+// A window's frames: real frame times (the world caps a long one: a stall, a breakpoint),
+// shown when done, paced to the display's refresh or to --max-fps. Closing the window quits
+// the game like any other quit. A screenshot run uses the fixed --dt instead, so its
+// picture repeats exactly, and keeps its last frame unshown for reading back.
+class WindowClock final : public FrameClock {
+public:
+    WindowClock(engine::SdlWindow& window, const Options& options)
+        : window_(window), shot_(WindowedRun::IsScreenshotRun(options)), fixedDt_(options.dt) {
+        int fps = options.maxFps > 0 ? options.maxFps : (window.vsyncOn() || shot_ ? 0 : kDefaultFps);
+        minFrame_ = fps > 0 ? 1.0 / fps : 0.0;
+        last_ = engine::SdlWindow::Seconds();
+    }
+
+    float FrameTime() override {
+        start_ = engine::SdlWindow::Seconds();
+        float dt = shot_ ? fixedDt_ : static_cast<float>(start_ - last_);
+        last_ = start_;
+        return dt;
+    }
+
+    void FrameDone(bool last) override {
+        if (window_.closeRequested()) engine::Application::Quit();
+        if (shot_ && last) return;
+        window_.Present();
+        if (minFrame_ > 0) engine::SdlWindow::Sleep(minFrame_ - (engine::SdlWindow::Seconds() - start_));
+    }
+
+private:
+    // Without vsync a window would take a whole core drawing frames nobody sees.
+    static constexpr int kDefaultFps = 60;
+    engine::SdlWindow& window_;
+    bool shot_;
+    float fixedDt_;
+    double minFrame_ = 0;
+    double last_ = 0, start_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> WindowedRun::Run(engine::World& world, const Options& options) {
     bool shot = IsScreenshotRun(options);
     // A screenshot is of frame N (default: the first); a window runs until closed.
     long long frames = options.frames >= 0 ? options.frames : (shot ? 1 : -1);
-    double minFrame = options.maxFps > 0 ? 1.0 / options.maxFps : 0.0;
-    double last = engine::SdlWindow::Seconds();
-    for (long long f = 0; frames < 0 || f < frames; ++f) {
-        double start = engine::SdlWindow::Seconds();
-        // Real frame time; the world caps a long one (a stall, a breakpoint).
-        float dt = shot ? options.dt : static_cast<float>(start - last);
-        last = start;
-        world.Step(dt);
-        if (stop() || engine::Application::quitRequested() || window_->closeRequested()) break;
-        // The last frame of a screenshot run is read before anything replaces it.
-        if (!(shot && f + 1 == frames)) window_->Present();
-        if (minFrame > 0) engine::SdlWindow::Sleep(minFrame - (engine::SdlWindow::Seconds() - start));
-    }
+    WindowClock clock(*window_, options);
+    RunFrames(world, frames, clock);
     if (shot) {
         auto& render = world.GetSystem<engine::RenderSystem>();
         std::vector<uint8_t> rgba;

@@ -2,7 +2,6 @@
 // renderer on it, and the frame loop with real frame times. Everything else (options,
 // script, saved progress, scene, dump) is shared with headless runs in the runner.
 #pragma once
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,10 +26,9 @@ public:
     // Opens the window and sets up rendering on it; before the first scene loads, so that
     // the scene sees the real screen size.
     std::optional<std::string> Open(engine::World& world, const Options& options);
-    // Runs frames until the window closes, the game quits, `stop` says so or the frame
-    // count is reached; then writes the screenshot if one was asked for.
-    std::optional<std::string> Run(engine::World& world, const Options& options,
-                                   const std::function<bool()>& stop);
+    // Runs frames until the window closes, the game quits or the frame count is reached;
+    // then writes the screenshot if one was asked for.
+    std::optional<std::string> Run(engine::World& world, const Options& options);
 
     // Screenshot runs use a fixed frame time and a memory save, so they repeat exactly.
     static bool IsScreenshotRun(const Options& options) { return !options.screenshot.empty(); }

@@ -39,6 +39,7 @@ struct SdlWindow::Impl {
     SDL_GLContext context = nullptr;
     SdlInput input;
     bool closeRequested = false;
+    bool vsyncOn = false;
     bool resized = false;
     bool fullscreen = false;
     bool ownsVideo = false;
@@ -112,9 +113,10 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     // Adaptive vsync where the driver has it, else plain vsync; off when not wanted.
     if (s.vsync) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        impl_->vsyncOn = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     } else {
         SDL_GL_SetSwapInterval(0);
+        impl_->vsyncOn = false;
     }
     impl_->fullscreen = s.fullscreen;
     impl_->closeRequested = false;
@@ -145,6 +147,10 @@ bool SdlWindow::isOpen() const {
 }
 bool SdlWindow::closeRequested() const {
     return impl_->closeRequested;
+}
+
+bool SdlWindow::vsyncOn() const {
+    return impl_ && impl_->vsyncOn;
 }
 
 void SdlWindow::PumpEvents(World& world) {

@@ -41,6 +41,8 @@ public:
     void PumpEvents(World& world);
     // The window was closed (or the system asked the game to end).
     bool closeRequested() const;
+    // True when presenting waits for the display's refresh (asked for and granted).
+    bool vsyncOn() const;
     // True once after the drawable changed size, with its new size in pixels.
     bool TakeResize(int& width, int& height);
     void DrawableSize(int& width, int& height) const;

@@ -130,14 +130,26 @@ TEST_P(RunnerFailTest, StopsWithAClearMessageAndNonZeroStatus) {
     EXPECT_NE(err.find(GetParam().message), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunnerFailTest,
-                         ::testing::Values(FailCase{"NoSuchScene", nullptr, "no scene named \"NoSuchScene\""},
-                                           FailCase{"EngineCheck", "@0 fly\n",
-                                                    "script:1: unknown command \"fly\""},
-                                           FailCase{"EngineCheck", "@1 call /Nowhere Timer.Start\n",
-                                                    "script:1: no object at /Nowhere"},
-                                           FailCase{"EngineCheck", "@1 set /Root Transform.localScale 3\n",
-                                                    "script:1: object /Root: field Transform.localScale: "
-                                                    "expected an array of 3 numbers"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerFailTest,
+    ::testing::Values(FailCase{"NoSuchScene", nullptr, "no scene named \"NoSuchScene\""},
+                      FailCase{"EngineCheck", "@0 fly\n", "s.txt:1: unknown command \"fly\""},
+                      FailCase{"EngineCheck", "@1 call /Nowhere Timer.Start\n",
+                               "s.txt:1: no object at /Nowhere"},
+                      FailCase{"EngineCheck", "@0 log a\n@1 set /Root Transform.localScale 3\n",
+                               "s.txt:2: object /Root: field Transform.localScale: "
+                               "expected an array of 3 numbers"},
+                      FailCase{"EngineCheck", "@0 log a\n@2 dump /no/such/folder/d.json\n",
+                               "s.txt:2: cannot write the dump to /no/such/folder/d.json: "
+                               "No such file or directory"}));
+
+TEST(RunnerTest, AMissingSceneListsTheScenesThereAre) {
+    testing::internal::CaptureStderr();
+    int rc = RunWith({"--headless", "--scene", "Nope", "--frames", "1"});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("the scenes are: "), std::string::npos) << err;
+    EXPECT_NE(err.find("EngineCheck"), std::string::npos) << err;
+}
 
 }  // namespace

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/script_verbs.h"
+
+using saurhunt::AxisArgs;
+using saurhunt::LogArgs;
+using saurhunt::MemberArgs;
 using saurhunt::ParseScript;
 using saurhunt::ScriptError;
 
@@ -21,15 +26,16 @@ TEST(ScriptParse, FramesAreAbsoluteOrRelativeToTheLineBefore) {
     ASSERT_EQ(cmds.size(), 6u);
     // Sorted by frame, lines at the same frame keep their order.
     EXPECT_EQ(cmds[0].frame, 2);
-    EXPECT_EQ(cmds[0].member, "GameManager.selectedGun");
-    EXPECT_EQ(cmds[0].json, 2);
-    EXPECT_EQ(cmds[1].verb, "call");
-    EXPECT_EQ(cmds[2].name, "hello world");
+    EXPECT_EQ(cmds[0].args<MemberArgs>().component, "GameManager");
+    EXPECT_EQ(cmds[0].args<MemberArgs>().member, "selectedGun");
+    EXPECT_EQ(cmds[0].args<MemberArgs>().value, 2);
+    EXPECT_EQ(cmds[1].name(), "call");
+    EXPECT_EQ(cmds[2].args<LogArgs>().text, "hello world");
     EXPECT_EQ(cmds[3].frame, 10);
     EXPECT_EQ(cmds[4].frame, 15);
     EXPECT_EQ(cmds[5].frame, 15);
-    EXPECT_EQ(cmds[5].name, "Mouse X");
-    EXPECT_FLOAT_EQ(cmds[5].number, -0.5f);
+    EXPECT_EQ(cmds[5].args<AxisArgs>().axis, "Mouse X");
+    EXPECT_FLOAT_EQ(cmds[5].args<AxisArgs>().value, -0.5f);
 }
 
 struct BadLine {
@@ -50,20 +56,31 @@ TEST_P(ScriptErrorTest, NamesTheLineAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrorTest,
-    ::testing::Values(BadLine{"@0 jump\n", "script:1: unknown command \"jump\""},
-                      BadLine{"# c\n\n10 quit\n",
-                              "script:3: a line starts with @FRAME or +FRAMES, got \"10\""},
-                      BadLine{"@x quit\n", "script:1: a line starts with @FRAME or +FRAMES, got \"@x\""},
-                      BadLine{"@0 key Q2 down\n", "script:1: unknown key \"Q2\""},
-                      BadLine{"@0 key W sideways\n", "script:1: usage: key NAME down|up"},
-                      BadLine{"@0 axis Horizontal fast\n", "script:1: usage: axis NAME VALUE (a number)"},
-                      BadLine{"@0 mouse 4 down\n", "script:1: mouse button must be 0, 1 or 2"},
-                      BadLine{"@0 set /A B.c {bad\n", "script:1: not valid JSON: {bad"},
-                      BadLine{"@0 set /A field 1\n", "script:1: expected Component.field, got \"field\""},
-                      BadLine{"@0 click Canvas/Button\n", "script:1: usage: click /PATH"},
-                      BadLine{"@0 prefs COINS lots\n", "script:1: usage: prefs KEY INT"},
-                      BadLine{"@0 timescale -1\n", "script:1: usage: timescale VALUE (0 or more)"},
-                      BadLine{"@0 quit now\n", "script:1: unexpected \"now\" after quit"},
-                      BadLine{"@5\n", "script:1: missing command after the frame"}));
+    ::testing::Values(
+        BadLine{"@0 jump\n", "script:1: unknown command \"jump\""},
+        BadLine{"# c\n\n10 quit\n", "script:3: a line starts with @FRAME or +FRAMES, got \"10\""},
+        BadLine{"@x quit\n", "script:1: a line starts with @FRAME or +FRAMES, got \"@x\""},
+        BadLine{"@0 key Q2 down\n", "script:1: unknown key \"Q2\""},
+        BadLine{"@0 key W sideways\n", "script:1: usage: key NAME down|up"},
+        BadLine{"@0 axis Horizontal fast\n", "script:1: usage: axis NAME VALUE (a number)"},
+        BadLine{"@0 mouse 4 down\n", "script:1: mouse button must be 0, 1 or 2"},
+        BadLine{"@0 set /A B.c {bad\n", "script:1: not valid JSON: {bad"},
+        BadLine{"@0 set /A field 1\n", "script:1: expected Component.field, got \"field\""},
+        BadLine{"@0 click Canvas/Button\n", "script:1: usage: click /PATH"},
+        BadLine{"@0 prefs COINS lots\n", "script:1: usage: prefs KEY INT"},
+        BadLine{"@0 timescale -1\n", "script:1: usage: timescale VALUE (0 or more)"},
+        BadLine{"@0 quit now\n", "script:1: unexpected \"now\" after quit"},
+        BadLine{"@5\n", "script:1: missing command after the frame"},
+        BadLine{"@0 prefs \xff\xfe 1\n", "script:1: prefs key \"\\xff\\xfe\" is not printable text (UTF-8)"},
+        BadLine{"@0 fl\x01y\n", "script:1: unknown command \"fl\\x01y\""}));
+
+TEST(ScriptParse, ErrorsNameTheScriptFile) {
+    try {
+        ParseScript("@0 quit\n@1 fly\n", "walk.script");
+        FAIL() << "expected an error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "walk.script:2: unknown command \"fly\"");
+    }
+}
 
 }  // namespace

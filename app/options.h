@@ -1,0 +1,36 @@
+// The command line of a run: its options, read from the arguments.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace saurhunt {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::string scene;        // empty: the first scene of the build list
+    long long frames = -1;    // -1: until quit (headless: 600)
+    float dt = 1.0f / 60.0f;  // headless frame time
+    uint32_t seed = 1;
+    bool seedGiven = false;
+    std::string saveDir;  // empty: the default save folder
+    std::string script;
+    std::string dump;
+    std::string log;
+    std::string screenshot;
+    std::string assets;  // empty: the built-in assets folder
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;  // windowed runs: wait for the display's refresh
+    int maxFps = 0;     // windowed runs: frames per second at most (0: the display's rate, else 60)
+};
+
+// Fills `out` from the command line; returns a message naming the bad option, if any.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+std::string UsageText();
+
+}  // namespace saurhunt
