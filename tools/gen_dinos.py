@@ -1062,16 +1062,9 @@ def template(s):
 def hud():
     dinos = [("/Dilo", "dilo_cs"), ("/Comp", "comp_cs"), ("/Rex", "rex_cs")]
 
-    def bind(handler, checked=True):
-        # Every dinosaur gets the press; only the active one acts on it. Handlers that are not
-        # written yet are bound without a class, so the file loads before they exist.
-        out = []
-        for path, cls in dinos:
-            b = {"target": path, "handler": handler}
-            if checked:
-                b["component"] = cls
-            out.append(b)
-        return out
+    def bind(handler):
+        # Every dinosaur gets the press; only the active one acts on it.
+        return [{"target": path, "component": cls, "handler": handler} for path, cls in dinos]
 
     def bar(name, y, height, track, color, fill_name):
         # The track shows where the bar has emptied; the fill is what the dinosaurs set.
@@ -1115,11 +1108,12 @@ def hud():
             bar("SprintBack", -72, 14, [0.22, 0.18, 0.04, 0.95], [0.95, 0.8, 0.2, 1], "SprintBar"),
             prey,
             button("AttackButton", [-105, 200], [130, 130], [0.75, 0.16, 0.14, 0.9], "ATTACK",
-                   bind("PlayerAttack", False), 24),
-            button("EatButton", [-105, 200], [130, 130], [0.22, 0.6, 0.22, 0.9], "EAT", bind("PlayerEat", False)),
-            button("PickButton", [-105, 340], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", []),
+                   bind("PlayerAttack"), 24),
+            button("EatButton", [-105, 200], [130, 130], [0.22, 0.6, 0.22, 0.9], "EAT", bind("PlayerEat")),
+            # Ends eating; the dinosaurs only ever hide it.
+            button("PickButton", [-105, 340], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", bind("PlayerEatFinish")),
             button("FightButton", [-105, 465], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
-                   bind("myAttack", False), 22),
+                   bind("myAttack"), 22),
             {"name": "RunButton", "components": [ui_rect([1, 0], [-135, 65], [210, 80])], "children": [
                 run_face("RunButtonGreen", [0.18, 0.58, 0.24, 0.95]),
                 # Lies over the green face while running is on; either face toggles.

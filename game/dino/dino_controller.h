@@ -9,15 +9,22 @@
 //   each frame  input to movement and animator parameters (Update);
 //   each fixed step and on contact   leaning, small turns, the jump's "Onground" (FixedUpdate,
 //               OnCollisionEnter);
+//   on trigger entry   damage from enemy dinosaurs' "enemyDinos" volumes;
 //   after animation   bending of spine, neck, head, jaw, arms and tail on top of the
 //               freshly animated pose (LateUpdate).
+// The class's code is split by concern: wiring and lifecycle (dino_controller.cpp),
+// locomotion (_locomotion.cpp), posing (_posing.cpp), hunting and vitals (_hunting.cpp);
+// the decisions themselves are pure functions in DinoRules and DinoHuntRules.
 // Inactive dinosaurs never run, and their button handlers do nothing: the HUD binds its
 // buttons to all three and only the active one acts.
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/dino/dino_bone.h"
+#include "game/dino/dino_input.h"
 #include "game/dino/dino_rules.h"
 #include "game/dino/dino_species.h"
 #include "platform/animation/animator.h"
@@ -43,68 +50,85 @@ struct DinoRayHit {
 class DinoController : public engine::Component {
 public:
     // --- scene-wired references --------------------------------------------------------
-    engine::Handle<engine::GameObject> EnemyHealthBarShow;
-    engine::Handle<engine::Image> EnemyHealthBar;
-    engine::Handle<engine::Image> myHealthBar;
-    engine::Handle<engine::Image> mySprintBar;
-    engine::Handle<engine::GameObject> EatButtonActive;
-    engine::Handle<engine::GameObject> AttackButtonActive;
-    engine::Handle<engine::GameObject> PickButtonActive;
-    engine::Handle<engine::GameObject> RunButtonGreen;
-    engine::Handle<engine::GameObject> RunButtonRed;
-    engine::Handle<engine::GameObject> Cube;
-    engine::Handle<engine::GameObject> Cube2;
-    std::vector<std::string> AttackNames;
+    engine::Handle<engine::GameObject>
+        EnemyHealthBarShow;                              // prey panel: shown while a prey is locked and near
+    engine::Handle<engine::Image> EnemyHealthBar;        // prey bar: drains while the dinosaur eats
+    engine::Handle<engine::Image> myHealthBar;           // the dinosaur's health, 0..1
+    engine::Handle<engine::Image> mySprintBar;           // the sprint reserve, 0..1
+    engine::Handle<engine::GameObject> EatButtonActive;  // HUD eat button
+    engine::Handle<engine::GameObject> AttackButtonActive;  // HUD attack button
+    engine::Handle<engine::GameObject> PickButtonActive;    // HUD pick button (code only hides it)
+    engine::Handle<engine::GameObject> RunButtonGreen;      // run face while running is off (stays shown)
+    engine::Handle<engine::GameObject> RunButtonRed;        // run face while running is on
+    engine::Handle<engine::GameObject> Cube;                // origin of the forward, left, right target rays
+    engine::Handle<engine::GameObject> Cube2;               // origin of the six slanted target rays
+    std::vector<std::string> AttackNames;                   // the two attack bools (entries 0 and 1)
     // Species with skins: the skins by dinosaur-selection index, and the body whose
     // material takes the chosen one.
     std::vector<std::shared_ptr<engine::Texture2D>> skin;
     engine::Handle<engine::Renderer> rend;
 
-    // --- bones, found at creation (as far as the species has them) -----------------------
-    engine::Handle<engine::Transform> Spine0, Spine1, Spine2, Spine3, Spine4, Spine5;
-    engine::Handle<engine::Transform> Neck0, Neck1, Neck2, Neck3;
-    engine::Handle<engine::Transform> Head, Jaw;
-    engine::Handle<engine::Transform> Tail0, Tail1, Tail2, Tail3, Tail4, Tail5, Tail6, Tail7, Tail8, Tail9,
-        Tail10, Tail11;
-    engine::Handle<engine::Transform> Arm1, Arm2;
+    // --- bones, found at creation (as far as the species has them), indexed by DinoBone ---
+    std::array<engine::Handle<engine::Transform>, kDinoBoneCount> bones;
 
     // --- components found at creation --------------------------------------------------
     engine::Handle<engine::Animator> anim;
     engine::Handle<engine::AudioSource> source;
 
     // --- controller state --------------------------------------------------------------
-    engine::Handle<engine::GameObject> Target;
-    bool isEnemykilled = false;
-    bool Attack2 = false;
-    bool healthBarMinus = false;
-    bool attackNow = false;
-    bool CpiZero = false;
-    float timer = 0;
-    bool makePlayerEat = false;
-    bool dinoatack = false;
-    DinoRayHit hitInfo;
-    bool makePlayerRun = false;
-    int runCounter = 0;
-    bool makePlayerJump = false;
-    float reSetCounter = 0;
-    float animcount = 0;
-    bool soundplayed = false;
-    float Scale = 0;
-    float turn = 0, pitch = 0, pitch2 = 0, open = 0, balance = 0, temp = 0;
-    bool reset = false;
+    engine::Handle<engine::GameObject> Target;  // the locked prey; none once it is destroyed
+    bool isEnemykilled = false;                 // the locked prey is dead and waits to be eaten
+    bool Attack2 = false;                       // an attack was ordered; the next frame carries it out
+    bool healthBarMinus = false;                // eating may drain the prey bar
+    bool attackNow = false;                     // a new attack may be ordered
+    bool CpiZero = false;                       // facing lock after an attack order runs (2 s)
+    float timer = 0;                            // seconds left of the facing lock
+    bool makePlayerEat = false;                 // the eat animation is requested ("Idle" 5)
+    bool dinoatack = false;                     // second attack running (locked for 0.5 s)
+    DinoRayHit hitInfo;                         // the last target ray's hit
+    bool makePlayerRun = false;                 // running is switched on
+    int runCounter = 0;                         // run toggle, 0 or 1
+    bool makePlayerJump = false;                // a jump was requested and has not started yet
+    float reSetCounter = 0;                     // seconds spent tipped over, summed across spells
+    float animcount = 0;                        // frame (of 30) within the current state's cycle
+    bool soundplayed = false;                   // latch of the frame-triggered pitch change
+    float Scale = 0;                            // the dinosaur's scale, read each physics step
+    float turn = 0;                             // sideways bend of the spine and neck, degrees
+    float pitch = 0;                            // nod of the head and front spine, degrees
+    float pitch2 = 0;                           // look control's raise of the neck (0 or below), degrees
+    float open = 0;                             // jaw opening, degrees (0 closed, -40 wide)
+    float balance = 0;                          // tail swing from leaning, degrees
+    float temp = 0;                             // spine bend that counters the tail, degrees
+    bool reset = false;                         // a state that returns the look control to rest plays
 
     // --- operations --------------------------------------------------------------------
     // Run button: toggles running.
     void PlayerRun();
     // Jump button (species that jump by button).
     void PlayerJump();
-    // The sprint step; called by the frame step only.
+    // Attack button: orders a kill of the locked prey.
+    void PlayerAttack();
+    // Second attack, aimed at enemy dinosaurs (fight button).
+    void myAttack();
+    // Eat button: the eat animation, and eating when the prey panel is shown.
+    void PlayerEat();
+    // Ends eating.
+    void PlayerEatFinish();
+    // Steps of the frame that the game names; called by the frame step only.
+    void playerHealthBar();
     void runPower();
+    void TargetCheck();
+    void CpiZeroCheck();
+
+    // Timed sequences of 0.5 s of game time.
+    engine::Sequence waitFor();
+    engine::Sequence AnimalAttackWait();
+    engine::Sequence attackwait();
 
     const DinoSpecies& species() const { return species_; }
     // The bone field for `bone` (empty for bones the species lacks).
-    engine::Handle<engine::Transform>& Bone(DinoBone bone);
-    const engine::Handle<engine::Transform>& Bone(DinoBone bone) const;
+    engine::Handle<engine::Transform>& Bone(DinoBone bone) { return bones[Index(bone)]; }
+    const engine::Handle<engine::Transform>& Bone(DinoBone bone) const { return bones[Index(bone)]; }
     // The class's own shared flags.
     bool& PlayerEatingAnimalFlag() { return *eatingFlag_; }
     bool& AttackingFlag() { return *attackingFlag_; }
@@ -116,6 +140,7 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
 protected:
     DinoController(const DinoSpecies& species, bool& playerEatingAnimal, bool& attacking,
@@ -127,28 +152,43 @@ protected:
     static void ReflectSpecies(engine::TypeBuilder<T>& t, const DinoSpecies& species);
 
 private:
-    // Steps of the frame, in their order.
-    void Move(const DinoInput& in);
-    void UprightRecovery(float dt);
-    void StateAndJump(const DinoInput& in, const AnimView& view);
-    void ChooseIdle(const DinoInput& in);
-    void PosingInputs(const DinoInput& in, const AnimView& view);
-    void FrameCounterAndPitch(const AnimView& view);
-
+    // --- wiring and lifecycle (dino_controller.cpp) ---
+    void FindBones();
+    void ResetHud();
+    void ResetHuntFlags();
     void ApplySkin();
     void ReportUnwired() const;
     // The GameManager's selectedGun names this species.
     bool IsSelectedSpecies() const;
     // Handlers run only on the active dinosaur.
     bool Acting() const { return isActiveAndEnabled(); }
+    float Fill(const engine::Handle<engine::Image>& image, float missing) const;
+
+    // --- locomotion (dino_controller_locomotion.cpp) ---
+    void Move();
+    void UprightRecovery();
+    void StateAndJump(const AnimView& view);
+    void ChooseIdle();
+    void FrameCounterAndPitch(const AnimView& view);
+
+    // --- posing (dino_controller_posing.cpp) ---
+    void PosingInputs(const AnimView& view);
     DinoPose PoseValues() const;
     void SetPoseValues(const DinoPose& pose);
-    float Fill(const engine::Handle<engine::Image>& image, float missing) const;
+
+    // --- hunting and vitals (dino_controller_hunting.cpp) ---
+    void ReleaseVanishedKill();
+    void EatingProgress();
+    void CarryOutAttack();
+    void FaceTarget();
+    void RaiseAttackBool(size_t entry, bool on);
 
     const DinoSpecies& species_;
     bool* eatingFlag_;
     bool* attackingFlag_;
     bool* runningFlag_;
+    // This frame's input, read once at the top of the frame step.
+    DinoInput input_;
 };
 
 // --- reflection of the species classes ---------------------------------------------------
@@ -159,7 +199,6 @@ template <class T, class V>
 void Field(engine::TypeBuilder<T>& t, const std::string& name, V DinoController::*member) {
     t.template Field<V>(name, static_cast<V T::*>(member));
 }
-const char* BoneName(DinoBone bone);
 engine::Json EncodeRayHit(const DinoRayHit& hit);
 }  // namespace dino_detail
 
@@ -184,14 +223,13 @@ void DinoController::ReflectSpecies(engine::TypeBuilder<T>& t, const DinoSpecies
         Field(t, "rend", &C::rend);
     }
     // Bones in the order of their fields: spine, neck, head, jaw, tail, arms.
-    for (int b = 0; b < static_cast<int>(DinoBone::Count); ++b) {
+    for (size_t b = 0; b < kDinoBoneCount; ++b) {
         const DinoBone bone = static_cast<DinoBone>(b);
         bool has = false;
         for (const auto& p : s.bonePaths) has = has || p.bone == bone;
         if (!has) continue;
-        const DinoBone captured = bone;
-        t.template Property<engine::Handle<engine::Transform>>(
-            BoneName(bone), [captured](const T& c) { return c.Bone(captured); });
+        t.template Property<engine::Handle<engine::Transform>>(DinoBoneName(bone),
+                                                               [bone](const T& c) { return c.Bone(bone); });
     }
     t.template Property<engine::Handle<engine::Animator>>("anim", [](const T& c) { return c.anim; });
     t.template Property<engine::Handle<engine::AudioSource>>("source", [](const T& c) { return c.source; });
@@ -222,7 +260,14 @@ void DinoController::ReflectSpecies(engine::TypeBuilder<T>& t, const DinoSpecies
 
     t.Method("PlayerRun", static_cast<void (T::*)()>(&C::PlayerRun));
     if (s.jump == JumpKind::Button) t.Method("PlayerJump", static_cast<void (T::*)()>(&C::PlayerJump));
+    t.Method("PlayerAttack", static_cast<void (T::*)()>(&C::PlayerAttack));
+    t.Method("myAttack", static_cast<void (T::*)()>(&C::myAttack));
+    t.Method("PlayerEat", static_cast<void (T::*)()>(&C::PlayerEat));
+    t.Method("PlayerEatFinish", static_cast<void (T::*)()>(&C::PlayerEatFinish));
+    t.Method("playerHealthBar", static_cast<void (T::*)()>(&C::playerHealthBar));
     t.Method("runPower", static_cast<void (T::*)()>(&C::runPower));
+    t.Method("TargetCheck", static_cast<void (T::*)()>(&C::TargetCheck));
+    t.Method("CpiZeroCheck", static_cast<void (T::*)()>(&C::CpiZeroCheck));
 
     t.Static("PlayerEatingAnimal", &T::PlayerEatingAnimal);
     t.Static("attacking", &T::attacking);

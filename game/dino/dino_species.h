@@ -7,38 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/dino/dino_bone.h"
 #include "platform/input/input.h"
-
-// Every bone a player dinosaur can have; each species uses a subset.
-enum class DinoBone {
-    Spine0,
-    Spine1,
-    Spine2,
-    Spine3,
-    Spine4,
-    Spine5,
-    Neck0,
-    Neck1,
-    Neck2,
-    Neck3,
-    Head,
-    Jaw,
-    Tail0,
-    Tail1,
-    Tail2,
-    Tail3,
-    Tail4,
-    Tail5,
-    Tail6,
-    Tail7,
-    Tail8,
-    Tail9,
-    Tail10,
-    Tail11,
-    Arm1,
-    Arm2,
-    Count
-};
 
 // Where a bone is found at creation: a path below the controller's object, or the name of
 // a child of another bone found before it.

@@ -227,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, FrameParameters, ::testing::ValuesIn(kParamCases)
 TEST_F(ControllerTest, TheGameOverFlagIsRaisedEveryFrameWhileDeadAndNeverLowered) {
     SmallDino d = Make(Kind::Comp);
     Frames(1);
-    d.health->SetFillAmount(0.01f);
+    // An empty bar: regeneration runs first in the frame but stays below 0.01 for a while.
+    d.health->SetFillAmount(0);
     Frames(1);
     EXPECT_TRUE(GamePlayPanel::GameOver);
     GamePlayPanel::GameOver = false;  // the gameplay panel resets it
