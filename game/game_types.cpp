@@ -2,6 +2,9 @@
 // here, under its subsystem.
 #include "game/game_types.h"
 
+#include "game/camera/atmo_xfade.h"
+#include "game/camera/follow_controller.h"
+#include "game/camera/smooth_follow_camera.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level.h"
@@ -46,6 +49,9 @@ void RegisterGameTypes() {
     RegisterComponent<EnemyDinoScript2>();
 
     // camera
+    RegisterComponent<SmoothFollowCamera>();
+    RegisterComponent<FollowController>();
+    RegisterComponent<AtmoXfade>();
 
     // flow
     RegisterComponent<GamePlayPanel>();
