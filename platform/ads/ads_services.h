@@ -1,0 +1,55 @@
+// The ad services of a run: the backend behind the two networks, the main-loop executor's
+// queue, and the ads section of the dump.
+//
+// Each frame (after the components' Update hooks and the timed sequences) the actions queued with MainLoopExecutor
+// in earlier frames run, then the backend delivers what is due. So an action queued from a
+// network's thread during frame N runs on the main loop in frame N + 1.
+//
+// The backend is the local test network unless one is installed (a phone build installs its
+// real networks at start-up). The test network reads its behaviour from the ad settings file
+// (default "ads/test_network.json"); a damaged or missing file is reported in one log line
+// and the run plays on without ads.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ads/ads_backend.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+class TestAdNetwork;
+
+class AdsServices final : public System {
+public:
+    static AdsServices& Current() { return World::Current().GetSystem<AdsServices>(); }
+
+    AdsServices();
+    ~AdsServices() override;
+
+    int Order() const override { return 50; }
+    void Animate(float dt) override;
+    void Dump(Json& out) const override;
+
+    AdMobNetwork& AdMob();
+    VendraAdsNetwork& Vendra();
+    // Replaces the backend (before the first ad call).
+    void Install(std::unique_ptr<AdsBackend> backend);
+    // The local test network when it is the backend (scripts and tests steer it), else none.
+    TestAdNetwork* testNetwork();
+
+    // The settings file the test network reads when it is first needed (an assets path).
+    static inline std::string settingsPath = "ads/test_network.json";
+
+    // The game reports each reward it paid, for the dump.
+    void CountRewardHandedOver() { ++rewardsHandedOver_; }
+    int rewardsHandedOver() const { return rewardsHandedOver_; }
+
+private:
+    AdsBackend& Backend();
+
+    std::unique_ptr<AdsBackend> backend_;
+    int rewardsHandedOver_ = 0;
+};
+
+}  // namespace engine

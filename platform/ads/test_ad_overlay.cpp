@@ -1,0 +1,194 @@
+#include "platform/ads/test_ad_overlay.h"
+
+#include <cmath>
+
+#include "platform/ads/test_ad_network.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kFile = "<test ad overlay>";
+
+// An element with anchors, pivot, size and offset in canvas units.
+Json Element(const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
+             Vector2 position, Json components, Json children = Json::array(), bool active = true) {
+    Json comps = Json::array();
+    comps.push_back({{"type", "RectTransform"},
+                     {"anchorMin", {anchorMin.x, anchorMin.y}},
+                     {"anchorMax", {anchorMax.x, anchorMax.y}},
+                     {"pivot", {pivot.x, pivot.y}},
+                     {"sizeDelta", {size.x, size.y}},
+                     {"anchoredPosition", {position.x, position.y}}});
+    for (auto& c : components) comps.push_back(c);
+    return {{"name", name}, {"active", active}, {"components", comps}, {"children", children}};
+}
+
+Json Stretch(const std::string& name, Json components, Json children = Json::array()) {
+    return Element(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, std::move(components), std::move(children));
+}
+
+Json Panel(const char* colour, bool raycast = true) {
+    return {{"type", "Image"}, {"color", colour}, {"raycastTarget", raycast}};
+}
+
+Json Label(const std::string& text, int size, const char* colour, const char* alignment = "MiddleCenter",
+           bool bold = false) {
+    return {{"type", "Text"},      {"text", text},           {"fontSize", size},
+            {"color", colour},     {"alignment", alignment}, {"fontStyle", bold ? "Bold" : "Normal"},
+            {"raycastTarget", false}};
+}
+
+// A labelled button; its click is wired in code after the tree is built.
+Json ButtonEntry(const std::string& name, const std::string& text, Vector2 anchor, Vector2 size, Vector2 position,
+                 const char* colour) {
+    return Element(name, anchor, anchor, anchor, size, position, {Panel(colour), {{"type", "Button"}}},
+                   {Stretch("Label", {Label(text, 22, "#ffffff", "MiddleCenter", true)})});
+}
+
+Vector2 AnchorPoint(AdAnchor a) {
+    switch (a) {
+        case AdAnchor::TopLeft: return {0, 1};
+        case AdAnchor::TopCenter: return {0.5f, 1};
+        case AdAnchor::TopRight: return {1, 1};
+        case AdAnchor::BottomLeft: return {0, 0};
+        case AdAnchor::BottomCenter: return {0.5f, 0};
+        case AdAnchor::BottomRight: return {1, 0};
+        case AdAnchor::Center: return {0.5f, 0.5f};
+    }
+    return {0.5f, 1};
+}
+
+GameObject* Child(GameObject& parent, const std::string& path) {
+    Transform* t = parent.transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+void SetText(GameObject& parent, const std::string& path, const std::string& text) {
+    if (GameObject* go = Child(parent, path))
+        if (Text* t = go->GetComponent<Text>()) t->text = text;
+}
+
+void SetActive(GameObject& parent, const std::string& path, bool on) {
+    if (GameObject* go = Child(parent, path))
+        if (go->activeSelf() != on) go->SetActive(on);
+}
+
+void OnClick(GameObject& parent, const std::string& path, std::function<void()> action) {
+    if (GameObject* go = Child(parent, path))
+        if (Button* b = go->GetComponent<Button>()) b->onClick.AddListener([action](const MessageArg&) { action(); });
+}
+
+}  // namespace
+
+GameObject* TestAdOverlay::Root() {
+    if (GameObject* root = root_.Get()) return root;
+    World& world = World::Current();
+    Json entry = {{"name", "TestAdOverlay"},
+                  {"components",
+                   {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}, {"matchWidthOrHeight", 0.5f},
+                     {"sortingOrder", kSortingOrder}},
+                    {{"type", "RectTransform"}}}},
+                  {"children", Json::array()}};
+    GameObject* root = world.InstantiateTree(entry, kFile, nullptr, nullptr);
+    world.DontDestroyOnLoad(root);
+    root_ = root;
+    return root;
+}
+
+void TestAdOverlay::Sync() {
+    bool anything = !network_.banners().empty() || network_.Showing();
+    if (!anything && !root_.Get()) return;
+    GameObject* root = Root();
+    SyncBanners(*root);
+    SyncFullScreen(*root);
+}
+
+void TestAdOverlay::SyncBanners(GameObject& root) {
+    World& world = World::Current();
+    for (auto it = banners_.begin(); it != banners_.end();) {
+        if (!network_.banners().count(it->first)) {
+            if (GameObject* go = it->second.Get()) world.Destroy(go);
+            it = banners_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [handle, b] : network_.banners()) {
+        if (banners_.count(handle)) continue;
+        Vector2 a = AnchorPoint(b.anchor);
+        Vector2 anchorMin = b.fullWidth ? Vector2{0, a.y} : a;
+        Vector2 anchorMax = b.fullWidth ? Vector2{1, a.y} : a;
+        Vector2 size{b.fullWidth ? 0.0f : static_cast<float>(b.width), static_cast<float>(b.height)};
+        std::string sizeText = b.fullWidth ? "full width" : std::to_string(b.width) + " x " + std::to_string(b.height);
+        bool tall = b.height >= 100;
+        Json banner = Element(
+            "Banner " + std::to_string(handle), anchorMin, anchorMax, a, size, {0, 0},
+            {Panel("#f4efe1"), {{"type", "Button"}}},
+            {Element("Border", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-4, -4}, {0, 0}, {Panel("#fffaf0", false)}),
+             Element("Badge", {0, 1}, {0, 1}, {0, 1}, {92, 24}, {4, -4}, {Panel("#e0a020", false)},
+                     {Stretch("Label", {Label("Test Ad", 16, "#000000", "MiddleCenter", true)})}),
+             Stretch("Text", {Label(b.network + " " + sizeText + (tall ? "\n" : "  ·  ") + b.id,
+                                    tall ? 18 : 14, "#303030")})});
+        GameObject* go = world.InstantiateTree(banner, kFile, nullptr, nullptr, root.transform());
+        std::function<void()> click = b.onClick;
+        if (Button* button = go->GetComponent<Button>())
+            button->onClick.AddListener([click](const MessageArg&) {
+                if (click) click();
+            });
+        banners_[handle] = go;
+    }
+}
+
+void TestAdOverlay::SyncFullScreen(GameObject& root) {
+    const TestShow* show = network_.currentShow();
+    GameObject* panel = fullScreen_.Get();
+    if (!show) {
+        if (panel && panel->activeSelf()) panel->SetActive(false);
+        return;
+    }
+    if (!panel) {
+        Json entry = Stretch(
+            "FullScreen", {Panel("#101418f0")},
+            {Element("Ad", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 500}, {0, 0},
+                     {Panel("#2c3e50"), {{"type", "Button"}}},
+                     {Element("Badge", {0, 1}, {0, 1}, {0, 1}, {150, 40}, {12, -12}, {Panel("#e0a020", false)},
+                              {Stretch("Label", {Label("Test Ad", 26, "#000000", "MiddleCenter", true)})}),
+                      Element("Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 120}, {0, 60},
+                              {Label("", 34, "#ffffff", "MiddleCenter", true)}),
+                      Element("Detail", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 60}, {0, -30},
+                              {Label("", 20, "#c8d0d8")}),
+                      Element("Countdown", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 60}, {0, 24},
+                              {Label("", 26, "#ffd24a", "MiddleCenter", true)})}),
+             ButtonEntry("CloseButton", "X  Close", {1, 1}, {170, 56}, {-24, -24}, "#c0392b"),
+             ButtonEntry("SkipButton", "Skip  >>", {1, 0}, {170, 56}, {-24, 24}, "#34495e")});
+        panel = World::Current().InstantiateTree(entry, kFile, nullptr, nullptr, root.transform());
+        fullScreen_ = panel;
+        TestAdNetwork* net = &network_;
+        OnClick(*panel, "CloseButton", [net] { net->PlayerClose(); });
+        OnClick(*panel, "SkipButton", [net] { net->PlayerSkip(); });
+        OnClick(*panel, "Ad", [net] { net->PlayerClick(); });
+    }
+    if (!panel->activeSelf()) panel->SetActive(true);
+    // The full-screen ad sits above the banners.
+    panel->transform()->SetAsLastSibling();
+
+    double now = network_.now();
+    int left = static_cast<int>(std::ceil(std::max(0.0, show->length - show->elapsed(now))));
+    SetText(*panel, "Ad/Title", show->network + " " + show->kind);
+    SetText(*panel, "Ad/Detail", show->id);
+    std::string countdown;
+    if (show->ended)
+        countdown = show->rewarded ? "Reward earned" : "";
+    else if (show->rewarded)
+        countdown = "Reward in " + std::to_string(left) + " s";
+    else
+        countdown = "Ad ends in " + std::to_string(left) + " s";
+    SetText(*panel, "Ad/Countdown", countdown);
+    SetActive(*panel, "CloseButton", show->canClose());
+    SetActive(*panel, "SkipButton", show->canSkip(now));
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// What the local test network puts on screen: its banners at their anchors and the
+// full-screen ad (an interstitial with a close button; a rewarded video with a countdown,
+// a skip and a close), every one marked "Test Ad".
+//
+// It is a canvas with the highest sorting order, so the event system's hit test gives the
+// pointer to the ad first: a full-screen ad takes every touch away from the game, a banner
+// the touches on it. The canvas lives in the persistent scene, as the networks' own views
+// outlive scene loads.
+#pragma once
+#include <map>
+
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+
+namespace engine {
+
+class TestAdNetwork;
+
+class TestAdOverlay {
+public:
+    static constexpr int kSortingOrder = 32000;
+
+    explicit TestAdOverlay(TestAdNetwork& network) : network_(network) {}
+
+    // Brings the screen in line with the network: run once a frame, on the main loop.
+    void Sync();
+
+private:
+    GameObject* Root();
+    void SyncBanners(GameObject& root);
+    void SyncFullScreen(GameObject& root);
+
+    TestAdNetwork& network_;
+    Handle<GameObject> root_;
+    Handle<GameObject> fullScreen_;
+    std::map<int, Handle<GameObject>> banners_;
+};
+
+}  // namespace engine
