@@ -2,6 +2,8 @@
 // here, under its subsystem.
 #include "game/game_types.h"
 
+#include "game/ads/ads_manager.h"
+#include "game/ads/show_ads.h"
 #include "game/camera/atmo_xfade.h"
 #include "game/camera/follow_controller.h"
 #include "game/camera/smooth_follow_camera.h"
@@ -66,4 +68,6 @@ void RegisterGameTypes() {
     RegisterComponent<UIManager>();
 
     // ads
+    RegisterComponent<AdsManager>();
+    RegisterComponent<showAds>();
 }

@@ -7,10 +7,12 @@
 #include "platform/core/log.h"
 
 SAURHUNT_ENUM(engine::BannerPosition, {"TOP_LEFT", engine::BannerPosition::TOP_LEFT},
-              {"TOP_CENTER", engine::BannerPosition::TOP_CENTER}, {"TOP_RIGHT", engine::BannerPosition::TOP_RIGHT},
+              {"TOP_CENTER", engine::BannerPosition::TOP_CENTER},
+              {"TOP_RIGHT", engine::BannerPosition::TOP_RIGHT},
               {"BOTTOM_LEFT", engine::BannerPosition::BOTTOM_LEFT},
               {"BOTTOM_CENTER", engine::BannerPosition::BOTTOM_CENTER},
-              {"BOTTOM_RIGHT", engine::BannerPosition::BOTTOM_RIGHT}, {"CENTER", engine::BannerPosition::CENTER})
+              {"BOTTOM_RIGHT", engine::BannerPosition::BOTTOM_RIGHT},
+              {"CENTER", engine::BannerPosition::CENTER})
 
 namespace {
 
@@ -19,8 +21,12 @@ engine::Json Describe(const std::shared_ptr<Ad>& ad) {
     return ad ? engine::Json(ad->Describe()) : engine::Json(nullptr);
 }
 
-engine::AdMobNetwork& AdMob() { return engine::AdsServices::Current().AdMob(); }
-engine::VendraAdsNetwork& Vendra() { return engine::AdsServices::Current().Vendra(); }
+engine::AdMobNetwork& AdMob() {
+    return engine::AdsServices::Current().AdMob();
+}
+engine::VendraAdsNetwork& Vendra() {
+    return engine::AdsServices::Current().Vendra();
+}
 
 // The shop screen of the current scene that can take a reward, or none.
 engine::Component* ShopScreen() {
@@ -76,7 +82,9 @@ SAURHUNT_REFLECT(AdsManager) {
     t.Method("RewardPlayer", static_cast<void (AdsManager::*)()>(&AdsManager::RewardPlayer));
 }
 
-void AdsManager::Awake() { Singleton<AdsManager>::Awake(); }
+void AdsManager::Awake() {
+    Singleton<AdsManager>::Awake();
+}
 
 // --- Start-up ----------------------------------------------------------------------------
 
@@ -108,8 +116,9 @@ bool AdsManager::CheckUnitId(const char* field, const std::string& id) {
     std::string key = std::string(field) + "=" + id;
     if (std::find(badIds_.begin(), badIds_.end(), key) == badIds_.end()) {
         badIds_.push_back(key);
-        engine::Log(std::string("AdsManager: ") + field + " \"" + id +
-                    "\" is not an AdMob ad unit id (ca-app-pub-<16 digits>/<10 digits); playing on without that ad");
+        engine::Log(
+            std::string("AdsManager: ") + field + " \"" + id +
+            "\" is not an AdMob ad unit id (ca-app-pub-<16 digits>/<10 digits); playing on without that ad");
     }
     return false;
 }
@@ -156,7 +165,8 @@ void AdsManager::SubscribeBanner(engine::BannerView& view) {
         });
     };
     view.OnAdLoaded.Subscribe([fire] { fire(&AdsManager::OnAdLoadedEvent); });
-    view.OnAdFailedToLoad.Subscribe([fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToLoadEvent); });
+    view.OnAdFailedToLoad.Subscribe(
+        [fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToLoadEvent); });
     view.OnAdOpening.Subscribe([fire] { fire(&AdsManager::OnAdOpeningEvent); });
     view.OnAdClosed.Subscribe([fire] { fire(&AdsManager::OnAdClosedEvent); });
 }
@@ -164,7 +174,8 @@ void AdsManager::SubscribeBanner(engine::BannerView& view) {
 void AdsManager::RequestBannerAd() {
     if (bannerView) bannerView->Destroy();
     if (!CheckUnitId("AdmobBannerID", AdmobBannerID)) return;
-    bannerView = AdMob().CreateBannerView(AdmobBannerID, engine::AdSize::Banner(), engine::AdPosition::TopRight);
+    bannerView =
+        AdMob().CreateBannerView(AdmobBannerID, engine::AdSize::Banner(), engine::AdPosition::TopRight);
     SubscribeBanner(*bannerView);
     bannerView->LoadAd(CreateAdRequest());
 }
@@ -196,7 +207,8 @@ void AdsManager::SubscribeFullScreen(engine::InterstitialAd& ad) {
         });
     };
     ad.OnAdLoaded.Subscribe([fire] { fire(&AdsManager::OnAdLoadedEvent); });
-    ad.OnAdFailedToLoad.Subscribe([fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToLoadEvent); });
+    ad.OnAdFailedToLoad.Subscribe(
+        [fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToLoadEvent); });
     ad.OnAdOpening.Subscribe([fire] { fire(&AdsManager::OnAdOpeningEvent); });
     ad.OnAdClosed.Subscribe([fire] { fire(&AdsManager::OnAdClosedEvent); });
 }
@@ -226,9 +238,11 @@ void AdsManager::RequestAndLoadRewardedAd() {
     };
     engine::RewardedAd& ad = *rewardedAd;
     ad.OnAdLoaded.Subscribe([fire] { fire(&AdsManager::OnAdLoadedEvent); });
-    ad.OnAdFailedToLoad.Subscribe([fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToLoadEvent); });
+    ad.OnAdFailedToLoad.Subscribe(
+        [fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToLoadEvent); });
     ad.OnAdOpening.Subscribe([fire] { fire(&AdsManager::OnAdOpeningEvent); });
-    ad.OnAdFailedToShow.Subscribe([fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToShowEvent); });
+    ad.OnAdFailedToShow.Subscribe(
+        [fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToShowEvent); });
     ad.OnAdClosed.Subscribe([fire] { fire(&AdsManager::OnAdClosedEvent); });
     auto paid = std::make_shared<bool>(false);
     const engine::RewardedAd* sender = &ad;
@@ -276,9 +290,13 @@ void AdsManager::OpenAdInspector() {
 
 // --- Vendra Ads --------------------------------------------------------------------------
 
-void AdsManager::InitializeAds() { Vendra().Initialize(_androidGameId, _testMode, _enablePerPlacementMode, this); }
+void AdsManager::InitializeAds() {
+    Vendra().Initialize(_androidGameId, _testMode, _enablePerPlacementMode, this);
+}
 
-void AdsManager::LoadAdVendraInst() { Vendra().Load(_VendraInstId, this); }
+void AdsManager::LoadAdVendraInst() {
+    Vendra().Load(_VendraInstId, this);
+}
 
 void AdsManager::ShowAdVendraInst() {
     if (Vendra().IsReady(_VendraInstId)) {
@@ -332,15 +350,22 @@ void AdsManager::ShowBannerVendraAd() {
     Vendra().ShowBanner(_VendraBannerID, std::move(options));
 }
 
-void AdsManager::HideBannerVendraAd() { Vendra().HideBanner(false); }
+void AdsManager::HideBannerVendraAd() {
+    Vendra().HideBanner(false);
+}
 
-void AdsManager::OnInitializationComplete() { engine::Log("Vendra Ads initialization complete."); }
+void AdsManager::OnInitializationComplete() {
+    engine::Log("Vendra Ads initialization complete.");
+}
 
-void AdsManager::OnInitializationFailed(engine::VendraAdsInitializationError error, const std::string& message) {
+void AdsManager::OnInitializationFailed(engine::VendraAdsInitializationError error,
+                                        const std::string& message) {
     engine::Log(std::string("Vendra Ads Initialization Failed: ") + engine::NameOf(error) + " - " + message);
 }
 
-void AdsManager::OnVendraAdsAdLoaded(const std::string& placementId) { engine::Log("Ad Loaded: " + placementId); }
+void AdsManager::OnVendraAdsAdLoaded(const std::string& placementId) {
+    engine::Log("Ad Loaded: " + placementId);
+}
 
 void AdsManager::OnVendraAdsFailedToLoad(const std::string& placementId, engine::VendraAdsLoadError error,
                                          const std::string& message) {
@@ -361,7 +386,8 @@ void AdsManager::OnVendraAdsShowStart(const std::string& placementId) {
 
 void AdsManager::OnVendraAdsShowClick(const std::string&) {}
 
-void AdsManager::OnVendraAdsShowComplete(const std::string& placementId, engine::VendraAdsShowCompletionState state) {
+void AdsManager::OnVendraAdsShowComplete(const std::string& placementId,
+                                         engine::VendraAdsShowCompletionState state) {
     if (placementId != _VendraRewardedId) return;
     bool showing = vendraRewardedShowing_;
     vendraRewardedShowing_ = false;
@@ -375,15 +401,21 @@ void AdsManager::OnVendraAdsShowComplete(const std::string& placementId, engine:
     Vendra().Load(_VendraRewardedId, this);
 }
 
-void AdsManager::OnBannerLoaded() { engine::Log("Banner loaded"); }
-void AdsManager::OnBannerError(const std::string& message) { engine::Log("Banner Error: " + message); }
+void AdsManager::OnBannerLoaded() {
+    engine::Log("Banner loaded");
+}
+void AdsManager::OnBannerError(const std::string& message) {
+    engine::Log("Banner Error: " + message);
+}
 void AdsManager::OnBannerClicked() {}
 void AdsManager::OnBannerShown() {}
 void AdsManager::OnBannerHidden() {}
 
 // --- Rewards -----------------------------------------------------------------------------
 
-void AdsManager::RewardPlayer(const engine::RewardedAd*, const engine::Reward&) { RewardPlayer(); }
+void AdsManager::RewardPlayer(const engine::RewardedAd*, const engine::Reward&) {
+    RewardPlayer();
+}
 
 void AdsManager::RewardPlayer() {
     if (HandOverReward()) return;

@@ -91,7 +91,8 @@ public:
 
     // Vendra Ads listeners.
     void OnInitializationComplete() override;
-    void OnInitializationFailed(engine::VendraAdsInitializationError error, const std::string& message) override;
+    void OnInitializationFailed(engine::VendraAdsInitializationError error,
+                                const std::string& message) override;
     void OnVendraAdsAdLoaded(const std::string& placementId) override;
     void OnVendraAdsFailedToLoad(const std::string& placementId, engine::VendraAdsLoadError error,
                                  const std::string& message) override;

@@ -16,23 +16,34 @@ bool Digits(const std::string& s, size_t from, size_t count) {
 
 const char* NameOf(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return "Top";
-        case AdPosition::Bottom: return "Bottom";
-        case AdPosition::TopLeft: return "TopLeft";
-        case AdPosition::TopRight: return "TopRight";
-        case AdPosition::BottomLeft: return "BottomLeft";
-        case AdPosition::BottomRight: return "BottomRight";
-        case AdPosition::Center: return "Center";
+        case AdPosition::Top:
+            return "Top";
+        case AdPosition::Bottom:
+            return "Bottom";
+        case AdPosition::TopLeft:
+            return "TopLeft";
+        case AdPosition::TopRight:
+            return "TopRight";
+        case AdPosition::BottomLeft:
+            return "BottomLeft";
+        case AdPosition::BottomRight:
+            return "BottomRight";
+        case AdPosition::Center:
+            return "Center";
     }
     return "?";
 }
 
 const char* NameOf(AdErrorCode code) {
     switch (code) {
-        case AdErrorCode::InternalError: return "INTERNAL_ERROR";
-        case AdErrorCode::InvalidRequest: return "INVALID_REQUEST";
-        case AdErrorCode::NetworkError: return "NETWORK_ERROR";
-        case AdErrorCode::NoFill: return "NO_FILL";
+        case AdErrorCode::InternalError:
+            return "INTERNAL_ERROR";
+        case AdErrorCode::InvalidRequest:
+            return "INVALID_REQUEST";
+        case AdErrorCode::NetworkError:
+            return "NETWORK_ERROR";
+        case AdErrorCode::NoFill:
+            return "NO_FILL";
     }
     return "?";
 }

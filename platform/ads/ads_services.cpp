@@ -9,14 +9,18 @@
 namespace engine {
 
 // A new run starts with an empty queue: nothing queued by an earlier world may run here.
-AdsServices::AdsServices() { MainLoopExecutor::Clear(); }
+AdsServices::AdsServices() {
+    MainLoopExecutor::Clear();
+}
 
 AdsServices::~AdsServices() {
     backend_.reset();
     MainLoopExecutor::Clear();
 }
 
-void AdsServices::Install(std::unique_ptr<AdsBackend> backend) { backend_ = std::move(backend); }
+void AdsServices::Install(std::unique_ptr<AdsBackend> backend) {
+    backend_ = std::move(backend);
+}
 
 AdsBackend& AdsServices::Backend() {
     if (backend_) return *backend_;
@@ -40,13 +44,19 @@ AdsBackend& AdsServices::Backend() {
     return *backend_;
 }
 
-AdMobNetwork& AdsServices::AdMob() { return Backend().AdMob(); }
-VendraAdsNetwork& AdsServices::Vendra() { return Backend().Vendra(); }
+AdMobNetwork& AdsServices::AdMob() {
+    return Backend().AdMob();
+}
+VendraAdsNetwork& AdsServices::Vendra() {
+    return Backend().Vendra();
+}
 
-TestAdNetwork* AdsServices::testNetwork() { return dynamic_cast<TestAdNetwork*>(&Backend()); }
+TestAdNetwork* AdsServices::testNetwork() {
+    return dynamic_cast<TestAdNetwork*>(&Backend());
+}
 
 // Ads run on the real clock: a pause menu that stops game time does not stop an ad.
-void AdsServices::Animate(float) {
+void AdsServices::Update(float) {
     MainLoopExecutor::RunQueued();
     if (backend_) backend_->Step(Time::unscaledTime);
 }

@@ -1,8 +1,8 @@
 // The ad services of a run: the backend behind the two networks, the main-loop executor's
 // queue, and the ads section of the dump.
 //
-// Each frame (after the components' Update hooks and the timed sequences) the actions queued with MainLoopExecutor
-// in earlier frames run, then the backend delivers what is due. So an action queued from a
+// Each frame (after the components' Update hooks, before timed sequences) the actions queued with
+// MainLoopExecutor in earlier frames run, then the backend delivers what is due. So an action queued from a
 // network's thread during frame N runs on the main loop in frame N + 1.
 //
 // The backend is the local test network unless one is installed (a phone build installs its
@@ -28,7 +28,7 @@ public:
     ~AdsServices() override;
 
     int Order() const override { return 50; }
-    void Animate(float dt) override;
+    void Update(float dt) override;
     void Dump(Json& out) const override;
 
     AdMobNetwork& AdMob();

@@ -12,13 +12,20 @@ namespace engine {
 
 const char* NameOf(AdAnchor anchor) {
     switch (anchor) {
-        case AdAnchor::TopLeft: return "TopLeft";
-        case AdAnchor::TopCenter: return "TopCenter";
-        case AdAnchor::TopRight: return "TopRight";
-        case AdAnchor::BottomLeft: return "BottomLeft";
-        case AdAnchor::BottomCenter: return "BottomCenter";
-        case AdAnchor::BottomRight: return "BottomRight";
-        case AdAnchor::Center: return "Center";
+        case AdAnchor::TopLeft:
+            return "TopLeft";
+        case AdAnchor::TopCenter:
+            return "TopCenter";
+        case AdAnchor::TopRight:
+            return "TopRight";
+        case AdAnchor::BottomLeft:
+            return "BottomLeft";
+        case AdAnchor::BottomCenter:
+            return "BottomCenter";
+        case AdAnchor::BottomRight:
+            return "BottomRight";
+        case AdAnchor::Center:
+            return "Center";
     }
     return "?";
 }
@@ -39,11 +46,17 @@ TestAdNetwork::~TestAdNetwork() {
     vendra_.reset();
 }
 
-AdMobNetwork& TestAdNetwork::AdMob() { return *admob_; }
-VendraAdsNetwork& TestAdNetwork::Vendra() { return *vendra_; }
+AdMobNetwork& TestAdNetwork::AdMob() {
+    return *admob_;
+}
+VendraAdsNetwork& TestAdNetwork::Vendra() {
+    return *vendra_;
+}
 
-void TestAdNetwork::Schedule(Side side, double delay, std::function<void()> onMain, std::function<void()> deliver) {
-    pending_.push_back({now_ + std::max(0.0, delay), nextOrder_++, side, std::move(onMain), std::move(deliver)});
+void TestAdNetwork::Schedule(Side side, double delay, std::function<void()> onMain,
+                             std::function<void()> deliver) {
+    pending_.push_back(
+        {now_ + std::max(0.0, delay), nextOrder_++, side, std::move(onMain), std::move(deliver)});
 }
 
 TestLoadOutcome TestAdNetwork::DecideLoad(const std::string& id, bool idValid) {
@@ -94,7 +107,9 @@ int TestAdNetwork::AddBanner(TestBanner banner) {
     return handle;
 }
 
-void TestAdNetwork::RemoveBanner(int handle) { banners_.erase(handle); }
+void TestAdNetwork::RemoveBanner(int handle) {
+    banners_.erase(handle);
+}
 
 bool TestAdNetwork::PlayerClose() {
     if (!show_ || !show_->canClose()) return false;
@@ -126,7 +141,8 @@ bool TestAdNetwork::PlayerClickBanner(size_t index) {
 void TestAdNetwork::AdvanceShow() {
     if (!show_) return;
     double t = show_->elapsed(now_);
-    if (show_->outcome == TestShowOutcome::Skip && show_->skipAfter >= 0 && t >= show_->skipAfter && !show_->ended) {
+    if (show_->outcome == TestShowOutcome::Skip && show_->skipAfter >= 0 && t >= show_->skipAfter &&
+        !show_->ended) {
         EndShow(false);
         return;
     }
@@ -155,8 +171,9 @@ void TestAdNetwork::DeliverDue() {
                                        [&](const Pending& p) { return !(p.due <= now_ && p.order < limit); });
     std::move(split, pending_.end(), std::back_inserter(due));
     pending_.erase(split, pending_.end());
-    std::sort(due.begin(), due.end(),
-              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
 
     std::vector<std::function<void()>> batch;
     auto flush = [&] {
@@ -184,6 +201,7 @@ void TestAdNetwork::Step(double now) {
     now_ = now;
     AdvanceShow();
     DeliverDue();
+    admob_->StepBanners();
     overlay_->Sync();
 }
 
@@ -202,12 +220,9 @@ void TestAdNetwork::Dump(Json& out) const {
                                                 : Json::array({b.width, b.height})}});
     out["banners"] = banners;
     if (show_)
-        out["fullScreen"] = {{"network", show_->network},
-                             {"kind", show_->kind},
-                             {"id", show_->id},
-                             {"elapsed", show_->elapsed(now_)},
-                             {"length", show_->length},
-                             {"outcome", NameOf(show_->outcome)},
+        out["fullScreen"] = {{"network", show_->network}, {"kind", show_->kind},
+                             {"id", show_->id},           {"elapsed", show_->elapsed(now_)},
+                             {"length", show_->length},   {"outcome", NameOf(show_->outcome)},
                              {"ended", show_->ended}};
     else
         out["fullScreen"] = nullptr;

@@ -27,7 +27,8 @@ Json Element(const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vect
 }
 
 Json Stretch(const std::string& name, Json components, Json children = Json::array()) {
-    return Element(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, std::move(components), std::move(children));
+    return Element(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, std::move(components),
+                   std::move(children));
 }
 
 Json Panel(const char* colour, bool raycast = true) {
@@ -36,27 +37,34 @@ Json Panel(const char* colour, bool raycast = true) {
 
 Json Label(const std::string& text, int size, const char* colour, const char* alignment = "MiddleCenter",
            bool bold = false) {
-    return {{"type", "Text"},      {"text", text},           {"fontSize", size},
-            {"color", colour},     {"alignment", alignment}, {"fontStyle", bold ? "Bold" : "Normal"},
+    return {{"type", "Text"},        {"text", text},           {"fontSize", size},
+            {"color", colour},       {"alignment", alignment}, {"fontStyle", bold ? "Bold" : "Normal"},
             {"raycastTarget", false}};
 }
 
 // A labelled button; its click is wired in code after the tree is built.
-Json ButtonEntry(const std::string& name, const std::string& text, Vector2 anchor, Vector2 size, Vector2 position,
-                 const char* colour) {
+Json ButtonEntry(const std::string& name, const std::string& text, Vector2 anchor, Vector2 size,
+                 Vector2 position, const char* colour) {
     return Element(name, anchor, anchor, anchor, size, position, {Panel(colour), {{"type", "Button"}}},
                    {Stretch("Label", {Label(text, 22, "#ffffff", "MiddleCenter", true)})});
 }
 
 Vector2 AnchorPoint(AdAnchor a) {
     switch (a) {
-        case AdAnchor::TopLeft: return {0, 1};
-        case AdAnchor::TopCenter: return {0.5f, 1};
-        case AdAnchor::TopRight: return {1, 1};
-        case AdAnchor::BottomLeft: return {0, 0};
-        case AdAnchor::BottomCenter: return {0.5f, 0};
-        case AdAnchor::BottomRight: return {1, 0};
-        case AdAnchor::Center: return {0.5f, 0.5f};
+        case AdAnchor::TopLeft:
+            return {0, 1};
+        case AdAnchor::TopCenter:
+            return {0.5f, 1};
+        case AdAnchor::TopRight:
+            return {1, 1};
+        case AdAnchor::BottomLeft:
+            return {0, 0};
+        case AdAnchor::BottomCenter:
+            return {0.5f, 0};
+        case AdAnchor::BottomRight:
+            return {1, 0};
+        case AdAnchor::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 1};
 }
@@ -78,7 +86,8 @@ void SetActive(GameObject& parent, const std::string& path, bool on) {
 
 void OnClick(GameObject& parent, const std::string& path, std::function<void()> action) {
     if (GameObject* go = Child(parent, path))
-        if (Button* b = go->GetComponent<Button>()) b->onClick.AddListener([action](const MessageArg&) { action(); });
+        if (Button* b = go->GetComponent<Button>())
+            b->onClick.AddListener([action](const MessageArg&) { action(); });
 }
 
 }  // namespace
@@ -88,7 +97,9 @@ GameObject* TestAdOverlay::Root() {
     World& world = World::Current();
     Json entry = {{"name", "TestAdOverlay"},
                   {"components",
-                   {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}, {"matchWidthOrHeight", 0.5f},
+                   {{{"type", "Canvas"},
+                     {"referenceResolution", {1280, 720}},
+                     {"matchWidthOrHeight", 0.5f},
                      {"sortingOrder", kSortingOrder}},
                     {{"type", "RectTransform"}}}},
                   {"children", Json::array()}};
@@ -122,7 +133,8 @@ void TestAdOverlay::SyncBanners(GameObject& root) {
         Vector2 anchorMin = b.fullWidth ? Vector2{0, a.y} : a;
         Vector2 anchorMax = b.fullWidth ? Vector2{1, a.y} : a;
         Vector2 size{b.fullWidth ? 0.0f : static_cast<float>(b.width), static_cast<float>(b.height)};
-        std::string sizeText = b.fullWidth ? "full width" : std::to_string(b.width) + " x " + std::to_string(b.height);
+        std::string sizeText =
+            b.fullWidth ? "full width" : std::to_string(b.width) + " x " + std::to_string(b.height);
         bool tall = b.height >= 100;
         Json banner = Element(
             "Banner " + std::to_string(handle), anchorMin, anchorMax, a, size, {0, 0},
@@ -152,16 +164,17 @@ void TestAdOverlay::SyncFullScreen(GameObject& root) {
     if (!panel) {
         Json entry = Stretch(
             "FullScreen", {Panel("#101418f0")},
-            {Element("Ad", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 500}, {0, 0},
-                     {Panel("#2c3e50"), {{"type", "Button"}}},
-                     {Element("Badge", {0, 1}, {0, 1}, {0, 1}, {150, 40}, {12, -12}, {Panel("#e0a020", false)},
-                              {Stretch("Label", {Label("Test Ad", 26, "#000000", "MiddleCenter", true)})}),
-                      Element("Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 120}, {0, 60},
-                              {Label("", 34, "#ffffff", "MiddleCenter", true)}),
-                      Element("Detail", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 60}, {0, -30},
-                              {Label("", 20, "#c8d0d8")}),
-                      Element("Countdown", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 60}, {0, 24},
-                              {Label("", 26, "#ffd24a", "MiddleCenter", true)})}),
+            {Element(
+                 "Ad", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 500}, {0, 0},
+                 {Panel("#2c3e50"), {{"type", "Button"}}},
+                 {Element("Badge", {0, 1}, {0, 1}, {0, 1}, {150, 40}, {12, -12}, {Panel("#e0a020", false)},
+                          {Stretch("Label", {Label("Test Ad", 26, "#000000", "MiddleCenter", true)})}),
+                  Element("Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 120}, {0, 60},
+                          {Label("", 34, "#ffffff", "MiddleCenter", true)}),
+                  Element("Detail", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 60}, {0, -30},
+                          {Label("", 20, "#c8d0d8")}),
+                  Element("Countdown", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 60}, {0, 24},
+                          {Label("", 26, "#ffd24a", "MiddleCenter", true)})}),
              ButtonEntry("CloseButton", "X  Close", {1, 1}, {170, 56}, {-24, -24}, "#c0392b"),
              ButtonEntry("SkipButton", "Skip  >>", {1, 0}, {170, 56}, {-24, 24}, "#34495e")});
         panel = World::Current().InstantiateTree(entry, kFile, nullptr, nullptr, root.transform());

@@ -45,21 +45,30 @@ struct Reader {
 
 const char* NameOf(TestLoadOutcome outcome) {
     switch (outcome) {
-        case TestLoadOutcome::Fill: return "fill";
-        case TestLoadOutcome::NoFill: return "nofill";
-        case TestLoadOutcome::NetworkError: return "network";
-        case TestLoadOutcome::InvalidId: return "invalid";
-        case TestLoadOutcome::Timeout: return "timeout";
+        case TestLoadOutcome::Fill:
+            return "fill";
+        case TestLoadOutcome::NoFill:
+            return "nofill";
+        case TestLoadOutcome::NetworkError:
+            return "network";
+        case TestLoadOutcome::InvalidId:
+            return "invalid";
+        case TestLoadOutcome::Timeout:
+            return "timeout";
     }
     return "?";
 }
 
 const char* NameOf(TestShowOutcome outcome) {
     switch (outcome) {
-        case TestShowOutcome::Complete: return "complete";
-        case TestShowOutcome::Skip: return "skip";
-        case TestShowOutcome::Fail: return "fail";
-        case TestShowOutcome::Wait: return "wait";
+        case TestShowOutcome::Complete:
+            return "complete";
+        case TestShowOutcome::Skip:
+            return "skip";
+        case TestShowOutcome::Fail:
+            return "fail";
+        case TestShowOutcome::Wait:
+            return "wait";
     }
     return "?";
 }
@@ -72,7 +81,8 @@ std::optional<TestLoadOutcome> ParseLoadOutcome(const std::string& word) {
 }
 
 std::optional<TestShowOutcome> ParseShowOutcome(const std::string& word) {
-    for (auto o : {TestShowOutcome::Complete, TestShowOutcome::Skip, TestShowOutcome::Fail, TestShowOutcome::Wait})
+    for (auto o :
+         {TestShowOutcome::Complete, TestShowOutcome::Skip, TestShowOutcome::Fail, TestShowOutcome::Wait})
         if (word == NameOf(o)) return o;
     return std::nullopt;
 }
@@ -80,18 +90,10 @@ std::optional<TestShowOutcome> ParseShowOutcome(const std::string& word) {
 TestAdSettings ParseTestAdSettings(const Json& data, const std::string& file) {
     Reader r{data, file};
     if (!data.is_object()) r.Fail("", "expected an object of settings");
-    static const char* known[] = {"fillRate",
-                                  "loadSeconds",
-                                  "loadJitterSeconds",
-                                  "initSeconds",
-                                  "timeoutSeconds",
-                                  "interstitialSeconds",
-                                  "rewardedSeconds",
-                                  "skipAfterSeconds",
-                                  "headlessOutcome",
-                                  "vendraPlacements",
-                                  "vendraRewardedPlacements",
-                                  "units"};
+    static const char* known[] = {
+        "fillRate",        "loadSeconds",         "loadJitterSeconds",        "initSeconds",
+        "timeoutSeconds",  "interstitialSeconds", "rewardedSeconds",          "skipAfterSeconds",
+        "headlessOutcome", "vendraPlacements",    "vendraRewardedPlacements", "units"};
     for (const auto& [key, value] : data.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;

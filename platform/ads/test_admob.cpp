@@ -9,24 +9,36 @@ using Side = TestAdNetwork::Side;
 
 AdError LoadError(TestLoadOutcome outcome, const std::string& unitId) {
     switch (outcome) {
-        case TestLoadOutcome::NoFill: return {AdErrorCode::NoFill, "No fill."};
-        case TestLoadOutcome::NetworkError: return {AdErrorCode::NetworkError, "Network error."};
-        case TestLoadOutcome::InvalidId: return {AdErrorCode::InvalidRequest, "Invalid ad unit ID: " + unitId};
-        case TestLoadOutcome::Timeout: return {AdErrorCode::NetworkError, "Request timed out."};
-        case TestLoadOutcome::Fill: break;
+        case TestLoadOutcome::NoFill:
+            return {AdErrorCode::NoFill, "No fill."};
+        case TestLoadOutcome::NetworkError:
+            return {AdErrorCode::NetworkError, "Network error."};
+        case TestLoadOutcome::InvalidId:
+            return {AdErrorCode::InvalidRequest, "Invalid ad unit ID: " + unitId};
+        case TestLoadOutcome::Timeout:
+            return {AdErrorCode::NetworkError, "Request timed out."};
+        case TestLoadOutcome::Fill:
+            break;
     }
     return {AdErrorCode::InternalError, "Internal error."};
 }
 
 AdAnchor AnchorOf(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return AdAnchor::TopCenter;
-        case AdPosition::Bottom: return AdAnchor::BottomCenter;
-        case AdPosition::TopLeft: return AdAnchor::TopLeft;
-        case AdPosition::TopRight: return AdAnchor::TopRight;
-        case AdPosition::BottomLeft: return AdAnchor::BottomLeft;
-        case AdPosition::BottomRight: return AdAnchor::BottomRight;
-        case AdPosition::Center: return AdAnchor::Center;
+        case AdPosition::Top:
+            return AdAnchor::TopCenter;
+        case AdPosition::Bottom:
+            return AdAnchor::BottomCenter;
+        case AdPosition::TopLeft:
+            return AdAnchor::TopLeft;
+        case AdPosition::TopRight:
+            return AdAnchor::TopRight;
+        case AdPosition::BottomLeft:
+            return AdAnchor::BottomLeft;
+        case AdPosition::BottomRight:
+            return AdAnchor::BottomRight;
+        case AdPosition::Center:
+            return AdAnchor::Center;
     }
     return AdAnchor::TopCenter;
 }
@@ -72,7 +84,9 @@ struct AdState {
     }
 };
 
-AdError ShowError(const std::string& message) { return {AdErrorCode::InternalError, message}; }
+AdError ShowError(const std::string& message) {
+    return {AdErrorCode::InternalError, message};
+}
 
 // Why a full-screen ad cannot go on screen now, or "" when it can.
 std::string WhyNotShown(const AdState& s, TestAdNetwork& n) {
@@ -83,7 +97,8 @@ std::string WhyNotShown(const AdState& s, TestAdNetwork& n) {
 
 class TestBannerView final : public BannerView, public std::enable_shared_from_this<TestBannerView> {
 public:
-    TestBannerView(AdState s, AdSize size, AdPosition position) : s_(std::move(s)), size_(size), position_(position) {}
+    TestBannerView(AdState s, AdSize size, AdPosition position)
+        : s_(std::move(s)), size_(size), position_(position) {}
     ~TestBannerView() override { TakeDown(); }
 
     std::string Describe() const override {
@@ -241,7 +256,8 @@ public:
             if (s_.state == "loaded") s_.state = "failed to show";
             auto error = std::make_shared<AdError>(ShowError(why));
             auto self = this->shared_from_this();
-            n->Schedule(Side::AdMob, 0, {}, [self, error] { self->OnAdFullScreenContentFailed.Fire(*error); });
+            n->Schedule(Side::AdMob, 0, {},
+                        [self, error] { self->OnAdFullScreenContentFailed.Fire(*error); });
             return;
         }
         s_.state = "showing";
@@ -275,7 +291,8 @@ public:
         });
     }
 
-    void Show(std::function<void(const Reward&)> onReward) requires std::is_same_v<Base, RewardedInterstitialAd> {
+    void Show(
+        std::function<void(const Reward&)> onReward) requires std::is_same_v<Base, RewardedInterstitialAd> {
         // A rewarded interstitial always pays; an empty callback still counts as rewarded.
         ShowWithReward(onReward ? std::move(onReward) : [](const Reward&) {});
     }
@@ -296,7 +313,9 @@ TestAdMob::TestAdMob(TestAdNetwork& network) : network_(network), link_(std::mak
     link_->network = &network;
 }
 
-TestAdMob::~TestAdMob() { link_->network = nullptr; }
+TestAdMob::~TestAdMob() {
+    link_->network = nullptr;
+}
 
 template <class Ad>
 std::shared_ptr<Ad> TestAdMob::Track(std::shared_ptr<Ad> ad) {
@@ -305,7 +324,9 @@ std::shared_ptr<Ad> TestAdMob::Track(std::shared_ptr<Ad> ad) {
     return ad;
 }
 
-void TestAdMob::SetRequestConfiguration(const RequestConfiguration& configuration) { configuration_ = configuration; }
+void TestAdMob::SetRequestConfiguration(const RequestConfiguration& configuration) {
+    configuration_ = configuration;
+}
 
 void TestAdMob::Initialize(std::function<void()> onComplete) {
     if (initializing_ || initialized_) {
@@ -323,7 +344,8 @@ void TestAdMob::Initialize(std::function<void()> onComplete) {
         });
 }
 
-std::shared_ptr<BannerView> TestAdMob::CreateBannerView(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> TestAdMob::CreateBannerView(const std::string& unitId, AdSize size,
+                                                        AdPosition position) {
     AdState s{link_, "banner", unitId, link_->nextSerial++};
     auto view = Track(std::make_shared<TestBannerView>(std::move(s), size, position));
     // The banner goes on screen once its load has completed (checked each frame).
@@ -339,18 +361,21 @@ std::shared_ptr<BannerView> TestAdMob::CreateBannerView(const std::string& unitI
 }
 
 std::shared_ptr<InterstitialAd> TestAdMob::CreateInterstitialAd(const std::string& unitId) {
-    return Track(std::make_shared<TestInterstitial>(AdState{link_, "interstitial", unitId, link_->nextSerial++}, false));
+    return Track(std::make_shared<TestInterstitial>(
+        AdState{link_, "interstitial", unitId, link_->nextSerial++}, false));
 }
 
 std::shared_ptr<RewardedAd> TestAdMob::CreateRewardedAd(const std::string& unitId) {
-    return Track(std::make_shared<TestRewarded>(AdState{link_, "rewarded", unitId, link_->nextSerial++}, true));
+    return Track(
+        std::make_shared<TestRewarded>(AdState{link_, "rewarded", unitId, link_->nextSerial++}, true));
 }
 
 namespace {
 // The static loads: the ad object exists only once the load has filled.
 template <class Ad, class Callback>
-void LoadStatic(TestAdNetwork& n, std::shared_ptr<TestAdMob::Link> link, const char* kind, const std::string& unitId,
-                const AdRequest& request, Callback onLoaded, std::function<void(std::shared_ptr<AdObject>)> track) {
+void LoadStatic(TestAdNetwork& n, std::shared_ptr<TestAdMob::Link> link, const char* kind,
+                const std::string& unitId, const AdRequest& request, Callback onLoaded,
+                std::function<void(std::shared_ptr<AdObject>)> track) {
     link->lastKeywords = request.keywords;
     TestLoadOutcome outcome = n.DecideLoad(unitId, IsAdMobUnitId(unitId));
     auto ad = std::make_shared<std::shared_ptr<Ad>>();
@@ -362,28 +387,28 @@ void LoadStatic(TestAdNetwork& n, std::shared_ptr<TestAdMob::Link> link, const c
             *ad = std::make_shared<Ad>(AdState{link, kind, unitId, link->nextSerial++});
             track(*ad);
         },
-        [=] {
-            if (onLoaded) onLoaded(*ad, *ad ? nullptr : error.get());
-        });
+        [=] { onLoaded(*ad, *ad ? nullptr : error.get()); });
 }
 }  // namespace
 
 void TestAdMob::LoadRewardedInterstitialAd(const std::string& unitId, const AdRequest& request,
                                            RewardedInterstitialLoaded onLoaded) {
-    LoadStatic<TestRewardedInterstitial>(network_, link_, "rewarded interstitial", unitId, request,
-                                         [onLoaded](std::shared_ptr<TestRewardedInterstitial> ad, const AdError* e) {
-                                             if (onLoaded) onLoaded(ad, e);
-                                         },
-                                         [this](std::shared_ptr<AdObject> a) { Track(a); });
+    LoadStatic<TestRewardedInterstitial>(
+        network_, link_, "rewarded interstitial", unitId, request,
+        [onLoaded](std::shared_ptr<TestRewardedInterstitial> ad, const AdError* e) {
+            if (onLoaded) onLoaded(ad, e);
+        },
+        [this](std::shared_ptr<AdObject> a) { Track(a); });
 }
 
 void TestAdMob::LoadAppOpenAd(const std::string& unitId, ScreenOrientation, const AdRequest& request,
                               AppOpenLoaded onLoaded) {
-    LoadStatic<TestAppOpen>(network_, link_, "app open", unitId, request,
-                            [onLoaded](std::shared_ptr<TestAppOpen> ad, const AdError* e) {
-                                if (onLoaded) onLoaded(ad, e);
-                            },
-                            [this](std::shared_ptr<AdObject> a) { Track(a); });
+    LoadStatic<TestAppOpen>(
+        network_, link_, "app open", unitId, request,
+        [onLoaded](std::shared_ptr<TestAppOpen> ad, const AdError* e) {
+            if (onLoaded) onLoaded(ad, e);
+        },
+        [this](std::shared_ptr<AdObject> a) { Track(a); });
 }
 
 void TestAdMob::OpenAdInspector(std::function<void(const AdError* error)> onClosed) {
@@ -392,7 +417,8 @@ void TestAdMob::OpenAdInspector(std::function<void(const AdError* error)> onClos
             if (onClosed) onClosed(error.get());
         });
     };
-    if (!initialized_) return deliver(std::make_shared<AdError>(ShowError("The SDK is not initialized yet.")));
+    if (!initialized_)
+        return deliver(std::make_shared<AdError>(ShowError("The SDK is not initialized yet.")));
     if (network_.Showing()) return deliver(std::make_shared<AdError>(ShowError("An ad is already showing.")));
     TestShow show;
     show.network = "AdMob";
@@ -417,9 +443,10 @@ Json TestAdMob::DumpState() const {
             {"iosAppPause", iosAppPause_},
             {"requestConfiguration",
              {{"tagForChildDirectedTreatment",
-               configuration_.tagForChildDirectedTreatment == TagForChildDirectedTreatment::Unspecified ? "unspecified"
-               : configuration_.tagForChildDirectedTreatment == TagForChildDirectedTreatment::True      ? "true"
-                                                                                                        : "false"},
+               configuration_.tagForChildDirectedTreatment == TagForChildDirectedTreatment::Unspecified
+                   ? "unspecified"
+               : configuration_.tagForChildDirectedTreatment == TagForChildDirectedTreatment::True ? "true"
+                                                                                                   : "false"},
               {"testDeviceIds", configuration_.testDeviceIds}}},
             {"lastRequestKeywords", link_->lastKeywords},
             {"ads", ads}};

@@ -19,7 +19,8 @@ public:
     void SetiOSAppPauseOnBackground(bool pause) override { iosAppPause_ = pause; }
     void SetRequestConfiguration(const RequestConfiguration& configuration) override;
     void Initialize(std::function<void()> onComplete) override;
-    std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
+                                                 AdPosition position) override;
     std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& unitId) override;
     std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) override;
     void LoadRewardedInterstitialAd(const std::string& unitId, const AdRequest& request,

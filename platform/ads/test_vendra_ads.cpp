@@ -21,26 +21,36 @@ struct LoadFailure {
 
 LoadFailure FailureOf(TestLoadOutcome outcome, const std::string& placementId) {
     switch (outcome) {
-        case TestLoadOutcome::NoFill: return {VendraAdsLoadError::NO_FILL, "No fill for placement " + placementId};
+        case TestLoadOutcome::NoFill:
+            return {VendraAdsLoadError::NO_FILL, "No fill for placement " + placementId};
         case TestLoadOutcome::NetworkError:
             return {VendraAdsLoadError::INTERNAL_ERROR, "Network error: no connection to the ad server"};
         case TestLoadOutcome::InvalidId:
             return {VendraAdsLoadError::INVALID_ARGUMENT, "Placement " + placementId + " not found"};
-        case TestLoadOutcome::Timeout: return {VendraAdsLoadError::TIMEOUT, "Load timed out"};
-        case TestLoadOutcome::Fill: break;
+        case TestLoadOutcome::Timeout:
+            return {VendraAdsLoadError::TIMEOUT, "Load timed out"};
+        case TestLoadOutcome::Fill:
+            break;
     }
     return {VendraAdsLoadError::INTERNAL_ERROR, "Internal error"};
 }
 
 AdAnchor AnchorOf(BannerPosition position) {
     switch (position) {
-        case BannerPosition::TOP_LEFT: return AdAnchor::TopLeft;
-        case BannerPosition::TOP_CENTER: return AdAnchor::TopCenter;
-        case BannerPosition::TOP_RIGHT: return AdAnchor::TopRight;
-        case BannerPosition::BOTTOM_LEFT: return AdAnchor::BottomLeft;
-        case BannerPosition::BOTTOM_CENTER: return AdAnchor::BottomCenter;
-        case BannerPosition::BOTTOM_RIGHT: return AdAnchor::BottomRight;
-        case BannerPosition::CENTER: return AdAnchor::Center;
+        case BannerPosition::TOP_LEFT:
+            return AdAnchor::TopLeft;
+        case BannerPosition::TOP_CENTER:
+            return AdAnchor::TopCenter;
+        case BannerPosition::TOP_RIGHT:
+            return AdAnchor::TopRight;
+        case BannerPosition::BOTTOM_LEFT:
+            return AdAnchor::BottomLeft;
+        case BannerPosition::BOTTOM_CENTER:
+            return AdAnchor::BottomCenter;
+        case BannerPosition::BOTTOM_RIGHT:
+            return AdAnchor::BottomRight;
+        case BannerPosition::CENTER:
+            return AdAnchor::Center;
     }
     return AdAnchor::BottomCenter;
 }
@@ -162,9 +172,11 @@ void TestVendraAds::Show(const std::string& placementId, VendraAdsShowListener* 
         if (rewarded) network_.CountRewardEarned();
     };
     show.onClose = [this, listener, placementId](bool watched) {
-        auto state = watched ? VendraAdsShowCompletionState::COMPLETED : VendraAdsShowCompletionState::SKIPPED;
-        Tell(listener, 0,
-             [placementId, state](VendraAdsShowListener& l) { l.OnVendraAdsShowComplete(placementId, state); });
+        auto state =
+            watched ? VendraAdsShowCompletionState::COMPLETED : VendraAdsShowCompletionState::SKIPPED;
+        Tell(listener, 0, [placementId, state](VendraAdsShowListener& l) {
+            l.OnVendraAdsShowComplete(placementId, state);
+        });
     };
     show.onClick = [this, listener, placementId] {
         Tell(listener, 0, [placementId](VendraAdsShowListener& l) { l.OnVendraAdsShowClick(placementId); });
@@ -206,7 +218,8 @@ void TestVendraAds::LoadBanner(const std::string& placementId, BannerLoadOptions
                 if (bannerLoad_.loadCallback) bannerLoad_.loadCallback();
                 if (bannerWanted_) PutBannerUp();
             } else if (bannerLoad_.errorCallback) {
-                bannerLoad_.errorCallback(state_ == InitState::Done ? message : "Vendra Ads is not initialized");
+                bannerLoad_.errorCallback(state_ == InitState::Done ? message
+                                                                    : "Vendra Ads is not initialized");
             }
         });
 }

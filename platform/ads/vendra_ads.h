@@ -60,7 +60,8 @@ public:
                                         const std::string& message) = 0;
     virtual void OnVendraAdsShowStart(const std::string& placementId) = 0;
     virtual void OnVendraAdsShowClick(const std::string& placementId) = 0;
-    virtual void OnVendraAdsShowComplete(const std::string& placementId, VendraAdsShowCompletionState state) = 0;
+    virtual void OnVendraAdsShowComplete(const std::string& placementId,
+                                         VendraAdsShowCompletionState state) = 0;
 };
 
 struct BannerLoadOptions {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
@@ -26,11 +27,20 @@ namespace {
 
 class GameplaySceneTest : public gametest::GameWorld, public ::testing::WithParamInterface<std::string> {};
 
+// The log of a clean load, less the ad manager's start-up line that every gameplay scene
+// writes ("Loading Ad: <placement>").
+std::vector<std::string> Unexpected(const LogCapture& cap) {
+    std::vector<std::string> out;
+    for (const auto& line : cap.Lines())
+        if (line.rfind("Loading Ad: ", 0) != 0) out.push_back(line);
+    return out;
+}
+
 TEST_P(GameplaySceneTest, LoadsWithItsRegistrationsPointingAtItsObjects) {
     LogCapture cap;
     world.LoadSceneNow(GetParam());
     Frames(2);
-    EXPECT_TRUE(cap.Lines().empty()) << cap.Lines().front();
+    EXPECT_TRUE(Unexpected(cap).empty()) << Unexpected(cap).front();
 
     GameManager* gm = GameManager::Instance().Get();
     ASSERT_NE(gm, nullptr);
@@ -116,7 +126,7 @@ TEST_P(GameplaySceneTest, StartInPlaySwitchesOnTheChosenDinosaur) {
     LogCapture cap;
     world.LoadSceneNow(GetParam());
     Frames(2);
-    EXPECT_TRUE(cap.Lines().empty()) << cap.Lines().front();
+    EXPECT_TRUE(Unexpected(cap).empty()) << Unexpected(cap).front();
     EXPECT_EQ(GameManager::Instance().Get(), gm) << "the scene's own GameManager gave way";
     EXPECT_EQ(FindObjectsOfType<GameManager>().size(), 1u);
     GameController& controller = *GameManager::CONTROLLER;
@@ -183,7 +193,7 @@ TEST_F(DemoSceneTest, RunsSixHundredFramesCleanlyWithTheDinosaurWalkingOnTheGrou
     ASSERT_NE(dilo, nullptr);
     Vector3 start = dilo->transform()->position();
     Frames(600);
-    EXPECT_TRUE(cap.Lines().empty()) << cap.Lines().front();
+    EXPECT_TRUE(Unexpected(cap).empty()) << Unexpected(cap).front();
     EXPECT_EQ(GameManager::Instance()->gameStatus, GAME_STATUS::GAME_PLAY);
     ASSERT_TRUE(dilo->activeSelf());
     Vector3 end = dilo->transform()->position();
