@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/log.h"
+#include "platform/core/record.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -121,6 +122,51 @@ std::string PathOf(const GameObject* object) {
     return out;
 }
 
+// --- excerpts ----------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kExcerptLength = 60;
+
+// Appends `v` until `out` holds `limit` characters; false when it had to stop early. Every
+// level of nesting adds a bracket first, so the recursion is as shallow as the excerpt.
+bool AppendExcerpt(std::string& out, const Json& v, size_t limit) {
+    if (out.size() >= limit) return false;
+    if (v.is_array() || v.is_object()) {
+        out += v.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first) out += ", ";
+            first = false;
+            if (v.is_object())
+                out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ": ";
+            if (!AppendExcerpt(out, *it, limit)) return false;
+        }
+        out += v.is_array() ? ']' : '}';
+        return true;
+    }
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        out += Json(text.substr(0, limit)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return text.size() <= limit;
+    }
+    out += v.dump();
+    return true;
+}
+}  // namespace
+
+std::string Excerpt(const Json& value) {
+    std::string out;
+    bool whole = AppendExcerpt(out, value, kExcerptLength);
+    if (whole && out.size() <= kExcerptLength) return out;
+    size_t cut = std::min(out.size(), kExcerptLength);
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+    return out.substr(0, cut) + "...";
+}
+
+std::string NestedFieldName(const std::string& base, const std::string& field) {
+    return base.empty() ? field : base + "." + field;
+}
+
 // --- codecs ------------------------------------------------------------------------------
 
 void Codec<bool>::Decode(bool& v, const Json& j, LoadContext& ctx) {
@@ -129,18 +175,18 @@ void Codec<bool>::Decode(bool& v, const Json& j, LoadContext& ctx) {
     else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
         v = j.get<int>() == 1;
     else
-        ctx.Fail("expected true or false, got " + j.dump());
+        ctx.Fail("expected true or false, got " + Excerpt(j));
 }
 
 void Codec<int>::Decode(int& v, const Json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
         auto big = j.get<int64_t>();
-        if (big < INT32_MIN || big > INT32_MAX) ctx.Fail("number out of range: " + j.dump());
+        if (big < INT32_MIN || big > INT32_MAX) ctx.Fail("number out of range: " + Excerpt(j));
         v = static_cast<int>(big);
     } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
         v = static_cast<int>(j.get<double>());
     } else {
-        ctx.Fail("expected a whole number, got " + j.dump());
+        ctx.Fail("expected a whole number, got " + Excerpt(j));
     }
 }
 
@@ -158,12 +204,12 @@ Json Codec<float>::Encode(float v) {
 }
 
 void Codec<float>::Decode(float& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expected a number, got " + j.dump());
+    if (!j.is_number()) ctx.Fail("expected a number, got " + Excerpt(j));
     v = j.get<float>();
 }
 
 void Codec<std::string>::Decode(std::string& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_string()) ctx.Fail("expected a string, got " + j.dump());
+    if (!j.is_string()) ctx.Fail("expected a string, got " + Excerpt(j));
     v = j.get<std::string>();
 }
 
@@ -171,9 +217,9 @@ namespace {
 template <int N>
 void DecodeFloats(float* out, const Json& j, LoadContext& ctx) {
     if (!j.is_array() || j.size() != N)
-        ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+        ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + Excerpt(j));
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) ctx.Fail("expected numbers, got " + j.dump());
+        if (!j[i].is_number()) ctx.Fail("expected numbers, got " + Excerpt(j));
         out[i] = j[i].get<float>();
     }
 }
@@ -231,10 +277,10 @@ void Codec<Color>::Decode(Color& c, const Json& j, LoadContext& ctx) {
         return;
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-        ctx.Fail("expected a colour [r, g, b(, a)], got " + j.dump());
+        ctx.Fail("expected a colour [r, g, b(, a)], got " + Excerpt(j));
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.Fail("expected numbers in colour, got " + j.dump());
+        if (!j[i].is_number()) ctx.Fail("expected numbers in colour, got " + Excerpt(j));
         v[i] = j[i].get<float>();
     }
     c = {v[0], v[1], v[2], v[3]};
@@ -267,7 +313,7 @@ MessageArg DecodeMessageArg(const Json& j, LoadContext& ctx) {
         Codec<Vector3>::Decode(v, j, ctx);
         return v;
     }
-    ctx.Fail("an argument must be none, a bool, a number, a string or a 3-vector; got " + j.dump());
+    ctx.Fail("an argument must be none, a bool, a number, a string or a 3-vector; got " + Excerpt(j));
 }
 
 Json Codec<Event>::Encode(const Event& e) {
@@ -283,13 +329,13 @@ Json Codec<Event>::Encode(const Event& e) {
 }
 
 void Codec<Event>::Decode(Event& e, const Json& j, LoadContext& ctx) {
-    if (!j.is_array()) ctx.Fail("expected a list of bindings, got " + j.dump());
+    if (!j.is_array()) ctx.Fail("expected a list of bindings, got " + Excerpt(j));
     e.bindings.clear();
     e.bindings.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& b = j[i];
         if (!b.is_object() || !b.contains("target") || !b.contains("handler"))
-            ctx.Fail("a binding needs \"target\" and \"handler\", got " + b.dump());
+            ctx.Fail("a binding needs \"target\" and \"handler\", got " + Excerpt(b));
         for (auto it = b.begin(); it != b.end(); ++it)
             if (it.key() != "target" && it.key() != "component" && it.key() != "handler" && it.key() != "arg")
                 ctx.Fail("unknown key \"" + it.key() + "\" in binding");

@@ -99,6 +99,10 @@ private:
     const GameObject* previous_;
 };
 
+// A short rendering of a value for error messages: at most about 60 characters, cut with
+// "...", and it never walks more of the value than it shows.
+std::string Excerpt(const Json& value);
+
 // --- Codecs -------------------------------------------------------------------------------
 template <class T, class Enable = void>
 struct Codec;  // static Json Encode(const T&); static void Decode(T&, const Json&, LoadContext&);
@@ -171,9 +175,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     v = e;
                     return;
                 }
-            ctx.Fail("no value " + j.dump());
+            ctx.Fail("no value " + Excerpt(j));
         }
-        ctx.Fail("expected a name or a number, got " + j.dump());
+        ctx.Fail("expected a name or a number, got " + Excerpt(j));
     }
 };
 template <class T>
@@ -191,7 +195,7 @@ struct Codec<Handle<T>> {
             h = nullptr;
             return;
         }
-        if (!j.is_string()) ctx.Fail("expected an object path, got " + j.dump());
+        if (!j.is_string()) ctx.Fail("expected an object path, got " + Excerpt(j));
         std::string path = j.get<std::string>();
         ctx.Defer([&h, path](LoadContext& c) {
             GameObject* go = c.Resolve(path);
@@ -213,7 +217,7 @@ struct Codec<std::vector<T>> {
         return out;
     }
     static void Decode(std::vector<T>& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected an array, got " + j.dump());
+        if (!j.is_array()) ctx.Fail("expected an array, got " + Excerpt(j));
         v.clear();
         v.resize(j.size());
         std::string base = ctx.field;
@@ -232,7 +236,7 @@ struct Codec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> 
             a.reset();
             return;
         }
-        if (!j.is_string()) ctx.Fail("expected an asset path, got " + j.dump());
+        if (!j.is_string()) ctx.Fail("expected an asset path, got " + Excerpt(j));
         try {
             a = LoadAssetCached<A>(j.get<std::string>());
         } catch (const DataError&) {
