@@ -9,6 +9,7 @@
 #include "game/camera/smooth_follow_camera.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
+#include "game/core/init_preferences.h"
 #include "game/core/level.h"
 #include "game/core/player.h"
 #include "game/dino/comp_cs.h"
@@ -17,11 +18,20 @@
 #include "game/dino/player_on_state.h"
 #include "game/dino/rex_cs.h"
 #include "game/flow/demo_walk.h"
+#include "game/flow/game_over.h"
+#include "game/flow/game_pause.h"
 #include "game/flow/game_play_panel.h"
+#include "game/flow/game_play_ui.h"
+#include "game/flow/level_complete.h"
+#include "game/flow/level_complete_assault.h"
+#include "game/flow/level_complete_screen.h"
+#include "game/flow/loading_screen.h"
 #include "game/flow/timer.h"
 #include "game/menus/dino_selection.h"
 #include "game/menus/level_selection.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_screen.h"
+#include "game/ui/ui_screen_animation.h"
 #include "game/wildlife/enemy_dino_script.h"
 #include "game/wildlife/enemy_dino_script1.h"
 #include "game/wildlife/enemy_dino_script2.h"
@@ -37,6 +47,7 @@ void RegisterGameTypes() {
     RegisterComponent<GameController>();
     RegisterComponent<Level>();
     RegisterComponent<Player>();
+    RegisterComponent<InitPreferences>();
 
     // dino
     RegisterComponent<dilo_cs>();
@@ -57,6 +68,13 @@ void RegisterGameTypes() {
 
     // flow
     RegisterComponent<GamePlayPanel>();
+    RegisterComponent<LevelCompleteScreen>();
+    RegisterComponent<LevelComplete>();
+    RegisterComponent<LevelCompleteAssault>();
+    RegisterComponent<GameOver>();
+    RegisterComponent<GamePause>();
+    RegisterComponent<GamePlayUI>();
+    RegisterComponent<LoadingScreen>();
     RegisterComponent<Timer>();
     RegisterComponent<DemoWalk>();
 
@@ -66,6 +84,8 @@ void RegisterGameTypes() {
 
     // ui
     RegisterComponent<UIManager>();
+    RegisterComponent<UIScreen>();
+    RegisterComponent<UIScreenAnimation>();
 
     // ads
     RegisterComponent<AdsManager>();

@@ -1,7 +1,241 @@
 #include "game/flow/game_play_panel.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "game/core/app_constants.h"
+#include "game/core/game_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_switch.h"
+#include "game/menus/level_selection.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/application.h"
+#include "platform/input/input.h"
+#include "platform/prefs/player_prefs.h"
+
 SAURHUNT_REFLECT(GamePlayPanel) {
+    t.Base<UIScreen>();
+    t.Field("adBool", &GamePlayPanel::adBool);
+    t.Field("adBool1", &GamePlayPanel::adBool1);
+    t.Field("PausePanel", &GamePlayPanel::PausePanel);
+    t.Field("CompletePanel", &GamePlayPanel::CompletePanel);
+    t.Field("FailPanel", &GamePlayPanel::FailPanel);
+    t.Field("QuitPanel", &GamePlayPanel::QuitPanel);
+    t.Field("CompleteTime", &GamePlayPanel::CompleteTime);
+    t.Field("mapTime", &GamePlayPanel::mapTime);
+    t.Field("timeText", &GamePlayPanel::timeText);
+    t.Field("myHelp", &GamePlayPanel::myHelp);
+    t.Field("helpText", &GamePlayPanel::helpText);
+    t.Field("story", &GamePlayPanel::story);
+    t.Field("forest", &GamePlayPanel::forest);
+    t.Field("jungle", &GamePlayPanel::jungle);
     t.Static("animalsToKill", &GamePlayPanel::animalsToKill);
     t.Static("LevelIsComplete", &GamePlayPanel::LevelIsComplete);
     t.Static("GameOver", &GamePlayPanel::GameOver);
+    t.Method("PauseButton", &GamePlayPanel::PauseButton);
+    t.Method("ResumeButton", &GamePlayPanel::ResumeButton);
+    t.Method("RestartButton", &GamePlayPanel::RestartButton);
+    t.Method("NextButton", &GamePlayPanel::NextButton);
+    t.Method("HomeButton", &GamePlayPanel::HomeButton);
+    t.Method("QuitYes", &GamePlayPanel::QuitYes);
+    t.Method("QuitNo", &GamePlayPanel::QuitNo);
+    t.Method("enviorment", &GamePlayPanel::enviorment);
+    t.Method("theText", &GamePlayPanel::theText);
+    t.Method("LevelCompleteCheck", &GamePlayPanel::LevelCompleteCheck);
+    t.Method("Helptext", &GamePlayPanel::Helptext);
+    t.Method("ContinueLevel", &GamePlayPanel::ContinueLevel);
+}
+
+namespace {
+
+constexpr float kOverlayTimeScale = 0.01f;
+constexpr int kCompletionReward = 100;
+
+void SetActive(const engine::Handle<engine::GameObject>& object, bool on) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(on);
+}
+
+void SetStatus(GAME_STATUS status) {
+    if (GameManager* gm = GameManager::Instance().Get()) gm->gameStatus = status;
+}
+
+// The interstitial of the ad manager, once one is in the scene's services.
+void ShowInterstitial() {}
+
+// The length in bytes of the UTF-8 character that starts with `lead`.
+size_t CharLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+const GamePlayPanel::LevelRow* GamePlayPanel::Row(int levelNumber) {
+    static constexpr LevelRow kLevels[] = {{2, true},  {3, false}, {3, true},  {4, false}, {5, true},
+                                           {3, false}, {5, true},  {4, false}, {2, true},  {7, false}};
+    if (levelNumber < 1 || levelNumber > static_cast<int>(std::size(kLevels))) return nullptr;
+    return &kLevels[levelNumber - 1];
+}
+
+std::string GamePlayPanel::Objective(int quota) {
+    return "Kill and Eat '" + std::to_string(quota) + "' Animals to Complete the Level.";
+}
+
+std::string GamePlayPanel::ClockText(float seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(seconds));
+    return buf;
+}
+
+int GamePlayPanel::StoredLevelNumber() {
+    return engine::PlayerPrefs::GetInt(AppConstants::LevelNumberKey);
+}
+
+void GamePlayPanel::Start() {
+    engine::Time::timeScale = 1;
+    CompleteTime = 32;
+    animalsToKill = 0;
+    mapTime = 500;
+    ShowClock();
+    enviorment();
+    theText();
+    StartCoroutine(Helptext());
+    SetActive(myHelp, true);
+    SetActive(FailPanel, false);
+    SetActive(CompletePanel, false);
+    SetActive(PausePanel, false);
+    SetActive(QuitPanel, false);
+    LevelIsComplete = false;
+    GameOver = false;
+    adBool = true;
+    adBool1 = true;
+}
+
+void GamePlayPanel::Update() {
+    LevelCompleteCheck();
+    const float dt = engine::Time::deltaTime;
+    if (!GameOver && !LevelIsComplete) {
+        mapTime -= dt;
+        ShowClock();
+    }
+    if (mapTime <= 0 || GameOver) {
+        engine::Time::timeScale = kOverlayTimeScale;
+        SetActive(FailPanel, true);
+    }
+    if (engine::Input::BackPressed()) {
+        engine::Time::timeScale = kOverlayTimeScale;
+        SetActive(QuitPanel, true);
+    }
+    if (LevelIsComplete) {
+        ShowClock();
+        engine::Time::timeScale = kOverlayTimeScale;
+        CompleteTime -= dt;
+        SetActive(CompletePanel, true);
+    }
+}
+
+void GamePlayPanel::ShowClock() {
+    if (engine::Text* text = timeText.Get()) text->text = ClockText(mapTime);
+}
+
+void GamePlayPanel::enviorment() {
+    const LevelRow* row = Row(StoredLevelNumber());
+    if (!row) return;
+    SetActive(forest, row->forest);
+    SetActive(jungle, !row->forest);
+}
+
+void GamePlayPanel::theText() {
+    if (const LevelRow* row = Row(StoredLevelNumber())) story = Objective(row->quota);
+}
+
+void GamePlayPanel::LevelCompleteCheck() {
+    if (LevelIsComplete || paid_) return;
+    const LevelRow* row = Row(StoredLevelNumber());
+    if (!row || animalsToKill != row->quota) return;
+    paid_ = true;
+    LevelIsComplete = true;
+    LevelSelection::Complete = true;
+    if (GameController* controller = GameManager::CONTROLLER.Get())
+        StartCoroutine(controller->CompleteLevel());
+    engine::PlayerPrefs::SetInt(AppConstants::TOTAL_STARS,
+                                engine::PlayerPrefs::GetInt(AppConstants::TOTAL_STARS) + kCompletionReward);
+}
+
+engine::Sequence GamePlayPanel::Helptext() {
+    const std::string text = story;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        if (engine::Text* help = helpText.Get()) help->text += text.substr(i, n);
+        i += n;
+        co_await engine::WaitForSeconds(0.1f);
+    }
+    co_await engine::WaitForSeconds(3.0f);
+    SetActive(myHelp, false);
+}
+
+void GamePlayPanel::ContinueLevel(float seconds) {
+    GameOver = false;
+    mapTime = std::max(mapTime, seconds);
+    ShowClock();
+    SetActive(FailPanel, false);
+}
+
+void GamePlayPanel::Click() const {
+    if (engine::AudioSource* click = GetComponent<engine::AudioSource>()) click->Play();
+}
+
+void GamePlayPanel::PauseButton() {
+    ShowInterstitial();
+    Click();
+    SetActive(PausePanel, true);
+    engine::Time::timeScale = kOverlayTimeScale;
+}
+
+void GamePlayPanel::ResumeButton() {
+    Click();
+    engine::Time::timeScale = 1;
+    SetActive(PausePanel, false);
+    ShowInterstitial();
+}
+
+void GamePlayPanel::RestartButton() {
+    Click();
+    GameOver = false;
+    SetActive(FailPanel, false);
+    engine::Time::timeScale = 1;
+    SceneSwitch::Load("GamePlay");
+    ShowInterstitial();
+}
+
+void GamePlayPanel::NextButton() {
+    Click();
+    LevelIsComplete = false;
+    engine::Time::timeScale = 1;
+    SetStatus(GAME_STATUS::BEGIN);
+    SceneSwitch::Load("Menu");
+    ShowInterstitial();
+}
+
+void GamePlayPanel::HomeButton() {
+    Click();
+    LevelIsComplete = false;
+    GameOver = false;
+    engine::Time::timeScale = 1;
+    SetStatus(GAME_STATUS::BEGIN);
+    SceneSwitch::Load("Menu");
+    ShowInterstitial();
+}
+
+void GamePlayPanel::QuitYes() {
+    Click();
+    engine::Application::Quit();
+}
+
+void GamePlayPanel::QuitNo() {
+    Click();
+    engine::Time::timeScale = 1;
+    SetActive(QuitPanel, false);
 }

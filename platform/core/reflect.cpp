@@ -430,7 +430,17 @@ void SetField(Component& c, const std::string& field, const Json& value, LoadCon
         c.SetEnabled(on);
         return;
     }
-    if (!f) ctx.Fail(c.Type().name + " has no field \"" + field + "\"");
+    if (!f) {
+        // A class-wide static of the class or a base ("set /Panel GamePlayPanel.animalsToKill 2").
+        for (const TypeInfo* t = &c.Type(); t; t = t->base)
+            for (const StaticInfo& s : t->statics)
+                if (s.name == field) {
+                    s.set(value, ctx);
+                    ctx.RunDeferred();
+                    return;
+                }
+        ctx.Fail(c.Type().name + " has no field \"" + field + "\"");
+    }
     if (!f->set) ctx.Fail("the field is read-only");
     f->set(c, value, ctx);
     ctx.RunDeferred();

@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level.h"
 #include "game/core/player.h"
+#include "game/flow/game_play_panel.h"
 #include "game/flow/timer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -165,6 +166,9 @@ TEST_P(GameplaySceneTest, ContinueTimeCountsDownOnTheTimerToGameOver) {
     // What the rewarded continue does: the level's time plus 30 s, counted on the timer.
     timer.RemainingTime = GameManager::CONTROLLER->levels[0]->LevelTime + 30;
     timer.StartCoroutine(timer.StartTime());
+    // The level clock of the gameplay panel is not what this is about: keep it from running out
+    // (and slowing time to 0.01) first.
+    FindObjectOfType<GamePlayPanel>()->mapTime = 10000;
     RunReal(1.01, 0.1f);
     EXPECT_FLOAT_EQ(timer.RemainingTime, 529);
     EXPECT_EQ(timer.GUITimer->text, "08:49");

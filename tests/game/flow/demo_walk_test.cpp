@@ -1,7 +1,8 @@
 // The demo's stand-in player: the stick it holds over time, and letting go.
+#include "game/flow/demo_walk.h"
+
 #include <gtest/gtest.h>
 
-#include "game/flow/demo_walk.h"
 #include "platform/input/input.h"
 #include "tests/game/core/game_fixture.h"
 

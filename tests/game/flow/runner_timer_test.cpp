@@ -49,11 +49,17 @@ TEST(RunnerTimerTest, ScriptChoosesTheDinosaurAndTheTimerRunsOutIntoGameOver) {
                   "@0 set /GameManager GameManager.gameStatus \"GAME_PLAY\"\n"
                   "@0 set /TimerCanvas/Timer Timer.RemainingTime 3\n"
                   "@0 call /TimerCanvas/Timer Timer.StartTime\n"
-                  "@0 timescale 2\n"
-                  "@31 dump " << (dir / "f31.json").string() << "\n"
-                  "@61 dump " << (dir / "f61.json").string() << "\n"
-                  "@91 dump " << (dir / "f91.json").string() << "\n";
+                  "@1 timescale 2\n"
+                  "@31 dump "
+               << (dir / "f31.json").string()
+               << "\n"
+                  "@61 dump "
+               << (dir / "f61.json").string()
+               << "\n"
+                  "@91 dump "
+               << (dir / "f91.json").string() << "\n";
     }
+    // The timescale line acts after frame 0, where the gameplay panel starts the level at 1.
     saurhunt::Options o;
     o.headless = true;
     o.scene = "GamePlay";
@@ -69,8 +75,9 @@ TEST(RunnerTimerTest, ScriptChoosesTheDinosaurAndTheTimerRunsOutIntoGameOver) {
         const char* text;
         const char* status;
     };
-    for (const Step& s : {Step{"f31.json", 2, "00:02", "GAME_PLAY"}, Step{"f61.json", 1, "00:01", "GAME_PLAY"},
-                          Step{"f91.json", 0, "00:00", "GAME_PLAY"}, Step{"end.json", 0, "00:00", "GAME_OVER"}}) {
+    for (const Step& s :
+         {Step{"f31.json", 2, "00:02", "GAME_PLAY"}, Step{"f61.json", 1, "00:01", "GAME_PLAY"},
+          Step{"f91.json", 0, "00:00", "GAME_PLAY"}, Step{"end.json", 0, "00:00", "GAME_OVER"}}) {
         Json dump = ReadJson(dir / s.file);
         EXPECT_EQ(Component(dump, "/TimerCanvas/Timer", "Timer")["RemainingTime"], s.remaining) << s.file;
         EXPECT_EQ(Component(dump, "/TimerCanvas/Timer", "Text")["text"], s.text) << s.file;

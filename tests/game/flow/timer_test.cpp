@@ -1,5 +1,7 @@
 // The level timer: whole-second countdown in game time, its text, pause, and the game-over
 // sequence it starts at 0.
+#include "game/flow/timer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
-#include "game/flow/timer.h"
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "tests/game/core/game_fixture.h"
@@ -24,7 +25,8 @@ struct TimerTest : gametest::GameWorld {
     TimerTest() {
         gm = MakeGameManager(GAME_STATUS::GAME_PLAY);
         auto* controller = GameObject::Create("GameController")->AddComponent<GameController>();
-        for (const char* name : {"Dilo", "Comp", "Rex"}) controller->dinos.push_back(GameObject::Create(name));
+        for (const char* name : {"Dilo", "Comp", "Rex"})
+            controller->dinos.push_back(GameObject::Create(name));
         GameObject* go = GameObject::Create("Timer");
         text = go->AddComponent<Text>();
         text->text = "start";
@@ -188,7 +190,9 @@ struct TextCase {
 };
 class TimeTextTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(TimeTextTest, ShowsMinutesAndSeconds) { EXPECT_EQ(Timer::TimeText(GetParam().seconds), GetParam().shown); }
+TEST_P(TimeTextTest, ShowsMinutesAndSeconds) {
+    EXPECT_EQ(Timer::TimeText(GetParam().seconds), GetParam().shown);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, TimeTextTest,
                          ::testing::Values(TextCase{0, "00:00"}, TextCase{2, "00:02"}, TextCase{59, "00:59"},

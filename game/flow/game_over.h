@@ -1,0 +1,34 @@
+// GameOver: the level-lost screen. The first time it is shown it marks the level as lost;
+// its continue (bound to what follows a watched rewarded video) gives the level timer the
+// level's time plus 30 s and starts it, fills the health slider and goes back to play.
+//
+// The continue also brings the player back for real: it refills the player's health bar
+// (PlayerHealth, the health bar image the dinosaurs share) and hands the gameplay panel the
+// same time, clearing its death flag, so the next frame does not fail the level again.
+#pragma once
+#include "game/ui/ui_screen.h"
+#include "platform/core/world.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+class GameOver : public UIScreen {
+    SAURHUNT_COMPONENT(GameOver)
+public:
+    engine::Handle<engine::Text> dialogueText;
+    engine::Handle<engine::Text> dialogueTextHealth;
+    // Filled by 200 on continue (it keeps the value within its range).
+    engine::Handle<engine::Slider> healthSlider;
+    // The player's health bar (an Image's fill), refilled on continue.
+    engine::Handle<engine::GameObject> PlayerHealth;
+
+    void Start() override;
+
+    // The continue, after the player has watched a rewarded video.
+    void OnRewardedVideoAdCompletedGameOverStop();
+    // Plays the click.
+    void OnRewardedVideoButtonHealth();
+    // Does nothing.
+    void OnRewardedVideoButton();
+    // Waits 1.5 s of game time.
+    engine::Sequence ShowAd();
+};
