@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/ads/ads_manager.h"
 #include "game/core/app_constants.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
@@ -59,8 +60,23 @@ void SetStatus(GAME_STATUS status) {
     if (GameManager* gm = GameManager::Instance().Get()) gm->gameStatus = status;
 }
 
-// The interstitial of the ad manager, once one is in the scene's services.
-void ShowInterstitial() {}
+// The run's ad manager; none in scenes and tests that carry no ads.
+AdsManager* Ads() {
+    return AdsManager::Instance().Get();
+}
+
+void ShowInterstitial() {
+    if (AdsManager* ads = Ads()) ads->ShowInterstitialAdAdmob();
+}
+
+// A banner at the top during play, and no medium banner left over from the menus.
+void StartBanners() {
+    AdsManager* ads = Ads();
+    if (!ads) return;
+    ads->RequestBannerAd();
+    ads->ShowBannerVendraAd();
+    if (ads->bannerMediumView) ads->bannerMediumView->Destroy();
+}
 
 // The length in bytes of the UTF-8 character that starts with `lead`.
 size_t CharLength(unsigned char lead) {
@@ -111,6 +127,7 @@ void GamePlayPanel::Start() {
     GameOver = false;
     adBool = true;
     adBool1 = true;
+    StartBanners();
 }
 
 void GamePlayPanel::Update() {

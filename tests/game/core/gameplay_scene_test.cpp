@@ -26,23 +26,16 @@ using namespace engine;
 
 namespace {
 
-// What a load logs besides the saved progress's first-run lines (the tests share one store, so
-// whichever loads first writes them).
-std::vector<std::string> Unexpected(const LogCapture& cap) {
-    std::vector<std::string> out;
-    for (const std::string& line : cap.Lines())
-        if (line != "Init Prefs" && line != "Update Prefs") out.push_back(line);
-    return out;
-}
-
 class GameplaySceneTest : public gametest::GameWorld, public ::testing::WithParamInterface<std::string> {};
 
 // The log of a clean load, less the ad manager's start-up line that every gameplay scene
-// writes ("Loading Ad: <placement>").
+// writes ("Loading Ad: <placement>") and the saved progress's first-run lines (the tests share
+// one store, so whichever loads first writes them).
 std::vector<std::string> Unexpected(const LogCapture& cap) {
     std::vector<std::string> out;
     for (const auto& line : cap.Lines())
-        if (line.rfind("Loading Ad: ", 0) != 0) out.push_back(line);
+        if (line.rfind("Loading Ad: ", 0) != 0 && line != "Init Prefs" && line != "Update Prefs")
+            out.push_back(line);
     return out;
 }
 
