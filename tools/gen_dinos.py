@@ -4,7 +4,7 @@
 For each of dilo, comp and rex: the template (skeleton with the controller's bone paths, a
 body of segments bound to the bones, colliders, rigid body, audio source, the controller
 component wired to the HUD), its animator controller, its clips, its body material and (dilo)
-its skins. Also the HUD canvas template assets/dinos/hud.json with its pictures under
+its skins. Also the species table assets/dinos/species.json that the controllers read, the HUD canvas template assets/dinos/hud.json with its pictures under
 assets/dinos/hud/, and the sounds. The colliders use the physics material
 assets/physics/Player.json (low friction: the controller slides the body by code).
 
@@ -891,6 +891,152 @@ def controller(s):
     return m.json(params, "Stand"), m
 
 
+# --- species table -------------------------------------------------------------------------
+
+# What the three controllers do differently, as the data game/dino/dino_species.cpp reads
+# (assets/dinos/species.json): bone paths and chains, the "State" and "Idle" rows, the jump,
+# running, posing limits, the physics-step list and the frame-triggered pitch. The state
+# names are the ones the animator controllers above are built with.
+
+def bone_paths(s):
+    """The controller's bone fields: (field, parent field or "", path), checked against the
+    skeleton. A chain's first bone is a path from the dinosaur's object; each further one is
+    a child of the one before."""
+    m = s.model
+    out = []
+
+    def chain(field, count, path, child, first=0):
+        out.append({"bone": "%s%d" % (field, first), "path": path})
+        for i in range(first + 1, first + count):
+            out.append({"bone": "%s%d" % (field, i), "parent": "%s%d" % (field, i - 1), "path": child % i})
+
+    if s.key == "rex":
+        chain("Spine", 3, m + "/root/spine0", "spine%d")
+        chain("Neck", 3, m + "/root/spine0/spine1/spine2/spine3/neck0", "neck%d")
+        out.append({"bone": "Head", "parent": "Neck2", "path": "head"})
+        out.append({"bone": "Jaw", "parent": "Head", "path": "jaw0"})
+        chain("Tail", 6, m + "/root/tail0/tail1", "tail%d", first=1)
+    else:
+        chain("Spine", 6, m + "/root/spine0", "spine%d")
+        chain("Neck", 4, m + "/root/spine0/spine1/spine2/spine3/spine4/spine5/neck0", "neck%d")
+        out.append({"bone": "Head", "parent": "Neck3", "path": "head"})
+        out.append({"bone": "Jaw", "parent": "Head", "path": "jaw0"})
+        out.append({"bone": "Arm1", "parent": "Spine5", "path": "left arm0"})
+        out.append({"bone": "Arm2", "parent": "Spine5", "path": "right arm0"})
+        chain("Tail", 9 if s.key == "comp" else 12, m + "/root/pelvis/tail0", "tail%d")
+    full = {}
+    for b in out:
+        full[b["bone"]] = full[b["parent"]] + "/" + b["path"] if "parent" in b else b["path"]
+        assert full[b["bone"]] in s.sk.bones, "%s: no bone %s" % (s.key, full[b["bone"]])
+    return out
+
+
+def species_entry(s):
+    p = s.prefix
+
+    def named(*names):
+        return [p + n for n in names]
+
+    def rule(states, match=None, **kw):
+        r = {"states": named(*states)}
+        if match:
+            r["match"] = match
+        r.update(kw)
+        return r
+
+    def steer(deadZone=0, mirrored=False, lockBlocksAxis=False, leftTurnOnFirst=False, rightTurnOnSecond=False):
+        return {"mirrored": mirrored, "deadZone": deadZone, "lockBlocksAxis": lockBlocksAxis,
+                "leftTurnOnFirst": leftTurnOnFirst, "rightTurnOnSecond": rightTurnOnSecond}
+
+    def rows(*pairs):
+        return [{"rule": r, "value": v} for r, v in pairs]
+
+    digits = [{"rule": "Key", "key": "Alpha%d" % n, "value": n} for n in range(1, 5)] + \
+        [{"rule": "Eating", "value": 5}]
+    dead = [{"rule": "Dead", "value": -1}, {"rule": "Always", "value": 0}]
+    paths = bone_paths(s)
+    e = {"className": s.cls, "prefix": p, "number": {"dilo": 1, "comp": 2, "rex": 3}[s.key],
+         "bonePaths": paths,
+         "spine": [b["bone"] for b in paths if b["bone"].startswith("Spine")],
+         "neck": [b["bone"] for b in paths if b["bone"].startswith("Neck")],
+         "tail": [b["bone"] for b in paths if b["bone"].startswith("Tail")],
+         "hasArms": s.key != "rex",
+         "runningStates": named("Run", "RunGrowl"), "strafeStates": named("Strafe+", "Strafe-")}
+    if s.key == "dilo":
+        e.update({
+            "stateRows": rows(("RunForward", 4), ("ControlW", 3), ("Forward", 1), ("Back", -1), ("TurnLeft", 2),
+                              ("TurnRight", -2), ("Control", -4), ("Always", 0)),
+            "idleRows": digits + [{"rule": "Key", "key": "LeftArrow", "value": 6}] + dead,
+            "jump": "Button", "jumpBlockers": named("JumpLoop", "StandJumpDown", "RunJumpDown"),
+            "runDisplay": "State4", "appliesSkin": True, "setsGravity": True, "sharesFlags": True,
+            "balanceDecay": 0.3, "poseForm": "AngleAxisChain",
+            "physicsRules": [
+                rule(["Walk", "WalkGrowl", "WalkToStand", "RunToStand", "StandToWalk"]),
+                rule(["Run", "RunGrowl", "RunAttackA", "RunAttackB", "RunJumpDown"]),
+                rule(["Steps+", "StepsGrowl+"], "Current", window="Steps", steer=True,
+                     steerRule=steer(leftTurnOnFirst=True, rightTurnOnSecond=True)),
+                rule(["Steps-", "StepsGrowl-"], "Current"),
+                rule(["Strafe-", "Strafe+"]),
+                rule(["StandJumpUp"], clearOnground=True),
+                rule(["RunJumpUp"], clearOnground=True),
+            ],
+            "frameSound": {"states": named("SleepLoop"), "match": "CurrentOrNext", "frame": 10,
+                           "pitchMin": 1.5, "pitchMax": 1.6}})
+    elif s.key == "comp":
+        e.update({
+            "stateRows": rows(("ShiftW", 4), ("ControlW", 3), ("KeyW", 1), ("AxisForward", 1), ("KeyS", -1),
+                              ("AxisBack", -1), ("TurnLeft", 2), ("TurnRight", -2), ("Control", -4), ("Always", 0)),
+            "idleRows": digits + [{"rule": "Key", "key": "Alpha6", "value": 6},
+                                  {"rule": "Key", "key": "Alpha7", "value": -1}] + dead,
+            "jump": "SpaceKey", "jumpBlockers": named("JumpLoop", "JumpLoopAttack", "StandJumpDown", "RunJumpDown"),
+            "runDisplay": "Bool", "attackButtonRaisesAttack2": True, "lockedSecondAttack": True,
+            "lookControl": True, "attackByKeys": True, "balanceDecay": 0.3, "poseForm": "AngleAxisChain",
+            "lookResetStates": named("SleepLoop", "Die", "StandB", "StandC", "EatA", "EatB", "StandEat",
+                                     "GroundAttack"),
+            "physicsRules": [
+                rule(["Walk"], steer=True, steerRule=steer(deadZone=0.2, lockBlocksAxis=True, leftTurnOnFirst=True)),
+                rule(["Walk-"], steer=True, steerRule=steer(mirrored=True, lockBlocksAxis=True, leftTurnOnFirst=True)),
+                rule(["Run", "RunGrowl", "RunAttackA", "RunAttackB", "RunJumpDown"]),
+                rule(["Strafe-", "Strafe+"]),
+                rule(["StandJumpUp"], clearOnground=True),
+                rule(["RunJumpUp"], clearOnground=True, keyLean=True),
+                rule(["JumpLoop", "JumpLoopAttack"], keyLean=True),
+                rule(["StandJumpDown"], keyLean=True),
+                rule(["JumpAttack"], "Current", window="Mid", keyLean=True),
+            ],
+            "frameSound": {"states": named("Walk", "Walk-"), "match": "Current", "frame": 11,
+                           "pitchMin": 1.0, "pitchMax": 1.25}})
+    else:
+        walk_lean = steer(deadZone=0.2, lockBlocksAxis=True)
+        e.update({
+            "stateRows": rows(("SpaceW", 2), ("ShiftW", 3), ("Forward", 1), ("Back", -2), ("TurnLeft", 10),
+                              ("TurnRight", -10), ("Space", 100), ("Always", 0)),
+            "idleRows": digits + [{"rule": "Key", "key": "LeftArrow", "value": 6},
+                                  {"rule": "Key", "key": "Alpha7", "value": 7}] + dead,
+            "jump": "None", "runDisplay": "Bool", "attackButtonRaisesAttack2": True, "lockedSecondAttack": True,
+            "balanceDecay": 0.25, "poseForm": "EulerChain", "turnLimit": 25, "tempLimit": 25,
+            "pitchMin": -10, "pitchMax": 13,
+            "physicsRules": [
+                rule(["Walk", "WalkGrowl", "WalkToStand2", "Stand1ToWalk", "Stand2ToWalk", "WalkShake"],
+                     steer=True, steerRule=walk_lean),
+                rule(["Step1-", "Step2-", "Step1ToStand2B", "Step1ToStand2D", "Step1ToSleep"],
+                     steer=True, steerRule=steer(lockBlocksAxis=True)),
+                rule(["Step1+", "Step2+", "Step2ToStand1C", "Step2ToEatA", "Step2ToEatC"],
+                     steer=True, steerRule=steer()),
+                rule(["Step1Attack", "Step2Attack"]),
+                rule(["Strafe1+", "Strafe2-", "Strafe1-", "Strafe2+"]),
+                rule(["Run", "RunAttackA", "RunAttackB", "WalkAttackA", "WalkAttackB", "RunGrowl", "Stand1ToRun",
+                      "Stand2ToRun"], steer=True, steerRule=walk_lean),
+            ],
+            "frameSound": {"states": named("Stand1B"), "match": "Next", "frame": 0,
+                           "pitchMin": 1.0, "pitchMax": 1.25}})
+    return e
+
+
+def species_table(species):
+    return {"species": [species_entry(s) for s in species]}
+
+
 # --- templates -----------------------------------------------------------------------------
 
 def bone_entry(s, b, material):
@@ -1242,6 +1388,7 @@ def main():
     write_json("dinos/sounds/dilo_call.json", sound(180, 90, 0.35, 0.25))
     write_json("dinos/sounds/comp_call.json", sound(420, 300, 0.2, 0.15))
     write_json("dinos/sounds/rex_call.json", sound(90, 45, 0.6, 0.35))
+    write_json("dinos/species.json", species_table(species))
     write_json("dinos/hud.json", hud())
     pictures, sprites = hud_art()
     for rel, data in pictures:

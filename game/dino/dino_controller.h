@@ -147,9 +147,11 @@ protected:
                    bool& animalIsRunning);
 
     // Fills a species class's reflection table: every field in its declared order, those
-    // the species lacks left out, then the operations and the class's shared flags.
+    // the species lacks left out, then the operations and the class's shared flags. With no
+    // species (an unreadable table) only what every species has; creating such a controller
+    // then stops the load with the table's error.
     template <class T>
-    static void ReflectSpecies(engine::TypeBuilder<T>& t, const DinoSpecies& species);
+    static void ReflectSpecies(engine::TypeBuilder<T>& t, const DinoSpecies* species);
 
 private:
     // --- wiring and lifecycle (dino_controller.cpp) ---
@@ -203,9 +205,11 @@ engine::Json EncodeRayHit(const DinoRayHit& hit);
 }  // namespace dino_detail
 
 template <class T>
-void DinoController::ReflectSpecies(engine::TypeBuilder<T>& t, const DinoSpecies& s) {
+void DinoController::ReflectSpecies(engine::TypeBuilder<T>& t, const DinoSpecies* species) {
     using namespace dino_detail;
     using C = DinoController;
+    static const DinoSpecies none;
+    const DinoSpecies& s = species ? *species : none;
     Field(t, "EnemyHealthBarShow", &C::EnemyHealthBarShow);
     Field(t, "EnemyHealthBar", &C::EnemyHealthBar);
     Field(t, "myHealthBar", &C::myHealthBar);

@@ -17,4 +17,3 @@ void DinoJumpLift::OnStateEnter(engine::Animator& animator, const engine::Animat
     v.y = std::sqrt(2.0f * g * height);
     body->SetVelocity(v);
 }
-

@@ -1,243 +1,201 @@
 #include "game/dino/dino_species.h"
 
 #include <algorithm>
+#include <exception>
+#include <set>
 
-using engine::KeyCode;
+#include "platform/core/scene.h"
+
+using engine::LoadContext;
+
+// --- the records' fields -----------------------------------------------------------------
+
+SAURHUNT_RECORD_FIELDS(DinoBonePath) {
+    t.Field("bone", &DinoBonePath::bone).Required();
+    t.Field("parent", &DinoBonePath::parent);
+    t.Field("path", &DinoBonePath::path).Required();
+}
+
+SAURHUNT_RECORD_FIELDS(StateRow) {
+    t.Field("rule", &StateRow::rule).Required();
+    t.Field("value", &StateRow::value).Required();
+}
+
+SAURHUNT_RECORD_FIELDS(IdleRow) {
+    t.Field("rule", &IdleRow::rule).Required();
+    t.Field("key", &IdleRow::key);
+    t.Field("value", &IdleRow::value).Required();
+}
+
+SAURHUNT_RECORD_FIELDS(SteerRule) {
+    t.Field("mirrored", &SteerRule::mirrored);
+    t.Field("deadZone", &SteerRule::deadZone);
+    t.Field("lockBlocksAxis", &SteerRule::lockBlocksAxis);
+    t.Field("leftTurnOnFirst", &SteerRule::leftTurnOnFirst);
+    t.Field("rightTurnOnSecond", &SteerRule::rightTurnOnSecond);
+}
+
+SAURHUNT_RECORD_FIELDS(PhysicsRule) {
+    t.Field("states", &PhysicsRule::states).Required();
+    t.Field("match", &PhysicsRule::match);
+    t.Field("window", &PhysicsRule::window);
+    t.Field("clearOnground", &PhysicsRule::clearOnground);
+    t.Field("keyLean", &PhysicsRule::keyLean);
+    t.Field("steer", &PhysicsRule::steer);
+    t.Field("steerRule", &PhysicsRule::steerRule);
+}
+
+SAURHUNT_RECORD_FIELDS(FrameSound) {
+    t.Field("states", &FrameSound::states);
+    t.Field("match", &FrameSound::match);
+    t.Field("frame", &FrameSound::frame);
+    t.Field("pitchMin", &FrameSound::pitchMin);
+    t.Field("pitchMax", &FrameSound::pitchMax);
+}
+
+SAURHUNT_RECORD_FIELDS(DinoSpecies) {
+    t.Field("className", &DinoSpecies::className).Required();
+    t.Field("prefix", &DinoSpecies::prefix).Required();
+    t.Field("number", &DinoSpecies::number).Required();
+    t.Field("bonePaths", &DinoSpecies::bonePaths).Required();
+    t.Field("spine", &DinoSpecies::spine);
+    t.Field("neck", &DinoSpecies::neck);
+    t.Field("tail", &DinoSpecies::tail);
+    t.Field("hasArms", &DinoSpecies::hasArms);
+    t.Field("stateRows", &DinoSpecies::stateRows).Required();
+    t.Field("idleRows", &DinoSpecies::idleRows).Required();
+    t.Field("jump", &DinoSpecies::jump);
+    t.Field("jumpBlockers", &DinoSpecies::jumpBlockers);
+    t.Field("runDisplay", &DinoSpecies::runDisplay);
+    t.Field("attackButtonRaisesAttack2", &DinoSpecies::attackButtonRaisesAttack2);
+    t.Field("lockedSecondAttack", &DinoSpecies::lockedSecondAttack);
+    t.Field("lookControl", &DinoSpecies::lookControl);
+    t.Field("attackByKeys", &DinoSpecies::attackByKeys);
+    t.Field("appliesSkin", &DinoSpecies::appliesSkin);
+    t.Field("setsGravity", &DinoSpecies::setsGravity);
+    t.Field("sharesFlags", &DinoSpecies::sharesFlags);
+    t.Field("balanceDecay", &DinoSpecies::balanceDecay);
+    t.Field("poseForm", &DinoSpecies::poseForm);
+    t.Field("turnLimit", &DinoSpecies::turnLimit);
+    t.Field("runTurnLimit", &DinoSpecies::runTurnLimit);
+    t.Field("tempLimit", &DinoSpecies::tempLimit);
+    t.Field("pitchMin", &DinoSpecies::pitchMin);
+    t.Field("pitchMax", &DinoSpecies::pitchMax);
+    t.Field("pitch2Floor", &DinoSpecies::pitch2Floor);
+    t.Field("runPitch2Floor", &DinoSpecies::runPitch2Floor);
+    t.Field("runningStates", &DinoSpecies::runningStates);
+    t.Field("strafeStates", &DinoSpecies::strafeStates);
+    t.Field("lookResetStates", &DinoSpecies::lookResetStates);
+    t.Field("physicsRules", &DinoSpecies::physicsRules);
+    t.Field("frameSound", &DinoSpecies::frameSound);
+}
+
+SAURHUNT_RECORD_FIELDS(DinoSpeciesTable) {
+    t.Field("species", &DinoSpeciesTable::species).Required();
+}
+
+// --- checks a reader of the table cannot make --------------------------------------------
 
 namespace {
 
-DinoBone Nth(DinoBone first, int n) {
-    return static_cast<DinoBone>(static_cast<int>(first) + n);
+constexpr const char* kClasses[] = {"dilo_cs", "comp_cs", "rex_cs"};
+
+// Fails naming the field `where` inside entry `index`.
+[[noreturn]] void Fail(LoadContext& ctx, size_t index, const std::string& where, const std::string& message) {
+    ctx.field = "species[" + std::to_string(index) + "]" + (where.empty() ? "" : "." + where);
+    ctx.Fail(message);
 }
 
-// A chain of bones: the first found by `path`, each further one as the child `childNames[i]`
-// of the one before.
-void AddChain(DinoSpecies& s, DinoBone first, const std::string& path,
-              const std::vector<std::string>& childNames, std::vector<DinoBone>* chain) {
-    s.bonePaths.push_back({first, DinoBone::Count, path});
-    if (chain) chain->push_back(first);
-    for (size_t i = 0; i < childNames.size(); ++i) {
-        DinoBone bone = Nth(first, static_cast<int>(i) + 1);
-        s.bonePaths.push_back({bone, Nth(first, static_cast<int>(i)), childNames[i]});
-        if (chain) chain->push_back(bone);
+void CheckBones(LoadContext& ctx, size_t index, const DinoSpecies& s) {
+    std::set<DinoBone> found;
+    for (size_t i = 0; i < s.bonePaths.size(); ++i) {
+        const DinoBonePath& p = s.bonePaths[i];
+        const std::string where = "bonePaths[" + std::to_string(i) + "]";
+        if (p.bone == DinoBone::Count) Fail(ctx, index, where + ".bone", "names no bone");
+        if (found.count(p.bone))
+            Fail(ctx, index, where + ".bone", std::string(DinoBoneName(p.bone)) + " twice");
+        // A bone is found from its parent, so the parent comes first.
+        if (p.parent != DinoBone::Count && !found.count(p.parent))
+            Fail(ctx, index, where + ".parent",
+                 std::string(DinoBoneName(p.parent)) + " is not found before " + DinoBoneName(p.bone));
+        if (p.path.empty()) Fail(ctx, index, where + ".path", "empty");
+        found.insert(p.bone);
     }
-}
-
-std::vector<std::string> Numbered(const std::string& stem, int from, int to) {
-    std::vector<std::string> out;
-    for (int i = from; i <= to; ++i) out.push_back(stem + std::to_string(i));
-    return out;
-}
-
-std::vector<std::string> Prefixed(const std::string& prefix, std::vector<std::string> names) {
-    for (auto& n : names) n = prefix + n;
-    return names;
-}
-
-std::vector<IdleRow> DigitRows() {
-    return {{IdleRule::Key, KeyCode::Alpha1, 1},
-            {IdleRule::Key, KeyCode::Alpha2, 2},
-            {IdleRule::Key, KeyCode::Alpha3, 3},
-            {IdleRule::Key, KeyCode::Alpha4, 4},
-            {IdleRule::Eating, KeyCode::None, 5}};
-}
-
-// The bones of the two long-bodied species, which differ only in prefix and tail length.
-void AddLongBodyBones(DinoSpecies& s, const std::string& model, int lastTail) {
-    const std::string spine0 = model + "/root/spine0";
-    AddChain(s, DinoBone::Spine0, spine0, Numbered("spine", 1, 5), &s.spine);
-    AddChain(s, DinoBone::Neck0, spine0 + "/spine1/spine2/spine3/spine4/spine5/neck0", Numbered("neck", 1, 3),
-             &s.neck);
-    s.bonePaths.push_back({DinoBone::Head, DinoBone::Neck3, "head"});
-    s.bonePaths.push_back({DinoBone::Jaw, DinoBone::Head, "jaw0"});
-    s.bonePaths.push_back({DinoBone::Arm1, DinoBone::Spine5, "left arm0"});
-    s.bonePaths.push_back({DinoBone::Arm2, DinoBone::Spine5, "right arm0"});
-    s.hasArms = true;
-    AddChain(s, DinoBone::Tail0, model + "/root/pelvis/tail0", Numbered("tail", 1, lastTail), &s.tail);
-}
-
-PhysicsRule Rule(const std::string& prefix, std::vector<std::string> states,
-                 StateMatch match = StateMatch::CurrentOrNext) {
-    PhysicsRule r;
-    r.states = Prefixed(prefix, std::move(states));
-    r.match = match;
-    return r;
-}
-PhysicsRule Steer(PhysicsRule r, SteerRule steer) {
-    r.steer = true;
-    r.steerRule = steer;
-    return r;
-}
-PhysicsRule ClearOnground(PhysicsRule r) {
-    r.clearOnground = true;
-    return r;
-}
-PhysicsRule KeyLean(PhysicsRule r) {
-    r.keyLean = true;
-    return r;
-}
-
-DinoSpecies MakeDilo() {
-    DinoSpecies s;
-    s.className = "dilo_cs";
-    s.prefix = "Dilo|";
-    s.number = 1;
-    AddLongBodyBones(s, "Dilo", 11);
-    s.stateRows = {{StateRule::RunForward, 4}, {StateRule::ControlW, 3}, {StateRule::Forward, 1},
-                   {StateRule::Back, -1},      {StateRule::TurnLeft, 2}, {StateRule::TurnRight, -2},
-                   {StateRule::Control, -4},   {StateRule::Always, 0}};
-    s.idleRows = DigitRows();
-    s.idleRows.push_back({IdleRule::Key, KeyCode::LeftArrow, 6});
-    s.idleRows.push_back({IdleRule::Dead, KeyCode::None, -1});
-    s.idleRows.push_back({IdleRule::Always, KeyCode::None, 0});
-    s.jump = JumpKind::Button;
-    s.jumpBlockers = Prefixed(s.prefix, {"JumpLoop", "StandJumpDown", "RunJumpDown"});
-    s.runDisplay = RunDisplay::State4;
-    s.appliesSkin = true;
-    s.setsGravity = true;
-    s.sharesFlags = true;
-    s.balanceDecay = 0.3f;
-    s.poseForm = PoseForm::AngleAxisChain;
-    s.runningStates = Prefixed(s.prefix, {"Run", "RunGrowl"});
-    s.strafeStates = Prefixed(s.prefix, {"Strafe+", "Strafe-"});
-    const std::string& p = s.prefix;
-    s.physicsRules = {
-        Rule(p, {"Walk", "WalkGrowl", "WalkToStand", "RunToStand", "StandToWalk"}),
-        Rule(p, {"Run", "RunGrowl", "RunAttackA", "RunAttackB", "RunJumpDown"}),
-        [&] {
-            PhysicsRule r =
-                Steer(Rule(p, {"Steps+", "StepsGrowl+"}, StateMatch::Current), {.mirrored = false,
-                                                                                .deadZone = 0,
-                                                                                .lockBlocksAxis = false,
-                                                                                .leftTurnOnFirst = true,
-                                                                                .rightTurnOnSecond = true});
-            r.window = TimeWindow::Steps;
-            return r;
-        }(),
-        Rule(p, {"Steps-", "StepsGrowl-"}, StateMatch::Current),
-        Rule(p, {"Strafe-", "Strafe+"}),
-        ClearOnground(Rule(p, {"StandJumpUp"})),
-        ClearOnground(Rule(p, {"RunJumpUp"})),
+    auto chain = [&](const std::vector<DinoBone>& bones, const char* name) {
+        for (size_t i = 0; i < bones.size(); ++i)
+            if (!found.count(bones[i]))
+                Fail(ctx, index, std::string(name) + "[" + std::to_string(i) + "]",
+                     std::string(DinoBoneName(bones[i])) + " has no bone path");
     };
-    s.frameSound = {Prefixed(p, {"SleepLoop"}), StateMatch::CurrentOrNext, 10, 1.5f, 1.6f};
-    return s;
+    chain(s.spine, "spine");
+    chain(s.neck, "neck");
+    chain(s.tail, "tail");
+    if (s.hasArms && (!found.count(DinoBone::Arm1) || !found.count(DinoBone::Arm2)))
+        Fail(ctx, index, "hasArms", "set, but Arm1 and Arm2 have no bone paths");
 }
 
-DinoSpecies MakeComp() {
-    DinoSpecies s;
-    s.className = "comp_cs";
-    s.prefix = "Comp|";
-    s.number = 2;
-    AddLongBodyBones(s, "Comp", 8);
-    s.stateRows = {{StateRule::ShiftW, 4},      {StateRule::ControlW, 3},   {StateRule::KeyW, 1},
-                   {StateRule::AxisForward, 1}, {StateRule::KeyS, -1},      {StateRule::AxisBack, -1},
-                   {StateRule::TurnLeft, 2},    {StateRule::TurnRight, -2}, {StateRule::Control, -4},
-                   {StateRule::Always, 0}};
-    s.idleRows = DigitRows();
-    s.idleRows.push_back({IdleRule::Key, KeyCode::Alpha6, 6});
-    s.idleRows.push_back({IdleRule::Key, KeyCode::Alpha7, -1});
-    s.idleRows.push_back({IdleRule::Dead, KeyCode::None, -1});
-    s.idleRows.push_back({IdleRule::Always, KeyCode::None, 0});
-    s.jump = JumpKind::SpaceKey;
-    s.jumpBlockers = Prefixed(s.prefix, {"JumpLoop", "JumpLoopAttack", "StandJumpDown", "RunJumpDown"});
-    s.runDisplay = RunDisplay::Bool;
-    s.attackButtonRaisesAttack2 = true;
-    s.lockedSecondAttack = true;
-    s.lookControl = true;
-    s.attackByKeys = true;
-    s.balanceDecay = 0.3f;
-    s.poseForm = PoseForm::AngleAxisChain;
-    s.runningStates = Prefixed(s.prefix, {"Run", "RunGrowl"});
-    s.strafeStates = Prefixed(s.prefix, {"Strafe+", "Strafe-"});
-    s.lookResetStates = Prefixed(
-        s.prefix, {"SleepLoop", "Die", "StandB", "StandC", "EatA", "EatB", "StandEat", "GroundAttack"});
-    const std::string& p = s.prefix;
-    PhysicsRule jumpAttack = KeyLean(Rule(p, {"JumpAttack"}, StateMatch::Current));
-    jumpAttack.window = TimeWindow::Mid;
-    s.physicsRules = {
-        Steer(Rule(p, {"Walk"}), {.mirrored = false,
-                                  .deadZone = 0.2f,
-                                  .lockBlocksAxis = true,
-                                  .leftTurnOnFirst = true,
-                                  .rightTurnOnSecond = false}),
-        Steer(Rule(p, {"Walk-"}), {.mirrored = true,
-                                   .deadZone = 0,
-                                   .lockBlocksAxis = true,
-                                   .leftTurnOnFirst = true,
-                                   .rightTurnOnSecond = false}),
-        Rule(p, {"Run", "RunGrowl", "RunAttackA", "RunAttackB", "RunJumpDown"}),
-        Rule(p, {"Strafe-", "Strafe+"}),
-        ClearOnground(Rule(p, {"StandJumpUp"})),
-        KeyLean(ClearOnground(Rule(p, {"RunJumpUp"}))),
-        KeyLean(Rule(p, {"JumpLoop", "JumpLoopAttack"})),
-        KeyLean(Rule(p, {"StandJumpDown"})),
-        jumpAttack,
-    };
-    s.frameSound = {Prefixed(p, {"Walk", "Walk-"}), StateMatch::Current, 11, 1.0f, 1.25f};
-    return s;
+void CheckRows(LoadContext& ctx, size_t index, const DinoSpecies& s) {
+    // Every frame writes a value, so the last row of each table holds always.
+    if (s.stateRows.empty() || s.stateRows.back().rule != StateRule::Always)
+        Fail(ctx, index, "stateRows", "must end with an \"Always\" row");
+    if (s.idleRows.empty() || s.idleRows.back().rule != IdleRule::Always)
+        Fail(ctx, index, "idleRows", "must end with an \"Always\" row");
+    for (size_t i = 0; i < s.idleRows.size(); ++i)
+        if (s.idleRows[i].rule == IdleRule::Key && s.idleRows[i].key == engine::KeyCode::None)
+            Fail(ctx, index, "idleRows[" + std::to_string(i) + "].key", "a \"Key\" row needs a key");
+    if (s.jump != JumpKind::None && s.jumpBlockers.empty())
+        Fail(ctx, index, "jumpBlockers", "a species that jumps needs the states that block a jump");
+    for (size_t i = 0; i < s.physicsRules.size(); ++i)
+        if (s.physicsRules[i].states.empty())
+            Fail(ctx, index, "physicsRules[" + std::to_string(i) + "].states", "empty");
 }
 
-DinoSpecies MakeRex() {
-    DinoSpecies s;
-    s.className = "rex_cs";
-    s.prefix = "Rex|";
-    s.number = 3;
-    AddChain(s, DinoBone::Spine0, "Rex/root/spine0", Numbered("spine", 1, 2), &s.spine);
-    AddChain(s, DinoBone::Neck0, "Rex/root/spine0/spine1/spine2/spine3/neck0", Numbered("neck", 1, 2),
-             &s.neck);
-    s.bonePaths.push_back({DinoBone::Head, DinoBone::Neck2, "head"});
-    s.bonePaths.push_back({DinoBone::Jaw, DinoBone::Head, "jaw0"});
-    AddChain(s, DinoBone::Tail1, "Rex/root/tail0/tail1", Numbered("tail", 2, 6), &s.tail);
-    s.hasArms = false;
-    s.stateRows = {{StateRule::SpaceW, 2},  {StateRule::ShiftW, 3},    {StateRule::Forward, 1},
-                   {StateRule::Back, -2},   {StateRule::TurnLeft, 10}, {StateRule::TurnRight, -10},
-                   {StateRule::Space, 100}, {StateRule::Always, 0}};
-    s.idleRows = DigitRows();
-    s.idleRows.push_back({IdleRule::Key, KeyCode::LeftArrow, 6});
-    s.idleRows.push_back({IdleRule::Key, KeyCode::Alpha7, 7});
-    s.idleRows.push_back({IdleRule::Dead, KeyCode::None, -1});
-    s.idleRows.push_back({IdleRule::Always, KeyCode::None, 0});
-    s.jump = JumpKind::None;
-    s.runDisplay = RunDisplay::Bool;
-    s.attackButtonRaisesAttack2 = true;
-    s.lockedSecondAttack = true;
-    s.balanceDecay = 0.25f;
-    s.poseForm = PoseForm::EulerChain;
-    s.turnLimit = 25;
-    s.tempLimit = 25;
-    s.pitchMin = -10;
-    s.pitchMax = 13;
-    s.runningStates = Prefixed(s.prefix, {"Run", "RunGrowl"});
-    s.strafeStates = Prefixed(s.prefix, {"Strafe+", "Strafe-"});
-    const std::string& p = s.prefix;
-    const SteerRule walkLean{.mirrored = false,
-                             .deadZone = 0.2f,
-                             .lockBlocksAxis = true,
-                             .leftTurnOnFirst = false,
-                             .rightTurnOnSecond = false};
-    s.physicsRules = {
-        Steer(Rule(p, {"Walk", "WalkGrowl", "WalkToStand2", "Stand1ToWalk", "Stand2ToWalk", "WalkShake"}),
-              walkLean),
-        Steer(Rule(p, {"Step1-", "Step2-", "Step1ToStand2B", "Step1ToStand2D", "Step1ToSleep"}),
-              {.mirrored = false,
-               .deadZone = 0,
-               .lockBlocksAxis = true,
-               .leftTurnOnFirst = false,
-               .rightTurnOnSecond = false}),
-        Steer(Rule(p, {"Step1+", "Step2+", "Step2ToStand1C", "Step2ToEatA", "Step2ToEatC"}),
-              {.mirrored = false,
-               .deadZone = 0,
-               .lockBlocksAxis = false,
-               .leftTurnOnFirst = false,
-               .rightTurnOnSecond = false}),
-        Rule(p, {"Step1Attack", "Step2Attack"}),
-        Rule(p, {"Strafe1+", "Strafe2-", "Strafe1-", "Strafe2+"}),
-        Steer(Rule(p, {"Run", "RunAttackA", "RunAttackB", "WalkAttackA", "WalkAttackB", "RunGrowl",
-                       "Stand1ToRun", "Stand2ToRun"}),
-              walkLean),
-    };
-    s.frameSound = {Prefixed(p, {"Stand1B"}), StateMatch::Next, 0, 1.0f, 1.25f};
-    return s;
+void Check(LoadContext& ctx, const DinoSpeciesTable& table) {
+    std::set<std::string> seen;
+    for (size_t i = 0; i < table.species.size(); ++i) {
+        const DinoSpecies& s = table.species[i];
+        const auto known = std::find(std::begin(kClasses), std::end(kClasses), s.className);
+        if (known == std::end(kClasses))
+            Fail(ctx, i, "className", "\"" + s.className + "\" is no controller class");
+        if (!seen.insert(s.className).second) Fail(ctx, i, "className", s.className + " twice");
+        if (s.number != static_cast<int>(known - std::begin(kClasses)) + 1)
+            Fail(ctx, i, "number",
+                 s.className + " is number " + std::to_string(known - std::begin(kClasses) + 1));
+        if (s.prefix.empty()) Fail(ctx, i, "prefix", "empty");
+        CheckBones(ctx, i, s);
+        CheckRows(ctx, i, s);
+    }
+    for (const char* c : kClasses)
+        if (!seen.count(c)) {
+            ctx.field = "species";
+            ctx.Fail(std::string("no entry for ") + c);
+        }
+}
+
+// The table as read on first use, or the reason it could not be read.
+struct Loaded {
+    DinoSpeciesTable table;
+    std::exception_ptr error;
+};
+
+const Loaded& Table() {
+    static const Loaded loaded = [] {
+        Loaded l;
+        try {
+            l.table = DinoSpeciesTable::Read(engine::Assets::ReadJson(DinoSpeciesTable::kFile),
+                                             DinoSpeciesTable::kFile);
+        } catch (const std::exception&) {
+            l.error = std::current_exception();
+        }
+        return l;
+    }();
+    return loaded;
+}
+
+const DinoSpecies& Named(const std::string& className) {
+    if (const DinoSpecies* s = DinoSpecies::Find(className)) return *s;
+    // Read() guarantees every class, so only an unreadable table gets here.
+    std::rethrow_exception(Table().error);
 }
 
 void AddUnique(std::vector<std::string>& out, const std::vector<std::string>& names) {
@@ -246,6 +204,18 @@ void AddUnique(std::vector<std::string>& out, const std::vector<std::string>& na
 }
 
 }  // namespace
+
+DinoSpeciesTable DinoSpeciesTable::Read(const engine::Json& data, const std::string& file) {
+    LoadContext ctx;
+    ctx.file = file;
+    DinoSpeciesTable table;
+    engine::Codec<DinoSpeciesTable>::Decode(table, data, ctx);
+    Check(ctx, table);
+    // Entries in selectedGun order, whatever order the file gives.
+    std::sort(table.species.begin(), table.species.end(),
+              [](const DinoSpecies& a, const DinoSpecies& b) { return a.number < b.number; });
+    return table;
+}
 
 std::vector<std::string> DinoSpecies::NamedStates() const {
     std::vector<std::string> out;
@@ -258,18 +228,22 @@ std::vector<std::string> DinoSpecies::NamedStates() const {
     return out;
 }
 
+const DinoSpecies* DinoSpecies::Find(const std::string& className) {
+    for (const DinoSpecies& s : Table().table.species)
+        if (s.className == className) return &s;
+    return nullptr;
+}
+
 const DinoSpecies& DinoSpecies::Dilo() {
-    static const DinoSpecies s = MakeDilo();
-    return s;
+    return Named("dilo_cs");
 }
 const DinoSpecies& DinoSpecies::Comp() {
-    static const DinoSpecies s = MakeComp();
-    return s;
+    return Named("comp_cs");
 }
 const DinoSpecies& DinoSpecies::Rex() {
-    static const DinoSpecies s = MakeRex();
-    return s;
+    return Named("rex_cs");
 }
+
 const std::vector<const DinoSpecies*>& DinoSpecies::All() {
     static const std::vector<const DinoSpecies*> all = {&Dilo(), &Comp(), &Rex()};
     return all;

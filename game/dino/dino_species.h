@@ -2,20 +2,24 @@
 //
 // The controllers share one implementation (DinoController); each species class hands it
 // one of these tables. Rows are tried top to bottom wherever a table has rows; state names
-// carry the species prefix ("Dilo|Walk").
+// carry the species prefix ("Dilo|Walk"). The tables are records read from
+// assets/dinos/species.json, which tools/gen_dinos.py writes next to the skeletons and
+// animator controllers whose bone and state names they use.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "game/dino/dino_bone.h"
+#include "platform/core/record.h"
 #include "platform/input/input.h"
 
 // Where a bone is found at creation: a path below the controller's object, or the name of
 // a child of another bone found before it.
 struct DinoBonePath {
-    DinoBone bone;
-    DinoBone parent;  // DinoBone::Count: `path` starts at the controller's object
+    DinoBone bone = DinoBone::Count;
+    DinoBone parent = DinoBone::Count;  // DinoBone::Count: `path` starts at the controller's object
     std::string path;
+    SAURHUNT_RECORD(DinoBonePath)
 };
 
 // Conditions of the "State" table.
@@ -37,8 +41,9 @@ enum class StateRule {
     Always,
 };
 struct StateRow {
-    StateRule rule;
-    int value;
+    StateRule rule = StateRule::Always;
+    int value = 0;
+    SAURHUNT_RECORD(StateRow)
 };
 
 // Conditions of the "Idle" table.
@@ -49,12 +54,14 @@ enum class IdleRule {
     Always,
 };
 struct IdleRow {
-    IdleRule rule;
-    engine::KeyCode key;
-    int value;
+    IdleRule rule = IdleRule::Always;
+    engine::KeyCode key = engine::KeyCode::None;
+    int value = 0;
+    SAURHUNT_RECORD(IdleRow)
 };
 
 enum class JumpKind { None, Button, SpaceKey };
+
 // How running shows on the animator: "State" 4, or the bool "makePlayerRun".
 enum class RunDisplay { State4, Bool };
 enum class PoseForm { AngleAxisChain, EulerChain };
@@ -78,6 +85,7 @@ struct SteerRule {
     bool lockBlocksAxis = false;
     bool leftTurnOnFirst = false;
     bool rightTurnOnSecond = false;
+    SAURHUNT_RECORD(SteerRule)
 };
 
 // One entry of the physics step's list: when any of `states` holds, its effects apply and
@@ -91,6 +99,7 @@ struct PhysicsRule {
     bool keyLean = false;
     bool steer = false;
     SteerRule steerRule;
+    SAURHUNT_RECORD(PhysicsRule)
 };
 
 // The frame-triggered pitch change: while one of `states` holds (as `match` says), on
@@ -101,6 +110,7 @@ struct FrameSound {
     int frame = 0;
     float pitchMin = 1;
     float pitchMax = 1;
+    SAURHUNT_RECORD(FrameSound)
 };
 
 struct DinoSpecies {
@@ -153,9 +163,43 @@ struct DinoSpecies {
     // Every state name the species' rules mention (for the animator controllers and tests).
     std::vector<std::string> NamedStates() const;
 
+    // The species of the table file, read once on first use; a damaged file is a DataError
+    // naming the file and the field.
     static const DinoSpecies& Dilo();
     static const DinoSpecies& Comp();
     static const DinoSpecies& Rex();
     // The three, in selectedGun order.
     static const std::vector<const DinoSpecies*>& All();
+    // The species of that class from the table, or none when the table cannot be read.
+    static const DinoSpecies* Find(const std::string& className);
+
+    SAURHUNT_RECORD(DinoSpecies)
 };
+
+// The table file: {"species": [DinoSpecies, ...]}, one entry per controller class.
+struct DinoSpeciesTable {
+    std::vector<DinoSpecies> species;
+    SAURHUNT_RECORD(DinoSpeciesTable)
+
+    static constexpr const char* kFile = "dinos/species.json";
+    // Reads and checks a table (each class once, numbers 1 to 3, bones found in order,
+    // chains and rows that make sense); throws DataError naming `file` and the field.
+    static DinoSpeciesTable Read(const engine::Json& data, const std::string& file);
+};
+
+SAURHUNT_ENUM(StateRule, {"RunForward", StateRule::RunForward}, {"ShiftW", StateRule::ShiftW},
+              {"ControlW", StateRule::ControlW}, {"SpaceW", StateRule::SpaceW},
+              {"Forward", StateRule::Forward}, {"KeyW", StateRule::KeyW},
+              {"AxisForward", StateRule::AxisForward}, {"Back", StateRule::Back}, {"KeyS", StateRule::KeyS},
+              {"AxisBack", StateRule::AxisBack}, {"TurnLeft", StateRule::TurnLeft},
+              {"TurnRight", StateRule::TurnRight}, {"Control", StateRule::Control},
+              {"Space", StateRule::Space}, {"Always", StateRule::Always})
+SAURHUNT_ENUM(IdleRule, {"Key", IdleRule::Key}, {"Eating", IdleRule::Eating}, {"Dead", IdleRule::Dead},
+              {"Always", IdleRule::Always})
+SAURHUNT_ENUM(JumpKind, {"None", JumpKind::None}, {"Button", JumpKind::Button},
+              {"SpaceKey", JumpKind::SpaceKey})
+SAURHUNT_ENUM(RunDisplay, {"State4", RunDisplay::State4}, {"Bool", RunDisplay::Bool})
+SAURHUNT_ENUM(PoseForm, {"AngleAxisChain", PoseForm::AngleAxisChain}, {"EulerChain", PoseForm::EulerChain})
+SAURHUNT_ENUM(StateMatch, {"Current", StateMatch::Current}, {"Next", StateMatch::Next},
+              {"CurrentOrNext", StateMatch::CurrentOrNext})
+SAURHUNT_ENUM(TimeWindow, {"Any", TimeWindow::Any}, {"Mid", TimeWindow::Mid}, {"Steps", TimeWindow::Steps})

@@ -7,4 +7,3 @@ void PlayerOnState::OnStateEnter(engine::Animator& animator, const engine::Anima
     animator.SetBool("Attack1", false);
     animator.SetBool("Attack2", false);
 }
-
