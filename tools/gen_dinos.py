@@ -3,8 +3,10 @@
 
 For each of dilo, comp and rex: the template (skeleton with the controller's bone paths, a
 body of segments bound to the bones, colliders, rigid body, audio source, the controller
-component wired to the HUD), its animator controller, its clips, its body material and (dilo)
-its skins. Also the species table assets/dinos/species.json that the controllers read, the HUD canvas template assets/dinos/hud.json with its pictures under
+component wired to the HUD), its animator controller, its clips and its body material (the
+dilo's skins, painted for its model's texture layout, come from tools/gen_models.py). Also
+the species table assets/dinos/species.json that the controllers read, the HUD canvas
+template assets/dinos/hud.json with its pictures under
 assets/dinos/hud/, and the sounds. The colliders use the physics material
 assets/physics/Player.json (low friction: the controller slides the body by code).
 
@@ -1317,7 +1319,7 @@ def hud_art():
     return pictures, sprites
 
 
-# --- materials, skins, sounds --------------------------------------------------------------
+# --- materials and sounds ------------------------------------------------------------------
 
 def png(width, height, pixel):
     """A small RGBA PNG; `pixel(x, y)` gives (r, g, b) or (r, g, b, a) for the row y counted
@@ -1331,14 +1333,6 @@ def png(width, height, pixel):
 
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-# The skins the dinosaur selection can choose (index 0, 1, 2): base colour and stripes.
-SKINS = [((96, 128, 58), (60, 80, 36)), ((176, 92, 44), (110, 52, 28)), ((78, 104, 140), (44, 58, 84))]
-
-
-def skin_png(base, stripe):
-    return png(16, 16, lambda x, y: stripe if (x + y // 2) % 6 < 2 else base)
 
 
 def sound(freq, end, seconds, noise):
@@ -1383,8 +1377,6 @@ def main():
         if s.key == "dilo":
             mat["mainTexture"] = "dinos/dilo/skins/skin0.png"
         write_json("dinos/%s/body.material.json" % s.key, mat)
-    for i, (base, stripe) in enumerate(SKINS):
-        write_bytes("dinos/dilo/skins/skin%d.png" % i, skin_png(base, stripe))
     write_json("dinos/sounds/dilo_call.json", sound(180, 90, 0.35, 0.25))
     write_json("dinos/sounds/comp_call.json", sound(420, 300, 0.2, 0.15))
     write_json("dinos/sounds/rex_call.json", sound(90, 45, 0.6, 0.35))

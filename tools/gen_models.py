@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Writes the creatures' skinned models as glTF 2.0 binaries under assets/models/.
+
+Each creature's skeleton is read from its template (the player dinosaurs from
+assets/dinos/<key>.json, written by tools/gen_dinos.py), so the skin's joints are the
+template's bone objects by name, hierarchy and rest pose. The body is lofted along the bones
+(tools/loft.py) from the creature's plan below: one closed, smoothly weighted mesh with
+normals, UVs into a painted texture atlas embedded in the file, and a base-colour material.
+The dilo's three selectable skins (assets/dinos/dilo/skins/skinN.png) are its atlas painted
+in three colourings, so whichever the dinosaur selection picks lands on the same layout.
+
+Run from anywhere: python3 tools/gen_models.py (after tools/gen_dinos.py). Only the standard
+library is used; the output is the same on every run.
+"""
+
+import json
+import math
+import os
+
+from glb_writer import GlbWriter, png
+from loft import Skeleton, Tube, along, atlas_png, build
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(REPO, "assets")
+
+# --- colours ------------------------------------------------------------------------------
+
+
+def rgb(hex_code):
+    return tuple(int(hex_code[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def mix(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def smoothstep(e0, e1, x):
+    t = max(0.0, min(1.0, (x - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
+
+
+def dorsal(u):
+    """1 along the back, -1 under the belly (u runs round the tube from the belly)."""
+    return math.cos(2 * math.pi * (u - 0.5))
+
+
+def countershaded(back, belly, edge=-0.2, soft=0.35):
+    return lambda u, v: mix(belly, back, smoothstep(edge - soft, edge + soft, dorsal(u)))
+
+
+def banded(back, belly, stripe, count, width=0.35, reach=-0.4):
+    """Countershading with stripes across the back (v runs along the tube)."""
+    base = countershaded(back, belly)
+
+    def paint(u, v):
+        c = base(u, v)
+        phase = (v * count) % 1.0
+        if dorsal(u) > reach and phase < width:
+            c = mix(c, stripe, 0.85 * smoothstep(reach, reach + 0.3, dorsal(u)))
+        return c
+    return paint
+
+
+def plain(color):
+    return lambda u, v: color
+
+
+# --- the player dinosaurs -----------------------------------------------------------------
+#
+# dilo and comp share the long body (six spine bones, four neck bones, head and jaw, two
+# arms, pelvis, a tail of 12 or 9 bones, two legs of thigh, shin and foot); the rex has a
+# body of four spine bones, three neck bones, a long tail from the root and no arm bones, so
+# its tiny arms ride on the chest.
+
+
+def biped(sk, model, k, p):
+    """The tubes of a two-legged dinosaur. `k` is the species' size, `p` its proportions and
+    colours (a dict); lengths of bones without a child come from `k`."""
+    tails = sorted((n for n in sk.by_name if n.startswith("tail")), key=lambda n: int(n[4:]))
+    spines = sorted((n for n in sk.by_name if n.startswith("spine")), key=lambda n: int(n[5:]))
+    necks = sorted((n for n in sk.by_name if n.startswith("neck")), key=lambda n: int(n[4:]))
+    tail_len = p["tail_bone"] * k
+    head_len = p["head_len"] * k
+    paint = p["paint"]
+
+    # The body: tail tip, tail, pelvis, spine, neck, head to the snout, one tube.
+    st = [along(sk, tails[-1], 1.0, 0.02 * k, length=tail_len)]
+    n_tail = len(tails)
+    for i in reversed(range(n_tail)):
+        f = 1 - (i + 0.5) / n_tail
+        r = k * (p["tail_root"] * f ** p["tail_taper"] + 0.025)
+        st.append(along(sk, tails[i], 0.5, r, r * p["tail_flat"], length=tail_len))
+    if "pelvis" in sk.by_name:
+        st.append(along(sk, "pelvis", 0.5, p["hips"] * k, p["hips_h"] * k))
+    n_sp = len(spines)
+    for i, name in enumerate(spines):
+        f = i / max(1, n_sp - 1)
+        w = k * (p["belly_w"] + (p["chest_w"] - p["belly_w"]) * f)
+        h = k * (p["belly_h"] + (p["chest_h"] - p["belly_h"]) * f)
+        st.append(along(sk, name, 0.5, w, h, up=-k * p["belly_drop"] * math.sin(math.pi * (0.3 + 0.6 * f))))
+    n_nk = len(necks)
+    for i, name in enumerate(necks):
+        f = i / max(1, n_nk - 1)
+        r = k * (p["neck_base"] + (p["neck_top"] - p["neck_base"]) * f)
+        st.append(along(sk, name, 0.5, r, r * p["neck_h"]))
+    hw, hh = p["head_w"] * k, p["head_h"] * k
+    st.append(along(sk, "head", 0.12, hw, hh, up=0.03 * k, length=head_len))
+    st.append(along(sk, "head", 0.45, hw * 0.85, hh * 0.8, up=0.04 * k, length=head_len))
+    st.append(along(sk, "head", 0.8, hw * 0.6, hh * 0.55, up=0.02 * k, length=head_len))
+    st.append(along(sk, "head", 1.0, hw * 0.42, hh * 0.4, up=0.01 * k, length=head_len))
+    tubes = [Tube("body", st, paint["body"], sides=p.get("sides", 12), sub=1, start_cap="point",
+                  tex=(128, 96))]
+
+    # The lower jaw, under the snout; the mouth opens when the jaw bone turns down.
+    jl = head_len * 0.82
+    tubes.append(Tube("jaw", [along(sk, "jaw0", 0.0, hw * 0.8, hh * 0.45, up=-0.04 * k, length=jl),
+                              along(sk, "jaw0", 0.55, hw * 0.62, hh * 0.32, up=-0.04 * k, length=jl),
+                              along(sk, "jaw0", 1.0, hw * 0.35, hh * 0.2, length=jl)],
+                      paint["belly"], sides=8, sub=1, end_cap="point"))
+
+    # Legs from inside the hips down to the ankle, each foot its own tube from the heel.
+    for side, sx in (("left", -1), ("right", 1)):
+        thigh, shin, foot = side + " leg0", side + " leg1", side + " leg2"
+        lw = p["thigh"] * k
+        legs = [along(sk, thigh, 0.0, lw * 1.1, lw * 1.25, side=-sx * 0.04 * k),
+                along(sk, thigh, 0.45, lw, lw * 1.1),
+                along(sk, thigh, 1.0, lw * 0.5, lw * 0.55, weights={thigh: 0.5, shin: 0.5}),
+                along(sk, shin, 0.5, lw * 0.38, lw * 0.42),
+                along(sk, shin, 1.0, lw * 0.3, lw * 0.32, weights={shin: 0.5, foot: 0.5})]
+        tubes.append(Tube(side + " leg", legs, paint["leg"], sides=8, sub=1, tex=(32, 32)))
+        fl = p["foot_len"] * k
+        fw = p["foot_w"] * k
+        tubes.append(Tube(side + " foot", [along(sk, foot, -0.12, fw * 0.8, fw * 0.6, length=fl),
+                                           along(sk, foot, 0.45, fw, fw * 0.5, length=fl),
+                                           along(sk, foot, 1.0, fw * 0.7, fw * 0.3, up=-0.02 * k, length=fl)],
+                          paint["leg"], sides=8, sub=1, end_cap="point", tex=(32, 16)))
+
+    # Arms: on their own bones, else small fixed ones on the chest.
+    al = p["arm_len"] * k
+    aw = p["arm_w"] * k
+    for side, sx in (("left", -1), ("right", 1)):
+        arm = side + " arm0"
+        if arm in sk.by_name:
+            stations = [along(sk, arm, 0.0, aw, length=al), along(sk, arm, 0.5, aw * 0.75, length=al),
+                        along(sk, arm, 1.0, aw * 0.45, length=al)]
+        else:
+            chest = spines[-1]
+            stations = [along(sk, chest, 0.3, aw, side=sx * 0.25 * k, up=-0.1 * k, fwd=0.1 * k),
+                        along(sk, chest, 0.3, aw * 0.8, side=sx * 0.3 * k, up=-0.25 * k, fwd=0.22 * k),
+                        along(sk, chest, 0.3, aw * 0.5, side=sx * 0.3 * k, up=-0.32 * k, fwd=0.38 * k)]
+        tubes.append(Tube(side + " arm", stations, paint["belly"], sides=6, sub=1, end_cap="point", tex=(16, 16)))
+
+    for extra in p.get("extras", []):
+        tubes += extra(sk, k, hw, hh, head_len)
+    return tubes
+
+
+def crests(sk, k, hw, hh, head_len):
+    """The dilo's two thin crests along the top of the head."""
+    out = []
+    for side, sx in (("left", -1), ("right", 1)):
+        out.append(Tube(side + " crest", [
+            along(sk, "head", 0.05, 0.012 * k, 0.04 * k, side=sx * hw * 0.45, up=hh * 0.8, length=head_len),
+            along(sk, "head", 0.3, 0.014 * k, 0.12 * k, side=sx * hw * 0.42, up=hh * 1.05, length=head_len),
+            along(sk, "head", 0.6, 0.012 * k, 0.09 * k, side=sx * hw * 0.36, up=hh * 0.85, length=head_len),
+            along(sk, "head", 0.85, 0.01 * k, 0.03 * k, side=sx * hw * 0.3, up=hh * 0.5, length=head_len)],
+            DILO_CREST, sides=6, sub=1, tex=(16, 16)))
+    return out
+
+
+def brow_ridges(sk, k, hw, hh, head_len):
+    """The rex's heavy brows over the eyes."""
+    out = []
+    for side, sx in (("left", -1), ("right", 1)):
+        out.append(Tube(side + " brow", [
+            along(sk, "head", 0.1, 0.05 * k, 0.04 * k, side=sx * hw * 0.55, up=hh * 0.75, length=head_len),
+            along(sk, "head", 0.3, 0.06 * k, 0.05 * k, side=sx * hw * 0.5, up=hh * 0.8, length=head_len),
+            along(sk, "head", 0.45, 0.03 * k, 0.03 * k, side=sx * hw * 0.4, up=hh * 0.7, length=head_len)],
+            REX_PAINT["leg"], sides=6, sub=1, tex=(16, 16)))
+    return out
+
+
+DILO_CREST = banded(rgb("#c8452a"), rgb("#f0c060"), rgb("#7a2414"), 3, 0.4, -1.1)
+
+# The dilo's colourings, one per skin the dinosaur selection offers: back, belly, stripes.
+DILO_SKINS = [(rgb("#6a8a3c"), rgb("#e8dcb0"), rgb("#34481e")),
+              (rgb("#b0602c"), rgb("#f0d8a8"), rgb("#5e2c14")),
+              (rgb("#4e6c90"), rgb("#d8dce0"), rgb("#26364e"))]
+
+
+def dilo_paint(skin):
+    back, belly, stripe = DILO_SKINS[skin]
+    return {"body": banded(back, belly, stripe, 14, 0.3, -0.3), "belly": countershaded(mix(back, belly, 0.5), belly),
+            "leg": banded(back, belly, stripe, 3, 0.25, 0.0)}
+
+
+COMP_PAINT = {"body": banded(rgb("#b88a3e"), rgb("#f4ead0"), rgb("#5a3c1c"), 16, 0.18, 0.55),
+              "belly": countershaded(rgb("#c89a50"), rgb("#f4ead0")),
+              "leg": countershaded(rgb("#9a7034"), rgb("#e0cfa0"))}
+
+REX_PAINT = {"body": banded(rgb("#5e5a44"), rgb("#c8b898"), rgb("#33301f"), 9, 0.22, 0.35),
+             "belly": countershaded(rgb("#7a7056"), rgb("#c8b898")),
+             "leg": countershaded(rgb("#4e4a38"), rgb("#9a8e70"))}
+
+PLAYER_DINOS = {
+    "dilo": dict(k=1.0, paint=dilo_paint(0), tail_bone=0.3, tail_root=0.4, tail_taper=1.3, tail_flat=1.15,
+                 hips=0.44, hips_h=0.52, belly_w=0.46, belly_h=0.56, chest_w=0.36, chest_h=0.44, belly_drop=0.06,
+                 neck_base=0.22, neck_top=0.13, neck_h=1.15, head_w=0.14, head_h=0.16, head_len=0.6,
+                 thigh=0.22, foot_len=0.45, foot_w=0.09, arm_len=0.42, arm_w=0.06, extras=[crests]),
+    "comp": dict(k=0.55, paint=COMP_PAINT, tail_bone=0.3, tail_root=0.34, tail_taper=1.1, tail_flat=1.1,
+                 hips=0.36, hips_h=0.42, belly_w=0.36, belly_h=0.44, chest_w=0.28, chest_h=0.34, belly_drop=0.04,
+                 neck_base=0.17, neck_top=0.11, neck_h=1.1, head_w=0.15, head_h=0.16, head_len=0.52,
+                 thigh=0.19, foot_len=0.5, foot_w=0.09, arm_len=0.4, arm_w=0.05),
+    "rex": dict(k=1.6, paint=REX_PAINT, tail_bone=0.5, tail_root=0.56, tail_taper=1.15, tail_flat=1.25,
+                hips=0.6, hips_h=0.72, belly_w=0.66, belly_h=0.8, chest_w=0.58, chest_h=0.74, belly_drop=0.1,
+                neck_base=0.4, neck_top=0.27, neck_h=1.2, head_w=0.3, head_h=0.42, head_len=1.05,
+                thigh=0.33, foot_len=0.5, foot_w=0.15, arm_len=0.25, arm_w=0.05, sides=12,
+                extras=[brow_ridges]),
+}
+PLAYER_MODELS = {"dilo": "Dilo", "comp": "Comp", "rex": "Rex"}
+
+
+# --- output -------------------------------------------------------------------------------
+
+
+def find_child(entry, name):
+    for c in entry.get("children", []):
+        if c["name"] == name:
+            return c
+    raise ValueError("template %s has no child %r" % (entry.get("name"), name))
+
+
+def write_model(rel, sk, tubes, name, texture_width=256):
+    mesh, rects, height = build(sk, tubes, texture_width)
+    glb = GlbWriter()
+    material = glb.add_material(name + "Skin", atlas_png(tubes, rects, texture_width, height))
+    mesh_index = glb.add_mesh(name, mesh, material)
+    skin = glb.add_skeleton(sk.joints)
+    glb.add_node({"name": name + "Body", "mesh": mesh_index, "skin": skin}, root=True)
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(glb.tobytes())
+    return mesh, rects, height
+
+
+def player_dinos():
+    for key, plan in PLAYER_DINOS.items():
+        model = PLAYER_MODELS[key]
+        with open(os.path.join(ASSETS, "dinos", key + ".json")) as f:
+            template = json.load(f)
+        sk = Skeleton(find_child(template, model))
+        tubes = biped(sk, model, plan["k"], plan)
+        mesh, rects, height = write_model("models/%s.glb" % key, sk, tubes, model)
+        print("models/%s.glb: %d vertices, %d triangles, %d joints" % (
+            key, len(mesh.positions), len(mesh.indices) // 3, len(sk.joints)))
+        if key == "dilo" and draws_model(template):
+            write_dilo_skins(tubes, rects, height)
+
+
+def draws_model(template):
+    return any(c.get("type") == "SkinnedMeshRenderer" for c in template.get("components", []))
+
+
+def write_dilo_skins(tubes, rects, height):
+    for i in range(len(DILO_SKINS)):
+        data = atlas_png(tubes, rects, 256, height, dilo_skin_painters(tubes, i))
+        with open(os.path.join(ASSETS, "dinos", "dilo", "skins", "skin%d.png" % i), "wb") as f:
+            f.write(data)
+
+
+def dilo_skin_painters(tubes, skin):
+    paint = dilo_paint(skin)
+    by_part = {"body": paint["body"], "jaw": paint["belly"], "arm": paint["belly"]}
+    out = []
+    for t in tubes:
+        part = t.name.split(" ")[-1]
+        if part in ("leg", "foot"):
+            out.append(paint["leg"])
+        elif part == "crest":
+            out.append(t.paint)
+        else:
+            out.append(by_part[part])
+    return out
+
+
+def main():
+    player_dinos()
+
+
+if __name__ == "__main__":
+    main()
