@@ -260,7 +260,17 @@ def wave(p, n=1, shift=0.0):
     return math.sin(2 * math.pi * (p * n + shift))
 
 
-def motif_offsets(name, p, b):
+def tail_sway(role, p, tip):
+    """A heavy tail's side sway: `tip` degrees at the tip in all, spread over the bones and
+    growing towards the tip, each bone a little behind the one before (the tail lags the
+    hips rather than whipping)."""
+    i, n = role[1], role[2]
+    share = (0.5 + i / n) / (0.5 * n + (n - 1) / 2.0)
+    return tip * share * wave(p, 1, -0.25 * i / n)
+
+
+def motif_offsets(name, p, b, weight=1.0):
+    """`weight`: 1 for the light species, below 1 for the rex (less sway)."""
     role = b.role
     kind = role[0]
     s = wave(p)
@@ -274,7 +284,7 @@ def motif_offsets(name, p, b):
             side = 1 if role[1] == "left" else -1
             off[0] += knee * max(0.0, -wave(p, 1, 0.25) * side * sign)
         if kind == "tail":
-            off[2] += 4 * wave(p) * (1 + role[1] / role[2])
+            off[2] += tail_sway(role, p, 8.0)
 
     def crouch(depth):
         if kind == "thigh":
@@ -291,7 +301,7 @@ def motif_offsets(name, p, b):
         if kind == "neck":
             off[0] += 1.2 * s
         if kind == "tail":
-            off[2] += 3 * wave(p, 1, role[1] / 12.0)
+            off[2] += tail_sway(role, p, 12.0)
         if base == "stand2":
             crouch(0.3)
             if kind == "neck":
@@ -325,7 +335,7 @@ def motif_offsets(name, p, b):
         if kind in ("spine", "neck", "head"):
             off[2] += 6 * wave(p, 4)
         if kind == "tail":
-            off[2] += -8 * wave(p, 4)
+            off[2] += tail_sway(role, p * 4, 14.0)
     elif base == "peck":
         strike = max(0.0, wave(p))
         if kind == "neck":
@@ -335,10 +345,8 @@ def motif_offsets(name, p, b):
         if kind == "jaw":
             off[0] += 18 * strike
     elif base in ("walk", "walkback", "walkgrowl", "crouchwalk", "walkshake"):
-        sign = -1 if base == "walkback" else 1
-        leg_swing(24 if base != "crouchwalk" else 16, 28, sign)
-        if base == "crouchwalk":
-            crouch(0.8)
+        if kind == "tail":
+            off[2] += tail_sway(role, p, 6.0 * weight)
         if kind == "neck":
             off[2] += -2 * s
         if kind == "arm":
@@ -352,7 +360,8 @@ def motif_offsets(name, p, b):
             if kind in ("neck", "head"):
                 off[2] += 7 * wave(p, 3)
     elif base in ("run", "rungrowl"):
-        leg_swing(40, 45, 1)
+        if kind == "tail":
+            off[2] += tail_sway(role, p, 4.0 * weight)
         if kind == "spine":
             off[0] += 3
         if kind == "neck":
@@ -481,6 +490,130 @@ def root_offsets(name, p, hip):
     return pos, rot
 
 
+# --- gaits ---------------------------------------------------------------------------------
+#
+# Walks and runs place the feet by inverse kinematics, so a foot on the ground stays where it
+# landed while the body moves on at the speed the controllers give it (the vertical axis
+# times 20 units per second). A foot is on the ground for the gait's duty fraction of the
+# cycle, sliding back under the hips by the stride the legs can reach; the cycle then lasts
+# stance travel / (duty x speed), so the cadence follows from the legs' length: short legs
+# step quickly, the rex's long ones slowly. At 20 units per second every species is fast for
+# its size, so its walk already has a short moment with both feet off the ground (a duty
+# below one half) and its run a long one: that is what makes a stride longer than the legs
+# can reach. Angles of the legs' bones are about their x axes,
+# so in the side plane a direction angle a points along (y, z) = (cos a, sin a).
+
+GROUND_SPEED = 20.0
+
+# name: duty fraction, mean hip drop and bob (fractions of the hip height), forward pitch
+# (degrees), foot lift (fraction of leg length), direction (1 forward, -1 backward)
+GAITS = {
+    "walk": (0.45, 0.1, 0.025, 2.0, 0.18, 1),
+    "walkgrowl": (0.45, 0.1, 0.025, 2.0, 0.18, 1),
+    "walkshake": (0.45, 0.1, 0.025, 2.0, 0.18, 1),
+    "walkback": (0.5, 0.08, 0.02, 0.0, 0.14, -1),
+    "crouchwalk": (0.5, 0.22, 0.012, 3.0, 0.12, 1),
+    "run": (0.3, 0.14, 0.04, 6.0, 0.26, 1),
+    "rungrowl": (0.3, 0.14, 0.04, 6.0, 0.26, 1),
+}
+
+
+class Gait:
+    """One species' walk or run: the stride its legs reach and the cycle it takes."""
+
+    def __init__(self, s, name):
+        duty, drop, bob, pitch, lift, direction = GAITS[name]
+        heavy = s.key == "rex"
+        if heavy:
+            # Weight: longer on the ground, a lower and smaller bob, the body leaning in.
+            duty = min(0.7, duty + 0.06)
+            bob *= 0.45
+            pitch *= 1.3
+        self.duty, self.direction, self.pitch = duty, direction, pitch
+        self.walking = duty >= 0.5
+        root = s.sk.bones[s.model + "/root"]
+        thigh = s.sk.bones[s.model + "/root/left leg0"]
+        shin = thigh.children[0]
+        foot = shin.children[0]
+        self.hip_offset = thigh.pos[1]
+        self.l0, self.l1 = shin.pos[1], foot.pos[1]
+        self.hip = root.pos[1]
+        self.mean = self.hip * (1 - drop)
+        self.bob = self.hip * bob
+        self.ground = s.sk.world(foot.full)[0][1]
+        self.lift = lift * (self.l0 + self.l1)
+        self.centre = 0.06 * (self.l0 + self.l1)
+        self.half = self._reach()
+        self.length = 2 * self.half / (self.duty * GROUND_SPEED)
+
+    def root_height(self, p):
+        wave2 = math.cos(4 * math.pi * (p - self.duty / 2))
+        return self.mean + (self.bob if self.walking else -self.bob) * wave2
+
+    def hip_joint(self, p):
+        r = math.radians(self.pitch)
+        return (self.root_height(p) + self.hip_offset * math.cos(r), self.hip_offset * math.sin(r))
+
+    def ankle(self, phase, half=None):
+        half = self.half if half is None else half
+        phase %= 1.0
+        d = self.direction
+        if phase < self.duty:
+            t = phase / self.duty
+            return (self.ground, self.centre + d * half * (1 - 2 * t)), True
+        t = (phase - self.duty) / (1 - self.duty)
+        ease = (1 - math.cos(math.pi * t)) / 2
+        return (self.ground + self.lift * math.sin(math.pi * t), self.centre + d * half * (2 * ease - 1)), False
+
+    def _reach(self):
+        """The largest half stride at which every stance foot stays within the leg's reach."""
+        limit = 0.985 * (self.l0 + self.l1)
+        lo, hi = 0.0, self.l0 + self.l1
+        for _ in range(40):
+            half = (lo + hi) / 2
+            ok = True
+            for i in range(64):
+                p = i / 64
+                (ay, az), down = self.ankle(p, half)
+                hy, hz = self.hip_joint(p)
+                if down and math.hypot(ay - hy, az - hz) > limit:
+                    ok = False
+                    break
+            lo, hi = (half, hi) if ok else (lo, half)
+        return lo
+
+    def leg(self, phase, p):
+        """Direction angles (degrees) of thigh, shin and foot for a leg at `phase`."""
+        (ay, az), down = self.ankle(phase)
+        hy, hz = self.hip_joint(p)
+        dy, dz = ay - hy, az - hz
+        dist = max(0.3 * (self.l0 + self.l1), min(0.999 * (self.l0 + self.l1), math.hypot(dy, dz)))
+        cos_a = (self.l0 ** 2 + dist ** 2 - self.l1 ** 2) / (2 * self.l0 * dist)
+        # The knee bends forward: the thigh turns back from the hip-ankle line.
+        thigh = math.atan2(dz, dy) - math.acos(max(-1.0, min(1.0, cos_a)))
+        ky, kz = hy + self.l0 * math.cos(thigh), hz + self.l0 * math.sin(thigh)
+        shin = math.atan2(az - kz, ay - ky)
+        if down:
+            foot = 90.0
+        else:
+            t = ((phase % 1.0) - self.duty) / (1 - self.duty)
+            foot = 90.0 + (30.0 if self.walking else 45.0) * math.sin(math.pi * t)
+        return math.degrees(thigh), math.degrees(shin), foot
+
+    def pose(self, p):
+        """Root position and rotation, and each leg bone's local Euler, at phase `p`."""
+        root_pos = (0.0, self.root_height(p), 0.0)
+        roll = (1.0 if self.walking else 0.0) * wave(p)
+        root_rot = (self.pitch, 0.0, roll)
+        legs = {}
+        for side, shift in (("left", 0.0), ("right", 0.5)):
+            thigh, shin, foot = self.leg(p + shift, p)
+            legs[("thigh", side)] = thigh - self.pitch
+            legs[("shin", side)] = shin - thigh
+            legs[("foot", side)] = foot - shin
+        return root_pos, root_rot, legs
+
+
 # name: (seconds, loop)
 MOTIFS = {
     "stand": (3.0, True), "stand2": (3.0, True), "look": (3.0, True), "scratch": (2.0, True),
@@ -501,7 +634,11 @@ def clip_file(name):
 
 def make_clip(s, name):
     length, loop = MOTIFS[name]
-    keys = 9 if loop else 7
+    gait = Gait(s, name) if name in GAITS else None
+    if gait:
+        length = gait.length
+    keys = (17 if gait else 9) if loop else 7
+    weight = 0.6 if s.key == "rex" else 1.0
     bones = {}
     for b in s.sk.order:
         if b.role[0] == "model":
@@ -511,18 +648,34 @@ def make_clip(s, name):
         for i in range(keys):
             p = i / (keys - 1)
             t = length * p
+            if gait:
+                root_pos, root_rot, legs = gait.pose(p)
             if b.role[0] == "root":
-                dpos, drot = root_offsets(name, p, s.hip)
-                rot_keys.append([r2(t), r2(drot)])
-                pos_keys.append([r2(t), r2(vadd(b.pos, dpos))])
+                if gait:
+                    rot_keys.append([key_time(t), r2(root_rot)])
+                    pos_keys.append([key_time(t), r2(root_pos)])
+                else:
+                    dpos, drot = root_offsets(name, p, s.hip)
+                    rot_keys.append([r2(t), r2(drot)])
+                    pos_keys.append([r2(t), r2(vadd(b.pos, dpos))])
+            elif gait and b.role[:2] in legs:
+                # Kept within half a turn of the rest angle, so neighbouring keys never
+                # differ by a whole turn.
+                angle = (legs[b.role[:2]] - b.rot[0] + 180) % 360 - 180 + b.rot[0]
+                rot_keys.append([key_time(t), r2([angle, b.rot[1], b.rot[2]])])
             else:
-                off = motif_offsets(name, p, b)
-                rot_keys.append([r2(t), r2([b.rot[0] + off[0], b.rot[1] + off[1], b.rot[2] + off[2]])])
+                off = motif_offsets(name, p, b, weight)
+                rot_keys.append([key_time(t) if gait else r2(t), r2([b.rot[0] + off[0], b.rot[1] + off[1], b.rot[2] + off[2]])])
         entry = {"rotation": rot_keys}
         if pos_keys:
             entry["position"] = pos_keys
         bones[b.full] = entry
-    return {"length": length, "bones": bones}
+    return {"length": key_time(length), "bones": bones}
+
+
+def key_time(t):
+    """Gait clips last a fraction of a second: their times keep five decimals."""
+    return round(t, 5)
 
 
 # --- animator controllers ------------------------------------------------------------------
