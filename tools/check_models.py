@@ -331,13 +331,14 @@ def check_all(assets):
     faults = []
     models = os.path.join(assets, "models")
     loaded = {}
-    for name in sorted(os.listdir(models)) if os.path.isdir(models) else []:
-        if not name.endswith(".glb"):
-            continue
-        rel = "models/" + name
+    files = []
+    for base, _, names in os.walk(models):
+        files += [os.path.join(base, n) for n in names if n.endswith(".glb")]
+    for path in sorted(files):
+        rel = os.path.relpath(path, assets).replace(os.sep, "/")
         local = []
         try:
-            glb = Glb(os.path.join(models, name))
+            glb = Glb(path)
             loaded[rel] = glb
             check_mesh(glb, local)
             check_skin(glb, local)

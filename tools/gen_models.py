@@ -18,7 +18,7 @@ import math
 import os
 
 from glb_writer import GlbWriter, png
-from loft import Skeleton, Tube, along, atlas_png, build
+from loft import Skeleton, Station, Tube, along, atlas_png, build
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(REPO, "assets")
@@ -221,6 +221,151 @@ PLAYER_DINOS = {
 PLAYER_MODELS = {"dilo": "Dilo", "comp": "Comp", "rex": "Rex"}
 
 
+# --- prey and enemy dinosaurs -------------------------------------------------------------
+#
+# Their skeletons and sizes come from tools/gen_wildlife.py (each bone's body segment: length,
+# start and end radius, shape, flattening, colour), which these tubes follow: one body from
+# the tail's tip over the hips, spine, neck and head to the snout, four legs from inside the
+# body to the hooves or toes, the lower jaw, and each extra (trunk, tusks, ears, horns,
+# antlers, manes, sails, frills, spikes, plates, clubs) as its own closed tube on its bone.
+
+BODY_ROLES = ("tail", "spine", "neck", "head")
+LEG_ROLES = ("leg0", "leg1", "leg2")
+
+
+def seg_radius(b, f):
+    g = b.seg
+    end = g["end"] if g["end"] is not None else g["radius"]
+    return g["radius"] + (end - g["radius"]) * f
+
+
+def seg_length(b):
+    return b.seg["length"] if b.seg else 0.0
+
+
+def quadruped_tubes(sk, kind):
+    """Tubes for a wildlife kind: `sk` the template's skeleton, `kind` its generator entry."""
+    bones = {b.name: b for b in kind.sk.order}
+    role = {b.name: (b.role if isinstance(b.role, tuple) else (b.role,)) for b in kind.sk.order}
+    body_c, legs_c, accent_c = (tuple(int(round(255 * c)) for c in col[:3]) for col in kind.build.colors)
+    striped = kind.build.stripes
+    belly = mix(body_c, legs_c, 0.5) if not striped else body_c
+    if striped:
+        body_paint = banded(body_c, body_c, accent_c, 18, 0.42, -1.1)
+        leg_paint = banded(legs_c, legs_c, accent_c, 5, 0.42, -1.1)
+    else:
+        body_paint = countershaded(body_c, mix(belly, (235, 225, 205), 0.35))
+        leg_paint = countershaded(mix(legs_c, body_c, 0.5), legs_c)
+
+    def chain(kind_name):
+        out = [n for n in bones if role[n][0] == kind_name]
+        return sorted(out, key=lambda n: role[n][1] if len(role[n]) > 1 and isinstance(role[n][1], int) else 0)
+
+    tails, spines, necks = chain("tail"), chain("spine"), chain("neck")
+    st = []
+    if tails:
+        tip = bones[tails[-1]]
+        st.append(along(sk, tip.name, 1.0, seg_radius(tip, 1) * 0.6, length=seg_length(tip)))
+        for n in reversed(tails):
+            b = bones[n]
+            st.append(along(sk, n, 0.5, seg_radius(b, 0.5), seg_radius(b, 0.5) * 1.05, length=seg_length(b)))
+    first = bones[spines[0]]
+    r0 = seg_radius(first, 0)
+    st.append(along(sk, spines[0], -0.25, r0 * 0.8, r0 * 0.85, length=seg_length(first)))
+    st.append(along(sk, spines[0], 0.05, r0 * 1.02, r0 * 1.05, length=seg_length(first)))
+    for n in spines:
+        b = bones[n]
+        st.append(along(sk, n, 0.5, seg_radius(b, 0.5) * 1.04, seg_radius(b, 0.5) * 1.08, length=seg_length(b)))
+    last = bones[spines[-1]]
+    st.append(along(sk, spines[-1], 0.95, seg_radius(last, 1) * 0.95, seg_radius(last, 1), length=seg_length(last)))
+    for n in necks:
+        b = bones[n]
+        st.append(along(sk, n, 0.5, seg_radius(b, 0.5), seg_radius(b, 0.5) * 1.1, length=seg_length(b)))
+    head = bones["head"]
+    hl = seg_length(head)
+    for f in (0.1, 0.45, 0.8):
+        r = seg_radius(head, f)
+        st.append(along(sk, "head", f, r * 0.85, r * (1.0 if f < 0.5 else 0.8), length=hl))
+    st.append(along(sk, "head", 1.0, seg_radius(head, 1) * 0.6, seg_radius(head, 1) * 0.5, length=hl))
+    tubes = [Tube("body", st, body_paint, sides=10, sub=1, start_cap="point", tex=(128, 64))]
+
+    if "jaw" in bones:
+        jaw = bones["jaw"]
+        jl = seg_length(jaw)
+        tubes.append(Tube("jaw", [along(sk, "jaw", f, seg_radius(jaw, f) * 0.9, seg_radius(jaw, f) * 0.55, length=jl)
+                                  for f in (0.0, 0.5, 1.0)], plain(mix(belly, accent_c, 0.3)), sides=8, sub=1,
+                          end_cap="point", tex=(16, 16)))
+
+    for n in [n for n in bones if role[n][0] == "leg0"]:
+        upper = bones[n]
+        lower = upper.children[0]
+        foot = lower.children[0]
+        ru = seg_radius(upper, 0)
+        st = [along(sk, upper.name, -0.2, ru * 1.25, length=seg_length(upper)),
+              along(sk, upper.name, 0.35, ru * 1.05, length=seg_length(upper)),
+              along(sk, upper.name, 1.0, seg_radius(upper, 1), length=seg_length(upper),
+                    weights={upper.name: 0.5, lower.name: 0.5}),
+              along(sk, lower.name, 0.5, seg_radius(lower, 0.5), length=seg_length(lower)),
+              along(sk, lower.name, 1.0, seg_radius(lower, 1), length=seg_length(lower),
+                    weights={lower.name: 0.5, foot.name: 0.5})]
+        tubes.append(Tube(n[:-1], st, leg_paint, sides=6, sub=1, tex=(32, 32), cap_rings=1))
+        rf = foot.seg["radius"]
+        fl = seg_length(foot)
+        tubes.append(Tube(foot.name, [along(sk, foot.name, -0.1, rf, rf * 0.8, up=rf * 0.2, length=fl),
+                                      along(sk, foot.name, 0.5, rf * 1.05, rf * 0.7, up=rf * 0.05, length=fl),
+                                      along(sk, foot.name, 0.9, rf * 0.8, rf * 0.5, length=fl)],
+                          plain(mix(accent_c, (60, 50, 40), 0.4)), sides=6, sub=0, tex=(16, 16), cap_rings=1))
+
+    used = set(tails + spines + necks + ["head", "jaw"]) | {n for n in bones if role[n][0] in LEG_ROLES}
+    for n, b in bones.items():
+        if n in used or not b.seg or role[n][0] in ("model", "root"):
+            continue
+        tubes.append(extra_tube(sk, b, role[n][0], body_c))
+    return tubes
+
+
+def extra_tube(sk, b, kind_name, body_c):
+    """A trunk, tusk, ear, horn, antler, mane, sail, frill, spike, plate or club."""
+    g = b.seg
+    length = g["length"]
+    color = tuple(int(round(255 * c)) for c in g["color"][:3]) if g.get("color") else body_c
+    flat = g.get("flatten", 1.0)
+    offset = g.get("offset") or (0, 0, 0)
+    cone = g["shape"] == "Cone"
+    fs = (0.0, 0.5, 1.0) if not cone else (0.0, 0.45, 0.85, 1.0)
+    st = []
+    for f in fs:
+        r = seg_radius(b, f) if not (cone and f == 1.0) else g["radius"] * 0.05
+        w, h = r, max(0.01, r * flat)
+        if kind_name == "sail":
+            # A sail stands along the back, thin from side to side.
+            w, h = h, w
+        st.append(Station(b.name, (offset[0], f * length + offset[1], offset[2]), w, h))
+    paint = countershaded(color, mix(color, (240, 235, 220), 0.25)) if not cone else plain(color)
+    return Tube(b.name, st, paint, sides=8 if kind_name in ("trunk", "mane", "club") else 6,
+                sub=1 if kind_name == "trunk" else 0, end_cap="point" if cone else "round", tex=(16, 16),
+                cap_rings=1)
+
+
+def wildlife():
+    """Prey and enemy dinosaurs, once tools/gen_wildlife.py exists."""
+    try:
+        import gen_wildlife
+    except ImportError:
+        return
+    for kind in gen_wildlife.prey_kinds() + gen_wildlife.enemy_kinds():
+        path = os.path.join(ASSETS, "wildlife", kind.key + ".json")
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            template = json.load(f)
+        sk = Skeleton(find_child(template, kind.model))
+        tubes = quadruped_tubes(sk, kind)
+        mesh, _, _ = write_model("models/%s.glb" % kind.key, sk, tubes, kind.model)
+        print("models/%s.glb: %d vertices, %d triangles, %d joints" % (
+            kind.key, len(mesh.positions), len(mesh.indices) // 3, len(sk.joints)))
+
+
 # --- output -------------------------------------------------------------------------------
 
 
@@ -287,6 +432,7 @@ def dilo_skin_painters(tubes, skin):
 
 def main():
     player_dinos()
+    wildlife()
 
 
 if __name__ == "__main__":

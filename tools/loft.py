@@ -78,7 +78,7 @@ def along(sk, bone, f, w, h=None, side=0.0, up=0.0, fwd=0.0, length=None, **kw):
 
 class Tube:
     def __init__(self, name, stations, paint, sides=10, sub=2, start_cap="round", end_cap="round",
-                 tex=(64, 32), cap_scale=1.0, ref=None):
+                 tex=(64, 32), cap_scale=1.0, ref=None, cap_rings=2):
         self.name = name
         self.stations = stations
         self.paint = paint
@@ -88,6 +88,8 @@ class Tube:
         self.end_cap = end_cap
         self.tex = tex
         self.cap_scale = cap_scale
+        # Rings that round each end off (small parts look round enough with one).
+        self.cap_rings = cap_rings
         # The ring's "across" direction: the bones' own +x unless given (a world direction).
         self.ref = ref
 
@@ -168,8 +170,8 @@ def _caps(rings, frames, tube):
         extra = []
         if kind == "round":
             depth = min(ring.w, ring.h) * tube.cap_scale
-            for k in (1, 2):
-                a = k * math.pi / 6
+            for k in range(1, tube.cap_rings + 1):
+                a = k * math.pi / (2 * (tube.cap_rings + 1))
                 c = vadd(ring.centre, vmul(out_dir, depth * math.sin(a)))
                 extra.append(_Ring(c, ring.across, ring.w * math.cos(a), ring.h * math.cos(a), ring.weights))
                 extra[-1].lift = ring.lift
