@@ -1343,9 +1343,10 @@ def template(s):
     children.append({"name": "Diloa", "tag": "dino", "components": [
         {"type": "CapsuleCollider", "center": r2([0, height / 2, 0]), "radius": radius, "height": r2(height),
          "material": "physics/Player.json"}]})
-    # Origins of the target rays, ahead of the body so they never start inside it.
-    children.append({"name": "Cube", "position": r2([0, s.hip * 0.9, 2.6 * k])})
-    children.append({"name": "Cube2", "position": r2([0, s.hip * 0.75, 2.4 * k])})
+    # Origins of the target rays, ahead of the body so they never start inside it, and low
+    # enough (below a lion's back) that the level rays meet the prey, not pass over it.
+    children.append({"name": "Cube", "position": r2([0, 0.8, 2.6 * k])})
+    children.append({"name": "Cube2", "position": r2([0, 0.7, 2.4 * k])})
     children.append(controls(s))
     return {
         "name": s.model, "tag": "dino",
