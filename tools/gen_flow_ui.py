@@ -104,7 +104,7 @@ def in_play():
                                                            on("./InPlay", "GamePlayUI", "OnPauseButton")]}],
              "children": [{"name": "Label", "components": [rect(stretch=True), text("II", 30, INK, True)]}]}
     help_box = {"name": "Help",
-                "components": [rect((0.5, 1), (0, -160), (640, 96), pivot=(0.5, 1)), image(BAR)],
+                "components": [rect((0.5, 1), (0, -208), (640, 96), pivot=(0.5, 1)), image(BAR)],
                 "children": [{"name": "Text", "components": [
                     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-32, -20]},
                     text("Objective: ", 24, INK, False, "MiddleLeft")]}]}

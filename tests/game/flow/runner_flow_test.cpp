@@ -1,0 +1,247 @@
+// A level played as a player would, through the headless runner and scripts: won by eating
+// the quota, lost on the clock, the overlay buttons clicked through the event system, the
+// loading scene, and what a fresh save folder holds afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "app/runner.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+struct RunnerFlowTest : ::testing::Test {
+    fs::path dir;
+
+    RunnerFlowTest() {
+        const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
+        dir =
+            fs::path(tmp ? tmp : "/tmp") / ("runflow_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    // Runs `scene` headless with the script (where "DUMP:name" stands for a dump file).
+    int Run(const std::string& scene, std::string script, long long frames, float dt = 1.0f / 60) {
+        for (size_t at; (at = script.find("DUMP:")) != std::string::npos;) {
+            size_t end = script.find('\n', at);
+            std::string name = script.substr(at + 5, end - at - 5);
+            script.replace(at, end - at, "dump " + (dir / (name + ".json")).string());
+        }
+        std::ofstream(dir / "run.script") << script;
+        saurhunt::Options o;
+        o.headless = true;
+        o.scene = scene;
+        o.frames = frames;
+        o.dt = dt;
+        o.script = (dir / "run.script").string();
+        o.dump = (dir / "end.json").string();
+        o.log = (dir / "run.log").string();
+        o.saveDir = (dir / "save").string();
+        return saurhunt::Run(o);
+    }
+    Json Dump(const std::string& name) const {
+        std::ifstream in(dir / (name + ".json"));
+        return Json::parse(in);
+    }
+    std::string Log() const {
+        std::stringstream s;
+        s << std::ifstream(dir / "run.log").rdbuf();
+        return s.str();
+    }
+    std::map<std::string, int> SaveFile() const {
+        auto store = engine::SqlitePrefsStore::Open((dir / "save").string());
+        return store ? store->All() : std::map<std::string, int>{};
+    }
+};
+
+const Json& Object(const Json& dump, const std::string& path) {
+    for (const Json& o : dump["objects"])
+        if (o["path"] == path) return o;
+    throw std::runtime_error("no object " + path + " in the dump");
+}
+bool Active(const Json& dump, const std::string& path) {
+    return Object(dump, path)["activeSelf"].get<bool>();
+}
+const Json& Component(const Json& dump, const std::string& path, const std::string& type) {
+    for (const Json& c : Object(dump, path)["components"])
+        if (c["type"] == type) return c;
+    throw std::runtime_error("no " + type + " on " + path);
+}
+std::string Status(const Json& dump) {
+    return Component(dump, "/GameManager", "GameManager")["gameStatus"];
+}
+
+TEST_F(RunnerFlowTest, LevelOneWonByItsQuotaPaysOnceAndSucceedsTwoGameSecondsLater) {
+    // Four real frames a second; from the win on, time runs at 0.01, so 2 s of game time are
+    // 800 frames.
+    ASSERT_EQ(Run("GamePlay",
+                  "@0 prefs LevelNumber 1\n"
+                  "@0 prefs TOTAL_STARS 250\n"
+                  "@0 set /GameManager GameManager.gameStatus \"GAME_PLAY\"\n"
+                  "@4 set /GameUI/Panel GamePlayPanel.animalsToKill 1\n"
+                  "@8 DUMP:one\n"
+                  "@8 set /GameUI/Panel GamePlayPanel.animalsToKill 2\n"
+                  "@9 DUMP:won\n"
+                  "@795 DUMP:waiting\n",
+                  820, 0.25f),
+              0)
+        << Log();
+    Json one = Dump("one"), won = Dump("won"), waiting = Dump("waiting"), end = Dump("end");
+    EXPECT_FALSE(one["signals"]["GamePlayPanel.LevelIsComplete"]);
+    EXPECT_EQ(one["prefs"]["TOTAL_STARS"], 250);
+
+    EXPECT_TRUE(won["signals"]["GamePlayPanel.LevelIsComplete"]);
+    EXPECT_TRUE(won["signals"]["LevelSelection.Complete"]);
+    EXPECT_FLOAT_EQ(won["timeScale"].get<float>(), 0.01f);
+    EXPECT_TRUE(Active(won, "/GameUI/Complete"));
+    EXPECT_FALSE(Active(won, "/GameUI/Fail"));
+    EXPECT_EQ(won["prefs"]["TOTAL_STARS"], 350);
+    EXPECT_EQ(Status(won), "GAME_PLAY");
+    // The level-complete screen's results: level 1 unlocked the next, the level's 500 s
+    // against a timer that never ran, the coins after the reward.
+    EXPECT_EQ(won["prefs"]["LEVEL_Sniper"], 2);
+    EXPECT_EQ(Component(won, "/GameUI/Complete/Box/Main/TimeValue", "Text")["text"], "08:20");
+    EXPECT_EQ(Component(won, "/GameUI/Complete/Box/Main/CoinsValue", "Text")["text"], "350");
+
+    EXPECT_EQ(Status(waiting), "GAME_PLAY");
+    EXPECT_EQ(Status(end), "SUCCESS");
+    EXPECT_EQ(Component(end, "/GameManager", "GameManager")["levelRemainingTime"], 0);
+    EXPECT_TRUE(Active(end, "/GameUI/Complete"));
+    EXPECT_FLOAT_EQ(end["timeScale"].get<float>(), 0.01f);
+    // Paid once, and on disk.
+    EXPECT_EQ(SaveFile()["TOTAL_STARS"], 350);
+}
+
+TEST_F(RunnerFlowTest, SpentClockFailsAndTheFailButtonsRestartAndGoHome) {
+    ASSERT_EQ(Run("GamePlay",
+                  "@0 prefs LevelNumber 1\n"
+                  "@0 set /GameManager GameManager.gameStatus \"GAME_PLAY\"\n"
+                  "@2 set /GameUI/Panel GamePlayPanel.mapTime 0.6\n"
+                  "@10 DUMP:failed\n"
+                  "@10 click /GameUI/Fail/Box/RestartButton\n"
+                  "@12 DUMP:restarted\n"
+                  "@12 set /GameUI/Panel GamePlayPanel.mapTime 0.1\n"
+                  "@14 click /TestAdOverlay/FullScreen/CloseButton\n"
+                  "@16 click /GameUI/Fail/Box/HomeButton\n"
+                  "@17 DUMP:home\n",
+                  18, 0.25f),
+              0)
+        << Log();
+    Json failed = Dump("failed"), restarted = Dump("restarted"), home = Dump("home");
+    EXPECT_TRUE(Active(failed, "/GameUI/Fail"));
+    EXPECT_FLOAT_EQ(failed["timeScale"].get<float>(), 0.01f);
+    EXPECT_EQ(Status(failed), "GAME_OVER");
+    EXPECT_LT(Component(failed, "/GameUI/Panel", "GamePlayPanel")["mapTime"].get<float>(), 0);
+    EXPECT_EQ(Component(failed, "/GameUI/InPlay/Clock/Value", "Text")["text"].get<std::string>().front(),
+              '-');
+
+    // A fresh load of the level: the clock from 500, no overlay, full speed. (The restart also
+    // asked for an interstitial, which the player closes.)
+    EXPECT_FALSE(Active(restarted, "/GameUI/Fail"));
+    EXPECT_GT(Component(restarted, "/GameUI/Panel", "GamePlayPanel")["mapTime"].get<float>(), 499);
+    EXPECT_EQ(restarted["timeScale"], 1);
+    EXPECT_EQ(restarted["scenes"][0]["name"], "GamePlay");
+
+    EXPECT_EQ(Status(home), "BEGIN");
+    EXPECT_FALSE(home["signals"]["GamePlayPanel.GameOver"]);
+    // Home leaves for "Menu" at full speed; a build without that scene says so and the level
+    // (still out of time) stays failed.
+    if (Dump("end")["scenes"][0]["name"] == "Menu")
+        EXPECT_EQ(home["timeScale"], 1);
+    else
+        EXPECT_NE(Log().find("scene \"Menu\" is not in this build"), std::string::npos) << Log();
+}
+
+TEST_F(RunnerFlowTest, PauseResumeAndQuitButtons) {
+    ASSERT_EQ(Run("GamePlay",
+                  "@0 set /GameManager GameManager.gameStatus \"GAME_PLAY\"\n"
+                  "@3 click /GameUI/InPlay/PauseButton\n"
+                  "@4 DUMP:paused\n"
+                  "@5 click /GameUI/Pause/Box/ResumeButton\n"
+                  "@6 DUMP:resumed\n"
+                  "@7 tap Escape\n"
+                  "@9 DUMP:asking\n"
+                  "@9 click /GameUI/Quit/Box/NoButton\n"
+                  "@10 DUMP:playing\n"
+                  "@11 tap Escape\n"
+                  "@13 click /GameUI/Quit/Box/YesButton\n",
+                  100),
+              0)
+        << Log();
+    Json paused = Dump("paused");
+    EXPECT_TRUE(Active(paused, "/GameUI/Pause"));
+    EXPECT_FALSE(Active(paused, "/GameUI/InPlay"));
+    EXPECT_EQ(Status(paused), "PAUSE");
+    EXPECT_EQ(paused["timeScale"], 0);
+    EXPECT_TRUE(Component(paused, "/TimerCanvas/Timer", "Timer")["IsPause"]);
+    EXPECT_NE(Log().find("Pause0"), std::string::npos);
+
+    Json resumed = Dump("resumed");
+    EXPECT_FALSE(Active(resumed, "/GameUI/Pause"));
+    EXPECT_TRUE(Active(resumed, "/GameUI/InPlay"));
+    EXPECT_EQ(Status(resumed), "GAME_PLAY");
+    EXPECT_EQ(resumed["timeScale"], 1);
+    EXPECT_FALSE(Component(resumed, "/TimerCanvas/Timer", "Timer")["IsPause"]);
+
+    Json asking = Dump("asking"), playing = Dump("playing");
+    EXPECT_TRUE(Active(asking, "/GameUI/Quit"));
+    EXPECT_FLOAT_EQ(asking["timeScale"].get<float>(), 0.01f);
+    EXPECT_FALSE(Active(playing, "/GameUI/Quit"));
+    EXPECT_EQ(playing["timeScale"], 1);
+    // Yes ends the run before the frame whose script clicked it.
+    EXPECT_EQ(Dump("end")["frame"], 13);
+}
+
+TEST_F(RunnerFlowTest, LoadingSceneGoesIntoTheGameplaySceneOfTheGameMode) {
+    for (auto [mode, scene] : std::vector<std::pair<const char*, const char*>>{{"Sniper", "GamePlay"},
+                                                                               {"Assault", "GameAssault"}}) {
+        ASSERT_EQ(Run("Loading",
+                      std::string("@0 set /GameManager GameManager.GameMode \"") + mode +
+                          "\"\n"
+                          "@1 DUMP:loading\n",
+                      30),
+                  0)
+            << Log();
+        Json loading = Dump("loading"), end = Dump("end");
+        EXPECT_EQ(loading["scenes"][0]["name"], "Loading") << mode;
+        const std::string shown = Component(loading, "/LoadingCanvas/Percentage", "Text")["text"];
+        EXPECT_TRUE(std::regex_match(shown, std::regex("[0-9]+ %"))) << shown;
+        EXPECT_EQ(end["scenes"][0]["name"], scene) << mode;
+        EXPECT_EQ(Status(end), "GAME_PLAY") << mode;
+        EXPECT_EQ(end["signals"]["GameManager.m_instance"], "/GameManager") << mode;
+    }
+}
+
+TEST_F(RunnerFlowTest, FreshSaveFolderHoldsEveryFirstRunKey) {
+    ASSERT_EQ(Run("GamePlay", "", 2), 0) << Log();
+    std::map<std::string, int> save = SaveFile();
+    std::map<std::string, int> expected = {
+        {"IS_FIRST_TIME", 1}, {"IS_UPDATED_1_4", 1}, {"INTERSTITIAL_AD", 0}, {"LEVEL_Sniper", 1},
+        {"LEVEL_Assault", 1}, {"GamePlayHealth", 3}, {"TOTAL_STARS", 0},     {"SCORES", 0}};
+    for (int n = 1; n <= 5; ++n) {
+        expected["IS_LOCKED_GUN" + std::to_string(n)] = n == 1;
+        expected["Assault_IS_LOCKED_GUN" + std::to_string(n)] = n == 1;
+    }
+    for (int n = 1; n <= 10; ++n) {
+        expected["LEVEL_STARS" + std::to_string(n)] = 0;
+        expected["LEVEL_REMAINING_TIME" + std::to_string(n)] = 0;
+    }
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(save.count(key)) << key;
+        EXPECT_EQ(save[key], value) << key;
+    }
+    EXPECT_NE(Log().find("Init Prefs\nUpdate Prefs\n"), std::string::npos) << Log();
+}
+
+}  // namespace
