@@ -203,6 +203,24 @@ TEST_F(RunnerFlowTest, PauseResumeAndQuitButtons) {
     EXPECT_EQ(Dump("end")["frame"], 13);
 }
 
+// The stock restart reloads the scene being played; the panel's restart always loads
+// "GamePlay", whichever gameplay scene the level was played in.
+TEST_F(RunnerFlowTest, RestartsFromTheAssaultScene) {
+    ASSERT_EQ(Run("GameAssault",
+                  "@1 set /GameUI/Panel GamePlayPanel.mapTime 5\n"
+                  "@2 call /GameUI/Pause GamePause.OnRestartButton\n"
+                  "@4 DUMP:stock\n"
+                  "@5 call /GameUI/Panel GamePlayPanel.RestartButton\n",
+                  8),
+              0)
+        << Log();
+    Json stock = Dump("stock");
+    EXPECT_EQ(stock["scenes"][0]["name"], "GameAssault");
+    EXPECT_GT(Component(stock, "/GameUI/Panel", "GamePlayPanel")["mapTime"].get<float>(), 499);
+    EXPECT_EQ(Status(stock), "GAME_PLAY");
+    EXPECT_EQ(Dump("end")["scenes"][0]["name"], "GamePlay");
+}
+
 TEST_F(RunnerFlowTest, LoadingSceneGoesIntoTheGameplaySceneOfTheGameMode) {
     for (auto [mode, scene] : std::vector<std::pair<const char*, const char*>>{{"Sniper", "GamePlay"},
                                                                                {"Assault", "GameAssault"}}) {
