@@ -106,6 +106,9 @@ const std::vector<OptionSpec>& Table() {
              o.height = h;
              return std::nullopt;
          }},
+        {"--record", "FILE", "write every input of the run, frame by frame, to FILE", Text(&Options::record)},
+        {"--replay", "FILE", "play a recording back headless (its scene, seed and script)",
+         Text(&Options::replay)},
         {"--fullscreen", nullptr, "start in fullscreen (F11 or Alt+Enter toggles it)",
          Flag(&Options::fullscreen, true)},
         {"--no-vsync", nullptr, "do not wait for the display's refresh", Flag(&Options::vsync, false)},
@@ -133,6 +136,10 @@ const OptionSpec* Find(const std::string& name) {
 std::optional<std::string> CheckCombination(const Options& o) {
     if (o.headless && !o.screenshot.empty())
         return "--screenshot renders a frame and --headless never renders: leave out --headless";
+    if (!o.replay.empty() && (!o.script.empty() || !o.scene.empty() || o.seedGiven || !o.screenshot.empty()))
+        return "--replay plays the recording's own scene, seed and script: leave out --scene, --seed, "
+               "--script "
+               "and --screenshot";
     return std::nullopt;
 }
 

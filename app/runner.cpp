@@ -1,5 +1,6 @@
-// A run, in order: the log and the data folder, the window (if any), the script, the saved
-// progress, the world and its first scene, the frames, the dump.
+// A run, in order: the log and the data folder, a recording to replay, the window (if
+// any), the script, the saved progress, the world and its first scene, a recording to
+// write, the frames, the dump.
 #include "app/runner.h"
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "app/frame_loop.h"
+#include "app/recording.h"
 #include "app/script.h"
 #include "app/script_player.h"
 #include "app/windowed.h"
@@ -16,6 +18,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/ui/screen.h"
 
 #ifndef SAURHUNT_VERSION
 #define SAURHUNT_VERSION "0.0.0"
@@ -53,23 +56,71 @@ std::unique_ptr<WindowedRun> PrepareWindow(const Options& o) {
 }
 
 // The whole script is read before frame 0, so a bad line stops the run before it starts.
-std::vector<ScriptCommand> ReadScript(const Options& o) {
+struct ScriptText {
+    std::string name, text;
+};
+
+ScriptText ReadScript(const Options& o) {
     if (o.script.empty()) return {};
     std::ifstream in(o.script, std::ios::binary);
     if (!in) throw Stop{2, "saurhunt: cannot read the script " + o.script};
     std::stringstream text;
     text << in.rdbuf();
-    return ParseScript(text.str(), o.script);
+    return {o.script, text.str()};
+}
+
+std::vector<ScriptCommand> Commands(const ScriptText& script) {
+    return script.name.empty() ? std::vector<ScriptCommand>{} : ParseScript(script.text, script.name);
+}
+
+std::optional<Recording> ReadReplay(const Options& o) {
+    if (o.replay.empty()) return std::nullopt;
+    try {
+        return Recording::Read(o.replay);
+    } catch (const std::runtime_error& e) {
+        throw Stop{2, std::string("saurhunt: ") + e.what()};
+    }
+}
+
+// A replay runs as the recorded run did: its scene, seed and script, headless.
+Options AsRecorded(Options o, const Recording& r) {
+    o.headless = true;
+    o.scene = r.header.scene;
+    o.seed = r.header.seed;
+    return o;
 }
 
 // A played game keeps its progress in the default folder; screenshot runs, like headless
-// ones, start from a fresh memory store unless told otherwise.
-void OpenSaves(const Options& o, bool playedInAWindow) {
+// ones, start from a fresh memory store unless told otherwise. A replay starts from the
+// progress the recorded run started from, in memory.
+void OpenSaves(const Options& o, bool playedInAWindow, const Recording* replay) {
+    if (replay) {
+        engine::PlayerPrefs::UseMemory();
+        for (const auto& [key, value] : replay->header.prefs) engine::PlayerPrefs::SetInt(key, value);
+        return;
+    }
     std::string dir = o.saveDir.empty() && playedInAWindow ? engine::DefaultSaveFolder() : o.saveDir;
     if (dir.empty()) return engine::PlayerPrefs::UseMemory();
     if (!engine::PlayerPrefs::OpenFolder(dir))
         throw Stop{2, "saurhunt: cannot keep the saved progress in " + dir +
                           " (not a folder that can be written); the run stops so that nothing is lost"};
+}
+
+std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& scene,
+                                         const ScriptText& script) {
+    if (o.record.empty()) return nullptr;
+    RecordingHeader h;
+    h.scene = scene;
+    h.seed = o.seed;
+    h.scriptName = script.name;
+    h.scriptText = script.text;
+    h.prefs = engine::PlayerPrefs::Snapshot();
+    h.screenWidth = engine::Screen::width;
+    h.screenHeight = engine::Screen::height;
+    auto recorder = std::make_unique<Recorder>();
+    std::string error;
+    if (!recorder->Open(o.record, h, error)) throw Stop{2, "saurhunt: " + error};
+    return recorder;
 }
 
 // The scenes the data folder has, for the message that names a missing one.
@@ -102,29 +153,60 @@ std::string FirstScene(const Options& o) {
     throw Stop{2, "saurhunt: no --scene given and no scene of the build list exists"};
 }
 
-void Play(const Options& o) {
-    OpenLog(o);
-    UseAssets(o);
+void Play(const Options& given) {
+    OpenLog(given);
+    UseAssets(given);
+    std::optional<Recording> replay = ReadReplay(given);
+    const Options o = replay ? AsRecorded(given, *replay) : given;
     std::unique_ptr<WindowedRun> windowed = PrepareWindow(o);
-    std::vector<ScriptCommand> commands = ReadScript(o);
-    OpenSaves(o, windowed && !WindowedRun::IsScreenshotRun(o));
+    ScriptText script =
+        replay ? ScriptText{replay->header.scriptName, replay->header.scriptText} : ReadScript(o);
+    std::vector<ScriptCommand> commands = Commands(script);
+    OpenSaves(o, windowed && !WindowedRun::IsScreenshotRun(o), replay ? &*replay : nullptr);
 
     engine::Application::isHeadless = !windowed;
     engine::Application::ResetQuit();
     engine::Random::InitState(o.seed);
+    if (replay) engine::Screen::SetSize(replay->header.screenWidth, replay->header.screenHeight);
     engine::World world;
-    ScriptPlayer script(world, std::move(commands), o.script);
-    world.onBeforeFrame = [&](int64_t frame) { script.RunFrame(frame); };
+    ScriptPlayer player(world, std::move(commands), script.name.empty() ? "script" : script.name);
+    std::optional<ReplayPlayer> replayer;
+    if (replay) replayer.emplace(*replay);
     if (windowed)
         if (auto e = windowed->Open(world, o)) throw Stop{2, "saurhunt: " + *e};
 
-    world.LoadSceneNow(FirstScene(o));
-    if (windowed) {
-        if (auto e = windowed->Run(world, o)) throw Stop{1, "saurhunt: " + *e};
-    } else {
-        FixedClock clock(o.dt);
-        RunFrames(world, o.frames >= 0 ? o.frames : kHeadlessFrames, clock);
+    std::string scene = FirstScene(o);
+    std::unique_ptr<Recorder> recorder = StartRecording(o, scene, script);
+    if (recorder) {
+        recorder->Attach(world);
+        if (windowed) windowed->onResize = [&](int w, int h) { recorder->Resize(w, h); };
     }
+    world.onBeforeFrame = [&](int64_t frame) {
+        if (recorder) recorder->BeginFrame(frame);
+        // What the script feeds in is the program's own, not outside input.
+        if (recorder) recorder->Mute(true);
+        player.RunFrame(frame);
+        if (recorder) recorder->Mute(false);
+        if (replayer) replayer->RunFrame(world, frame);
+    };
+
+    world.LoadSceneNow(scene);
+    if (windowed) {
+        if (auto e = windowed->Run(world, o, recorder.get())) throw Stop{1, "saurhunt: " + *e};
+    } else {
+        FixedClock fixed(o.dt);
+        std::optional<ReplayClock> replayClock;
+        if (replayer) replayClock.emplace(*replayer);
+        FrameClock& clock = replayClock ? static_cast<FrameClock&>(*replayClock) : fixed;
+        long long frames = o.frames >= 0 ? o.frames : (replayer ? replayer->frames() : kHeadlessFrames);
+        if (recorder) {
+            RecordingClock recording(clock, *recorder);
+            RunFrames(world, frames, recording);
+        } else {
+            RunFrames(world, frames, clock);
+        }
+    }
+    if (recorder) recorder->Close();
     if (!o.dump.empty()) WriteDumpFile(world, o.dump);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/frame_loop.h"
+#include "app/recording.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -46,9 +47,10 @@ std::optional<std::string> WindowedRun::Open(engine::World& world, const Options
 
     auto& render = world.GetSystem<engine::RenderSystem>();
     if (!render.InitGL(error)) return "cannot draw on this window: " + error;
-    auto resize = [&render](int w, int h) {
+    auto resize = [this, &render](int w, int h) {
         engine::Screen::SetSize(w, h);
         render.SetViewport(w, h);
+        if (onResize) onResize(w, h);
     };
     int w = 0, h = 0;
     if (window_->TakeResize(w, h)) resize(w, h);
@@ -101,12 +103,18 @@ private:
 
 }  // namespace
 
-std::optional<std::string> WindowedRun::Run(engine::World& world, const Options& options) {
+std::optional<std::string> WindowedRun::Run(engine::World& world, const Options& options,
+                                            Recorder* recorder) {
     bool shot = IsScreenshotRun(options);
     // A screenshot is of frame N (default: the first); a window runs until closed.
     long long frames = options.frames >= 0 ? options.frames : (shot ? 1 : -1);
     WindowClock clock(*window_, options);
-    RunFrames(world, frames, clock);
+    if (recorder) {
+        RecordingClock recording(clock, *recorder);
+        RunFrames(world, frames, recording);
+    } else {
+        RunFrames(world, frames, clock);
+    }
     if (shot) {
         auto& render = world.GetSystem<engine::RenderSystem>();
         std::vector<uint8_t> rgba;

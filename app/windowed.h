@@ -2,6 +2,7 @@
 // renderer on it, and the frame loop with real frame times. Everything else (options,
 // script, saved progress, scene, dump) is shared with headless runs in the runner.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ class SdlWindow;
 }
 
 namespace saurhunt {
+
+class Recorder;
 
 class WindowedRun {
 public:
@@ -28,7 +31,10 @@ public:
     std::optional<std::string> Open(engine::World& world, const Options& options);
     // Runs frames until the window closes, the game quits or the frame count is reached;
     // then writes the screenshot if one was asked for.
-    std::optional<std::string> Run(engine::World& world, const Options& options);
+    // `recorder` (may be null) is told each frame's time.
+    std::optional<std::string> Run(engine::World& world, const Options& options, Recorder* recorder);
+    // Told the drawable's size when it changes (after the screen and the renderer are).
+    std::function<void(int width, int height)> onResize;
 
     // Screenshot runs use a fixed frame time and a memory save, so they repeat exactly.
     static bool IsScreenshotRun(const Options& options) { return !options.screenshot.empty(); }

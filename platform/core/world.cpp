@@ -190,6 +190,7 @@ void World::OnEnabledChanged(Component& c) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    if (onApplicationPaused) onApplicationPaused(paused);
     std::vector<Component*> snapshot = behaviours_;
     for (Component* c : snapshot)
         if (c && c->live_ && !c->IsDestroyPending())

@@ -98,6 +98,8 @@ public:
 
     // App pause and resume: OnApplicationPause reaches every live component.
     void SetApplicationPaused(bool paused);
+    // Told every pause and resume notification before the components (for recordings).
+    std::function<void(bool paused)> onApplicationPaused;
 
     // Systems.
     template <class S>

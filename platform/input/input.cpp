@@ -66,6 +66,14 @@ void InputSystem::Press(Pressable& p, InputSource source, bool held) {
 }
 
 void InputSystem::SetAxis(const std::string& axis, float value, InputSource source) {
+    if (observer && source != InputSource::OnScreen) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Axis;
+        e.source = source;
+        e.axis = axis;
+        e.value = value;
+        observer(e);
+    }
     auto it = axes_.find(axis);
     if (it == axes_.end()) it = axes_.emplace(axis, std::array<float, kSources>{}).first;
     it->second[static_cast<size_t>(source)] = value;
@@ -73,15 +81,37 @@ void InputSystem::SetAxis(const std::string& axis, float value, InputSource sour
 
 void InputSystem::SetKey(KeyCode key, bool held, InputSource source) {
     if (key == KeyCode::None || key == KeyCode::Count) return;
+    if (observer && source != InputSource::OnScreen) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Key;
+        e.source = source;
+        e.key = key;
+        e.down = held;
+        observer(e);
+    }
     Press(keys_[static_cast<size_t>(key)], source, held);
 }
 
 void InputSystem::SetMouseButton(int button, bool held, InputSource source) {
     if (button < 0 || button >= kButtons) return;
+    if (observer && source != InputSource::OnScreen) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::MouseButton;
+        e.source = source;
+        e.index = button;
+        e.down = held;
+        observer(e);
+    }
     Press(buttons_[button], source, held);
 }
 
 void InputSystem::SetPointer(const Vector2& position) {
+    if (observer) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Pointer;
+        e.position = position;
+        observer(e);
+    }
     pointer_ = position;
 }
 
@@ -92,6 +122,11 @@ void InputSystem::ReleaseSource(InputSource source) {
 }
 
 void InputSystem::ReleaseAll() {
+    if (observer) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::ReleaseAll;
+        observer(e);
+    }
     for (int s = 0; s < kSources; ++s) ReleaseSource(static_cast<InputSource>(s));
     for (auto& t : touches_)
         if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
@@ -99,6 +134,14 @@ void InputSystem::ReleaseAll() {
 }
 
 void InputSystem::SetTouch(int fingerId, const Vector2& position, bool down) {
+    if (observer) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Touch;
+        e.index = fingerId;
+        e.position = position;
+        e.down = down;
+        observer(e);
+    }
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [&](const Touch& t) { return t.fingerId == fingerId; });
     bool live = it != touches_.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled;
@@ -115,6 +158,23 @@ void InputSystem::SetTouch(int fingerId, const Vector2& position, bool down) {
         it->phase = TouchPhase::Ended;
     else if (it->phase != TouchPhase::Began && it->deltaPosition != Vector2(0))
         it->phase = TouchPhase::Moved;
+}
+
+void InputSystem::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Axis:
+            return SetAxis(e.axis, e.value, e.source);
+        case InputEvent::Kind::Key:
+            return SetKey(e.key, e.down, e.source);
+        case InputEvent::Kind::MouseButton:
+            return SetMouseButton(e.index, e.down, e.source);
+        case InputEvent::Kind::Pointer:
+            return SetPointer(e.position);
+        case InputEvent::Kind::Touch:
+            return SetTouch(e.index, e.position, e.down);
+        case InputEvent::Kind::ReleaseAll:
+            return ReleaseAll();
+    }
 }
 
 float InputSystem::Axis(std::string_view axis) const {

@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -103,6 +104,21 @@ struct Touch {
 // Who is feeding the input; each has its own layer.
 enum class InputSource : uint8_t { Script = 0, Device = 1, OnScreen = 2, Gamepad = 3 };
 
+// One write into the input from outside the program (a device, a gamepad, a test or
+// script), as a recording keeps it. The on-screen layer is not one: it follows from the
+// pointer and touches.
+struct InputEvent {
+    enum class Kind : uint8_t { Axis, Key, MouseButton, Pointer, Touch, ReleaseAll };
+    Kind kind = Kind::Axis;
+    InputSource source = InputSource::Device;
+    std::string axis;             // Axis
+    KeyCode key = KeyCode::None;  // Key
+    int index = 0;                // MouseButton: the button; Touch: the finger
+    bool down = false;            // Key, MouseButton, Touch
+    float value = 0;              // Axis
+    Vector2 position{0};          // Pointer, Touch
+};
+
 class InputSystem final : public System {
 public:
     int Order() const override { return -1000; }
@@ -120,6 +136,11 @@ public:
     void ReleaseSource(InputSource source);
     // A finger landing or moving (down) or lifting (!down), from the device backend or a test.
     void SetTouch(int fingerId, const Vector2& position, bool down);
+    // Told every write that is not the on-screen layer's, in order (for recordings).
+    std::function<void(const InputEvent&)> observer;
+    // Feeds a recorded write back in, as it was made.
+    void Apply(const InputEvent& event);
+
     // Bumped by every ReleaseAll, so pointer users (the UI) can drop their presses.
     uint64_t releaseCount() const { return releaseCount_; }
 

@@ -110,6 +110,27 @@ TEST(WindowedRunTest, ScriptAndDumpWorkInWindowedRuns) {
     EXPECT_NE(text.find("windowed script ran"), std::string::npos) << text;
 }
 
+TEST(WindowedRunTest, AReplayOfAWindowedRunGivesItsWorldAgain) {
+    fs::path dir = TempDir();
+    std::ofstream(dir / "r.script") << "@0 axis Vertical 1\n@10 key LeftShift down\n";
+    fs::path rec = dir / "w.rec", windowedDump = dir / "window.json", replayDump = dir / "replay.json";
+    std::string err;
+    int rc = RunWith({"--scene", "GamePlay", "--frames", "30", "--size", "480x270", "--script",
+                      (dir / "r.script").string(), "--record", rec.string(), "--dump", windowedDump.string(),
+                      "--screenshot", (dir / "r.png").string()},
+                     &err);
+    if (rc != 0 && err.find("no video driver") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(rc, 0) << err;
+    ASSERT_EQ(RunWith({"--replay", rec.string(), "--dump", replayDump.string()}, &err), 0) << err;
+    engine::Json a = engine::Json::parse(std::ifstream(windowedDump));
+    engine::Json b = engine::Json::parse(std::ifstream(replayDump));
+    // What only a window has (the renderer, the sound device) is the machine's, not the game's.
+    a.erase("render");
+    a["audio"].erase("device");
+    b["audio"].erase("device");
+    EXPECT_EQ(a, b);
+}
+
 TEST(WindowedRunTest, ScreenshotOfNoFrameIsRefused) {
     std::string err;
     EXPECT_EQ(

@@ -1,0 +1,114 @@
+// Recordings: every input that reaches a run from outside the program, frame by frame, so
+// that `--replay` plays the run again headless and gets the same world.
+//
+// What is outside the program: the frame times, the device and gamepad layers of the input,
+// the pointer and touches, focus releases, pause and resume, and the screen size. The script
+// (kept whole in the recording) and the game itself are the program: a replay runs them
+// again. The saved progress the run started from is kept too, so a replay starts where the
+// run did. The format is in docs/FORMATS.md ("Recordings").
+#pragma once
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+
+namespace saurhunt {
+
+struct RecordingHeader {
+    std::string scene;
+    uint32_t seed = 1;
+    std::string scriptName;  // empty: the run had no script
+    std::string scriptText;
+    std::map<std::string, int> prefs;  // the saved progress at the start
+    int screenWidth = 1280, screenHeight = 720;
+};
+
+// One frame of a recording: its real time and what came in, in order.
+struct RecordedFrame {
+    float dt = 0;
+    std::vector<nlohmann::json> events;
+};
+
+class Recorder {
+public:
+    // Starts the file with its header; false (and `error`) when it cannot be written.
+    bool Open(const std::string& file, const RecordingHeader& header, std::string& error);
+    // Listens to the world's input and pause notifications from now on.
+    void Attach(engine::World& world);
+    // The real time of the frame about to run (told by the clock before the frame).
+    void FrameTime(float dt) { nextDt_ = dt; }
+    // A frame begins: what came in before belongs to the one before it.
+    void BeginFrame(long long frame);
+    void Resize(int width, int height);
+    // While the script acts, what it feeds in is the program's, not outside input.
+    void Mute(bool muted) { muted_ = muted; }
+    // Writes the last frame; also done when the recorder goes.
+    void Close();
+    ~Recorder() { Close(); }
+
+private:
+    void Add(nlohmann::json event);
+    void Flush();
+
+    std::ofstream out_;
+    std::string file_;
+    bool open_ = false, muted_ = false, inFrame_ = false;
+    float nextDt_ = 0;
+    RecordedFrame frame_;
+    engine::World* world_ = nullptr;
+};
+
+// A recording read back whole; throws std::runtime_error naming the file and line.
+struct Recording {
+    RecordingHeader header;
+    std::vector<RecordedFrame> frames;
+    static Recording Read(const std::string& file);
+};
+
+// A clock that tells the recorder each frame's time.
+class RecordingClock final : public FrameClock {
+public:
+    RecordingClock(FrameClock& inner, Recorder& recorder) : inner_(inner), recorder_(recorder) {}
+    float FrameTime() override {
+        float dt = inner_.FrameTime();
+        recorder_.FrameTime(dt);
+        return dt;
+    }
+    void FrameDone(bool last) override { inner_.FrameDone(last); }
+
+private:
+    FrameClock& inner_;
+    Recorder& recorder_;
+};
+
+// Plays a recording's outside input into a world, frame by frame.
+class ReplayPlayer {
+public:
+    explicit ReplayPlayer(const Recording& recording) : recording_(recording) {}
+    // Feeds what came in during `frame` (after the script's commands of that frame).
+    void RunFrame(engine::World& world, long long frame);
+    float FrameTime(long long frame) const;
+    long long frames() const { return static_cast<long long>(recording_.frames.size()); }
+
+private:
+    const Recording& recording_;
+};
+
+// Headless replays: the recorded frame times, one after the other.
+class ReplayClock final : public FrameClock {
+public:
+    explicit ReplayClock(const ReplayPlayer& player) : player_(player) {}
+    float FrameTime() override { return player_.FrameTime(next_++); }
+
+private:
+    const ReplayPlayer& player_;
+    long long next_ = 0;
+};
+
+}  // namespace saurhunt
