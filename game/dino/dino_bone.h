@@ -13,13 +13,15 @@
 
 // X(name) for each bone, in the order of the controller's bone fields: spine, neck, head,
 // jaw, tail, arms.
-#define SAURHUNT_DINO_BONES(X)                                                                              \
-    X(Spine0)                                                                                               \
-    X(Spine1)                                                                                               \
-    X(Spine2)                                                                                               \
-    X(Spine3) X(Spine4) X(Spine5) X(Neck0) X(Neck1) X(Neck2) X(Neck3) X(Head) X(Jaw) X(Tail0) X(Tail1)      \
-        X(Tail2) X(Tail3) X(Tail4) X(Tail5) X(Tail6) X(Tail7) X(Tail8) X(Tail9) X(Tail10) X(Tail11) X(Arm1) \
-            X(Arm2)
+// clang-format off
+#define SAURHUNT_DINO_BONES(X)                                                  \
+    X(Spine0) X(Spine1) X(Spine2) X(Spine3) X(Spine4) X(Spine5)                 \
+    X(Neck0) X(Neck1) X(Neck2) X(Neck3)                                         \
+    X(Head) X(Jaw)                                                              \
+    X(Tail0) X(Tail1) X(Tail2) X(Tail3) X(Tail4) X(Tail5)                       \
+    X(Tail6) X(Tail7) X(Tail8) X(Tail9) X(Tail10) X(Tail11)                     \
+    X(Arm1) X(Arm2)
+// clang-format on
 
 enum class DinoBone {
 #define SAURHUNT_BONE_ENUM(name) name,
