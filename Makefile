@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build game run test bench clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -12,18 +12,29 @@ configure: deps
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@echo "building everything in $(BUILD) (the game, tests and benchmarks)"
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-# A window when a display is there, else the headless demo. The level starts directly
-# (SCENE=... picks another scene).
-SCENE ?= GamePlay
-run: build
+# Only what the game needs. The build tool's progress goes to a log; a failure shows its end.
+FIRST_BUILD = 4 minutes on 2 cores, 1 on 8
+game: configure
+	@echo "building the game in $(BUILD) (a first build takes about $(FIRST_BUILD); later ones seconds)"
+	@cmake --build $(BUILD) -j $(JOBS) --target saurhunt > $(BUILD)/build-game.log 2>&1 || \
+	  { tail -n 40 $(BUILD)/build-game.log; echo "the build failed: the whole log is $(BUILD)/build-game.log"; exit 1; }
+
+# A window when a display is there, else the headless demo. The game opens on the first
+# scene of the build list (SCENE=... picks another).
+SCENE ?=
+run: game
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(BUILD)/app/saurhunt --scene $(SCENE); \
+	  echo "starting saurhunt in a window"; \
+	  $(BUILD)/app/saurhunt $(if $(SCENE),--scene $(SCENE)); \
 	else \
-	  echo "no display: running the headless demo"; \
+	  echo "no display: running the headless demo (a dinosaur walking the level for 600 frames)"; \
 	  $(BUILD)/app/saurhunt --headless --scene Demo --frames 600 --dump $(BUILD)/demo-dump.json && \
 	  echo "dump written to $(BUILD)/demo-dump.json"; \
+	  echo "for a window, run make run on a desktop, or under a virtual display: xvfb-run -a make run"; \
+	  echo "for a picture without any display: $(BUILD)/app/saurhunt --scene GamePlay --frames 60 --screenshot shot.png"; \
 	fi
 
 test: build
