@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "app/script_player.h"
+#include "platform/ads/ads_services.h"
+#include "platform/ads/test_ad_network.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -230,6 +232,53 @@ void RunQuit(ScriptPlayer&, const QuitArgs&) {
     engine::Application::Quit();
 }
 
+AdsArgs ParseAds(ScriptArgs& a) {
+    AdsArgs r;
+    r.action = a.Word();
+    const char* usage =
+        "usage: ads fill on|off | load ID OUTCOME | show ID OUTCOME | close | skip | click | settings FILE";
+    if (r.action == "fill") {
+        r.outcome = a.Word();
+        if (r.outcome != "on" && r.outcome != "off") a.Fail("usage: ads fill on|off");
+    } else if (r.action == "load" || r.action == "show") {
+        r.id = a.Word();
+        r.outcome = a.Word();
+        bool known = r.action == "load" ? engine::ParseLoadOutcome(r.outcome).has_value()
+                                        : engine::ParseShowOutcome(r.outcome).has_value();
+        if (r.id.empty() || !known)
+            a.Fail(r.action == "load" ? "usage: ads load ID|* fill|nofill|network|invalid|timeout"
+                                      : "usage: ads show ID|* complete|skip|fail|wait");
+    } else if (r.action == "settings") {
+        r.id = a.Word();
+        if (r.id.empty()) a.Fail("usage: ads settings FILE");
+    } else if (r.action != "close" && r.action != "skip" && r.action != "click") {
+        a.Fail(usage);
+    }
+    return r;
+}
+void RunAds(ScriptPlayer& p, const AdsArgs& r) {
+    engine::AdsServices& ads = p.world().GetSystem<engine::AdsServices>();
+    if (r.action == "settings") {
+        if (ads.started()) throw std::runtime_error("ads settings must come before the first ad request");
+        engine::AdsServices::settingsPath = r.id;
+        return;
+    }
+    engine::TestAdNetwork* net = ads.testNetwork();
+    if (!net) throw std::runtime_error("ads " + r.action + " needs the local test ad network");
+    if (r.action == "fill") {
+        net->SetFill(r.outcome == "on");
+    } else if (r.action == "load") {
+        net->SetNextLoad(r.id, *engine::ParseLoadOutcome(r.outcome));
+    } else if (r.action == "show") {
+        net->SetNextShow(r.id, *engine::ParseShowOutcome(r.outcome));
+    } else {
+        bool took = r.action == "close"  ? net->PlayerClose()
+                    : r.action == "skip" ? net->PlayerSkip()
+                                         : net->PlayerClick();
+        if (!took) engine::Log("ads " + r.action + " did nothing: no full-screen ad takes it now");
+    }
+}
+
 // Type-erases one verb: its parse makes an Args, its run gets that same Args back.
 template <class Args, class Parse, class Run>
 ScriptVerb Verb(const char* name, const char* usage, Parse parse, Run run) {
@@ -262,6 +311,7 @@ const std::vector<ScriptVerb>& All() {
         Verb<DumpArgs>("dump", "dump FILE", ParseDump, RunDump),
         Verb<LogArgs>("log", "log TEXT", ParseLog, RunLog),
         Verb<QuitArgs>("quit", "quit", ParseQuit, RunQuit),
+        Verb<AdsArgs>("ads", "ads fill|load|show|close|skip|click|settings ...", ParseAds, RunAds),
     };
     return verbs;
 }

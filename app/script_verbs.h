@@ -69,6 +69,13 @@ struct LogArgs {
     std::string text;
 };
 struct QuitArgs {};
+// ads fill on|off | ads load ID OUTCOME | ads show ID OUTCOME | ads close|skip|click
+// | ads settings FILE (steers the local test ad network)
+struct AdsArgs {
+    std::string action;
+    std::string id;
+    std::string outcome;
+};
 
 namespace ScriptVerbs {
 const std::vector<ScriptVerb>& All();

@@ -3,6 +3,7 @@
 #include "game/game_types.h"
 
 #include "game/ads/ads_manager.h"
+#include "game/ads/google_ad_mob_controller.h"
 #include "game/ads/show_ads.h"
 #include "game/camera/atmo_xfade.h"
 #include "game/camera/follow_controller.h"
@@ -90,4 +91,5 @@ void RegisterGameTypes() {
     // ads
     RegisterComponent<AdsManager>();
     RegisterComponent<showAds>();
+    RegisterComponent<GoogleAdMobController>();
 }

@@ -418,6 +418,7 @@ void AdsManager::RewardPlayer(const engine::RewardedAd*, const engine::Reward&) 
 }
 
 void AdsManager::RewardPlayer() {
+    engine::AdsServices::Current().CountRewardGranted();
     if (HandOverReward()) return;
     ++rewardsKept_;
     engine::Log("AdsManager: no shop screen to take the reward; it is kept until one opens");
@@ -428,6 +429,5 @@ bool AdsManager::HandOverReward() {
     if (!game || !ShopScreen()) return false;
     game->OnRewardedVideoAdCompleted();
     ++rewardsHandedOver_;
-    engine::AdsServices::Current().CountRewardHandedOver();
     return true;
 }

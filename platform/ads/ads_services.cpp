@@ -65,7 +65,7 @@ void AdsServices::Dump(Json& out) const {
     Json ads = Json::object();
     if (backend_) backend_->Dump(ads);
     ads["mainLoopQueue"] = MainLoopExecutor::QueuedCount();
-    ads["rewardsHandedOver"] = rewardsHandedOver_;
+    ads["rewardsGranted"] = rewardsGranted_;
     out["ads"] = ads;
 }
 

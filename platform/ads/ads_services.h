@@ -37,19 +37,21 @@ public:
     void Install(std::unique_ptr<AdsBackend> backend);
     // The local test network when it is the backend (scripts and tests steer it), else none.
     TestAdNetwork* testNetwork();
+    // True once the backend is in use (the settings file has been read).
+    bool started() const { return backend_ != nullptr; }
 
     // The settings file the test network reads when it is first needed (an assets path).
     static inline std::string settingsPath = "ads/test_network.json";
 
-    // The game reports each reward it paid, for the dump.
-    void CountRewardHandedOver() { ++rewardsHandedOver_; }
-    int rewardsHandedOver() const { return rewardsHandedOver_; }
+    // The game reports each reward it granted the player, for the dump.
+    void CountRewardGranted() { ++rewardsGranted_; }
+    int rewardsGranted() const { return rewardsGranted_; }
 
 private:
     AdsBackend& Backend();
 
     std::unique_ptr<AdsBackend> backend_;
-    int rewardsHandedOver_ = 0;
+    int rewardsGranted_ = 0;
 };
 
 }  // namespace engine

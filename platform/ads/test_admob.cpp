@@ -246,9 +246,10 @@ public:
     std::string Describe() const override { return s_.Describe(); }
     void Destroy() override { s_.state = "destroyed"; }
 
+    // Asked again while it is on screen, the ad stays as it is.
     void ShowWithReward(std::function<void(const Reward&)> onReward) {
         TestAdNetwork* n = s_.net();
-        if (!n || s_.destroyed()) return;
+        if (!n || s_.destroyed() || s_.state == "showing") return;
         std::string why = WhyNotShown(s_, *n);
         TestShowOutcome outcome = why.empty() ? n->DecideShow(s_.unitId) : TestShowOutcome::Fail;
         if (why.empty() && outcome == TestShowOutcome::Fail) why = "The video player failed to start.";
