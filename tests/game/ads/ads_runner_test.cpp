@@ -122,7 +122,9 @@ TEST(AdsTour, EveryFailureIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(has("banner")) << end["ads"]["admob"]["ads"];
     EXPECT_TRUE(has("failed to load")) << end["ads"]["admob"]["ads"];
     EXPECT_EQ(end["ads"]["rewardsGranted"], 1);
-    EXPECT_TRUE(end["ads"]["banners"].empty()) << "no ad filled, none is on screen";
+    // The gameplay panel put the Vendra Ads banner up at the start; the AdMob ones never filled.
+    ASSERT_EQ(end["ads"]["banners"].size(), 1u) << end["ads"]["banners"];
+    EXPECT_EQ(end["ads"]["banners"][0]["network"], "Vendra Ads");
 }
 
 }  // namespace
