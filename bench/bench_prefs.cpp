@@ -120,3 +120,23 @@ void BM_SqliteOpenFullSave(benchmark::State& state) {
 BENCHMARK(BM_SqliteOpenFullSave)->UseRealTime();
 
 }  // namespace
+
+// Opening saves far larger than the game's (Arg = keys): the full integrity check at open
+// grows with the file, which is what the size limit for it in prefs_store.cpp rests on.
+void BM_SqliteOpenBySize(benchmark::State& state) {
+    BenchFolder folder("open-size");
+    const auto keys = static_cast<int>(state.range(0));
+    {
+        auto store = OpenOrSkip(folder, state);
+        if (!store) return;
+        for (int k = 0; k < keys; ++k) store->SetInt("LEVEL_REMAINING_TIME" + std::to_string(k), k);
+    }
+    for (auto _ : state) {
+        auto store = engine::SqlitePrefsStore::Open(folder.Path());
+        benchmark::DoNotOptimize(store.get());
+    }
+    state.counters["file_kib"] =
+        static_cast<double>(fs::file_size(fs::path(folder.Path()) / engine::SqlitePrefsStore::kFileName)) /
+        1024;
+}
+BENCHMARK(BM_SqliteOpenBySize)->Arg(60)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);

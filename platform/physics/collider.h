@@ -57,6 +57,8 @@ public:
     Bounds bounds() const;
 
     virtual ColliderShape Shape() const = 0;
+    // Whether the collider is in its world's physics (enabled, on an active object).
+    bool IsSimulated() const { return record_ != nullptr; }
 
     bool IsPassive() const override { return true; }
     void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_dispatcher.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/simulation.h"
@@ -16,6 +17,7 @@ PhysicsWorld& PhysicsWorld::Current() {
 
 void PhysicsWorld::FixedStep(float dt) {
     sim_->Step(dt);
+    ContactDispatcher::Dispatch(sim_->events());
 }
 
 void PhysicsWorld::Dump(Json& out) const {

@@ -58,6 +58,13 @@ btVector3 FreezeFactor(RigidbodyConstraints c, RigidbodyConstraints x, Rigidbody
                      HasConstraints(c, z) ? 0 : 1);
 }
 
+// The middle of a body's shape (its origin may be anywhere, e.g. at a creature's feet).
+btVector3 ShapeCentre(const btRigidBody& body) {
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    return (lo + hi) * btScalar(0.5);
+}
+
 // Which collision objects need to meet in the narrow phase: at least one dynamic side, or a
 // trigger with a rigid body on at least one side. Parts of one body never meet.
 struct PairFilter : btOverlapFilterCallback {
@@ -81,17 +88,6 @@ struct PairFilter : btOverlapFilterCallback {
         return ka && ka == BodyKey(b);
     }
 };
-
-template <class Fn>
-void CallHook(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const DataError&) {
-        throw;
-    } catch (const std::exception& e) {
-        Log(c.Type().name + "." + hook + " on " + c.gameObject()->Path() + ": " + e.what());
-    }
-}
 
 }  // namespace
 
@@ -141,6 +137,7 @@ void Simulation::Remove(Collider& c) {
     RemoveObject(*r);
     if (r->btShape) retired_.push_back(std::move(r->btShape));
     c.record_ = nullptr;
+    std::erase(terrains_, r);
     std::erase_if(colliders_, [&](const auto& p) { return p.get() == r; });
 }
 
@@ -233,6 +230,10 @@ void Simulation::Flush() {
     for (auto& b : bodies_)
         if (b->dirty) BuildBody(*b);
     retired_.clear();
+    terrains_.clear();
+    for (auto& r : colliders_)
+        if (r->object && !r->trigger && r->shape.kind == ColliderShape::Kind::Terrain)
+            terrains_.push_back(r.get());
 }
 
 // --- building ------------------------------------------------------------------------------
@@ -666,14 +667,92 @@ void Simulation::Step(float dt) {
     for (auto& b : bodies_) {
         if (!b->body) continue;
         b->preStepVelocity = b->body->getLinearVelocity();
+        b->preStepCentre = ShapeCentre(*b->body);
         if (!b->kinematic) b->body->setGravity(b->rigidbody->useGravity ? g : btVector3(0, 0, 0));
     }
     world_->stepSimulation(dt, 0, dt);
     ++steps_;
+    KeepAboveTerrains();
     WriteBack();
     // Our own writes are not moves by code.
     syncedVersion_ = Transform::LatestPoseVersion();
-    CollectAndSendEvents();
+    CollectEvents();
+}
+
+// --- keeping bodies on the terrain ----------------------------------------------------------
+//
+// A height field is a sheet with nothing under it: a small or fast body whose centre gets
+// past the sheet in one step is pushed on downwards by the contact instead of back up, and
+// then falls for ever. So after each step a dynamic body whose centre is below a terrain it
+// is over goes back on top, its motion into the ground taken away. One that crossed the
+// surface during this step is simply held (the contact failed); one that was under the
+// ground already (moved there by code, or fallen before the terrain was there) is put back
+// with a line in the log.
+
+namespace {
+
+// The terrain's surface under `p` and whether `p` is over the terrain at all.
+bool SurfaceUnder(const Terrain& terrain, const btVector3& p, float& height) {
+    const TerrainData* data = terrain.terrainData.get();
+    if (!data) return false;
+    const Vector3 corner = terrain.GetPosition();
+    const Vector3 size = data->size();
+    if (p.x() < corner.x || p.z() < corner.z || p.x() > corner.x + size.x || p.z() > corner.z + size.z)
+        return false;
+    height = corner.y + terrain.SampleHeight(FromBt(p));
+    return true;
+}
+
+btVector3 NormalAt(const Terrain& terrain, const btVector3& p) {
+    const Vector2 cell = terrain.terrainData->cellSize();
+    const float dx = cell.x * 0.5f, dz = cell.y * 0.5f;
+    auto h = [&](float x, float z) { return terrain.SampleHeight(Vector3(x, 0, z)); };
+    const float x = p.x(), z = p.z();
+    btVector3 n((h(x - dx, z) - h(x + dx, z)) / (2 * dx), 1, (h(x, z - dz) - h(x, z + dz)) / (2 * dz));
+    return n.normalized();
+}
+
+}  // namespace
+
+void Simulation::KeepAboveTerrains() {
+    if (terrains_.empty()) return;
+    for (auto& bp : bodies_) {
+        BodyRecord& b = *bp;
+        if (!b.body || b.kinematic || b.empty || !b.body->isActive()) continue;
+        for (const ColliderRecord* t : terrains_)
+            if (PutOnTop(b, *t)) break;
+    }
+}
+
+bool Simulation::PutOnTop(BodyRecord& b, const ColliderRecord& t) {
+    const Terrain* terrain = t.shape.terrain;
+    btTransform pose = b.body->getWorldTransform();
+    btVector3 lo, hi;
+    b.body->getCollisionShape()->getAabb(pose, lo, hi);
+    const btVector3 centre = (lo + hi) * btScalar(0.5);
+    float ground = 0;
+    if (!terrain || !SurfaceUnder(*terrain, centre, ground) || centre.y() >= ground) return false;
+    float before = 0;
+    const bool crossedNow = SurfaceUnder(*terrain, b.preStepCentre, before) && b.preStepCentre.y() >= before;
+
+    // Lowest point on the surface (the box reaches a hair beyond the shape).
+    btVector3 origin = pose.getOrigin();
+    origin.setY(origin.y() + (ground - lo.y()));
+    pose.setOrigin(origin);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(b.body.get());
+
+    const btVector3 n = NormalAt(*terrain, centre);
+    btVector3 v = b.body->getLinearVelocity();
+    const btScalar into = v.dot(n);
+    if (into < 0) b.body->setLinearVelocity(v - n * into);
+    b.body->setInterpolationLinearVelocity(b.body->getLinearVelocity());
+
+    if (!crossedNow)
+        Log(b.rigidbody->gameObject()->Path() + " was below the terrain " + t.collider->gameObject()->Path() +
+            "; put it back on top");
+    return true;
 }
 
 std::vector<Collider*> Simulation::TouchingOf(const Collider& c) const {
@@ -697,9 +776,30 @@ ColliderRecord* Simulation::ColliderFor(const btCollisionObject* obj, int childI
     return b->shapeMembers[static_cast<size_t>(childIndex)];
 }
 
-void Simulation::CollectAndSendEvents() {
+ContactPair Simulation::Describe(Collider* a, Collider* b, bool trigger, bool afterStep) const {
+    // A side out of the simulation (disabled since) moves with nothing.
+    auto body = [](const Collider* c) -> BodyRecord* { return c && c->record_ ? c->record_->body : nullptr; };
+    auto velocity = [&](const BodyRecord* r) {
+        if (!r || !r->body) return Vector3(0);
+        return FromBt(afterStep ? r->body->getLinearVelocity() : r->preStepVelocity);
+    };
+    ContactPair p;
+    p.a = a;
+    p.b = b;
+    p.trigger = trigger;
+    BodyRecord* ba = body(a);
+    BodyRecord* bb = body(b);
+    p.bodyA = ba ? ba->rigidbody : nullptr;
+    p.bodyB = bb ? bb->rigidbody : nullptr;
+    p.velocityA = velocity(ba);
+    p.velocityB = velocity(bb);
+    return p;
+}
+
+void Simulation::CollectEvents() {
+    events_.clear();
     // Mark the pairs that still touch; gather the new ones with their contact points.
-    std::vector<NewPair> began;
+    std::vector<std::pair<PairKey, ContactPair>> began;
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
@@ -717,18 +817,13 @@ void Simulation::CollectAndSendEvents() {
                 continue;
             }
             auto fresh =
-                std::find_if(began.rbegin(), began.rend(), [&](const NewPair& p) { return p.key == key; });
-            NewPair* p = fresh == began.rend() ? nullptr : &*fresh;
-            if (!p) {
-                NewPair& np = began.emplace_back();
-                np.key = key;
-                np.a = ra->collider;
-                np.b = rb->collider;
-                np.trigger = ra->trigger || rb->trigger;
-                if (ra->body && ra->body->body) np.velA = FromBt(ra->body->preStepVelocity);
-                if (rb->body && rb->body->body) np.velB = FromBt(rb->body->preStepVelocity);
-                p = &np;
-            }
+                std::find_if(began.rbegin(), began.rend(), [&](const auto& p) { return p.first == key; });
+            ContactPair* p = fresh == began.rend() ? nullptr : &fresh->second;
+            if (!p)
+                p = &began
+                         .emplace_back(
+                             key, Describe(ra->collider, rb->collider, ra->trigger || rb->trigger, false))
+                         .second;
             if (p->trigger) continue;
             ContactPoint cp;
             cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -748,91 +843,16 @@ void Simulation::CollectAndSendEvents() {
         std::vector<Pair> kept;
         kept.reserve(touching_.size() + began.size());
         for (Pair& p : touching_) (p.seenStep == steps_ ? kept : ended).push_back(std::move(p));
-        for (const NewPair& np : began) kept.push_back(Pair{np.key, np.a, np.b, np.trigger, steps_});
+        for (const auto& [key, np] : began) kept.push_back(Pair{key, np.a, np.b, np.trigger, steps_});
         touching_ = std::move(kept);
         touchingIndex_.clear();
         for (size_t i = 0; i < touching_.size(); ++i) touchingIndex_.emplace(touching_[i].key, i);
     }
     contactPairs_ = triggerPairs_ = 0;
     for (const Pair& p : touching_) (p.trigger ? triggerPairs_ : contactPairs_)++;
-    if (ended.empty() && began.empty()) return;
 
-    // Every live component of the collider's object, and of its body's object if that differs.
-    auto receivers = [](Collider& c) {
-        std::vector<Handle<Component>> out;
-        auto addFrom = [&](GameObject* go) {
-            for (const auto& comp : go->Components()) out.emplace_back(comp.get());
-        };
-        addFrom(c.gameObject());
-        Rigidbody* rb = c.record_ && c.record_->body ? c.record_->body->rigidbody : c.attachedRigidbody();
-        if (rb && rb->gameObject() != c.gameObject()) addFrom(rb->gameObject());
-        return out;
-    };
-    auto describe = [](Collider& other, const Vector3& velSelf, const Vector3& velOther) {
-        Collision col;
-        col.collider = &other;
-        col.gameObject = other.gameObject();
-        col.rigidbody =
-            other.record_ && other.record_->body ? other.record_->body->rigidbody : other.attachedRigidbody();
-        col.transform = col.rigidbody ? col.rigidbody->transform() : other.transform();
-        col.relativeVelocity = velOther - velSelf;
-        return col;
-    };
-    auto send = [&](Collider* self, Collider* other, bool trigger, bool enter,
-                    const std::vector<ContactPoint>* points, bool flip, const Vector3& velSelf,
-                    const Vector3& velOther) {
-        // Only a side still in the simulation hears about it, and only about a live other.
-        if (!self || !other || !self->record_) return;
-        Collision col;
-        if (!trigger) {
-            col = describe(*other, velSelf, velOther);
-            if (points)
-                for (ContactPoint cp : *points) {
-                    if (flip) {
-                        cp.normal = -cp.normal;
-                        std::swap(cp.thisCollider, cp.otherCollider);
-                    }
-                    col.contacts.push_back(cp);
-                }
-        }
-        for (const Handle<Component>& h : receivers(*self)) {
-            Component* comp = h.Get();
-            if (!comp || comp->IsDestroyPending() || !comp->isActiveAndEnabled()) continue;
-            if (trigger) {
-                if (enter)
-                    CallHook(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); });
-                else
-                    CallHook(*comp, "OnTriggerExit", [&] { comp->OnTriggerExit(*other); });
-            } else {
-                if (enter)
-                    CallHook(*comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(col); });
-                else
-                    CallHook(*comp, "OnCollisionExit", [&] { comp->OnCollisionExit(col); });
-            }
-        }
-    };
-    for (Pair& p : ended) {
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
-        if (!a || !b || a->IsDestroyPending() || b->IsDestroyPending()) continue;  // destroyed: ends silently
-        Vector3 va = a->record_ && a->record_->body && a->record_->body->body
-                         ? FromBt(a->record_->body->body->getLinearVelocity())
-                         : Vector3(0);
-        Vector3 vb = b->record_ && b->record_->body && b->record_->body->body
-                         ? FromBt(b->record_->body->body->getLinearVelocity())
-                         : Vector3(0);
-        send(a, b, p.trigger, false, nullptr, false, va, vb);
-        send(b, a, p.trigger, false, nullptr, true, vb, va);
-    }
-    for (NewPair& p : began) {
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
-        if (!a || !b) continue;
-        send(a, b, p.trigger, true, &p.pointsOnA, false, p.velA, p.velB);
-        // The hook may have removed or destroyed either side.
-        if (!p.b.Get() || !p.a.Get()) continue;
-        send(b, a, p.trigger, true, &p.pointsOnA, true, p.velB, p.velA);
-    }
+    for (const Pair& p : ended) events_.ended.push_back(Describe(p.a.Get(), p.b.Get(), p.trigger, true));
+    for (auto& [key, np] : began) events_.began.push_back(std::move(np));
 }
 
 }  // namespace engine::physics_detail

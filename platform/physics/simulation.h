@@ -16,6 +16,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/contact_events.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
@@ -75,6 +76,7 @@ struct BodyRecord {
     float drag = -1, angularDrag = -1;
     uint64_t seenVersion = 0;
     btVector3 preStepVelocity{0, 0, 0};
+    btVector3 preStepCentre{0, 0, 0};  // the middle of its shape
     bool hasMovePosition = false, hasMoveRotation = false;
     Vector3 movePosition{0};
     Quaternion moveRotation{1, 0, 0, 0};
@@ -126,7 +128,9 @@ public:
     // Flush, then apply transforms moved by code (queries) — and, when stepping, changed
     // component fields too.
     void SyncFromScene(bool stepping);
+    // Advances one step; what began and ended in it is then in events().
     void Step(float dt);
+    const ContactEvents& events() const { return events_; }
 
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                  bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all);
@@ -156,14 +160,6 @@ private:
         bool trigger = false;
         int64_t seenStep = 0;
     };
-    // A pair that began this step, with what its handlers are told.
-    struct NewPair {
-        PairKey key;
-        Handle<Collider> a, b;
-        bool trigger = false;
-        std::vector<ContactPoint> pointsOnA;  // normals towards a
-        Vector3 velA{0}, velB{0};
-    };
 
     ColliderRecord* ColliderFor(const btCollisionObject* obj, int childIndex) const;
     friend struct RayVisitor;
@@ -185,7 +181,10 @@ private:
     void CheckFields();
     void SyncPoses();
     void WriteBack();
-    void CollectAndSendEvents();
+    void CollectEvents();
+    void KeepAboveTerrains();
+    bool PutOnTop(BodyRecord& b, const ColliderRecord& terrain);
+    ContactPair Describe(Collider* a, Collider* b, bool trigger, bool afterStep) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -196,6 +195,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    // The static terrain colliders, as built (bodies are kept above them).
+    std::vector<ColliderRecord*> terrains_;
     // Shapes that a body's compound may still point to until the body is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retired_;
     bool topologyDirty_ = false;
@@ -206,6 +207,7 @@ private:
     // Pairs touching after the last step, in the order they began.
     std::vector<Pair> touching_;
     std::unordered_map<PairKey, size_t, PairKeyHash> touchingIndex_;
+    ContactEvents events_;
     int contactPairs_ = 0;
     int triggerPairs_ = 0;
     int64_t steps_ = 0;

@@ -6,8 +6,10 @@
 #include <sqlite3.h>  // the database behind SqlitePrefsStore
 #include <unistd.h>   // fsync(), read(), close()
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -25,6 +27,8 @@ namespace fs = std::filesystem;
 // Files SQLite keeps beside the database. They belong to it: a stale one next to a fresh
 // database would be replayed into it, so they move aside together.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+// Files up to this size get SQLite's full integrity check at open (see TryOpen).
+constexpr uintmax_t kFullCheckBytes = 4u << 20;
 
 // ---- log text helpers ----
 
@@ -100,16 +104,27 @@ void CloseQuietly(sqlite3* db) {
     if (db) sqlite3_close_v2(db);
 }
 
-// Only a file that SQLite itself calls damaged is moved aside. A busy lock, a full disk, an
-// I/O error or a file SQLite cannot open (after we could read it: the folder or the process
-// is at fault) says nothing against the file and must never cost the player their progress.
+// A busy lock, a full disk, an I/O error, no memory or a file SQLite cannot open (after we
+// could read it: the folder or the process is at fault) says nothing against the file and
+// must never cost the player their progress. Any other refusal comes from what the file
+// holds (damage, a format this build cannot read), so it is moved aside like any damage.
 Verdict Classify(int code) {
     switch (code & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            return Verdict::Damaged;
-        default:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
             return Verdict::Failed;
+        default:
+            return Verdict::Damaged;
     }
 }
 
@@ -122,7 +137,11 @@ std::string Describe(int code, sqlite3* db) {
             return "is not a database (" + message + ")";
         case SQLITE_CANTOPEN:
             return "cannot be opened (" + message + ")";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "is locked by another process (" + message + ")";
         default:
+            if (Classify(code) == Verdict::Damaged) return "is damaged (" + message + ")";
             return "cannot be used (" + message + ")";
     }
 }
@@ -164,62 +183,115 @@ bool SameWord(const std::string& a, const char* b) {
     return sqlite3_stricmp(a.c_str(), b) == 0;
 }
 
+// The table's definition with case and spacing folded away, so the same table typed by hand
+// in lower case still matches while a collation, a check, a default or another key does not.
+std::string FoldedDefinition(const std::string& sql) {
+    std::string out;
+    bool pendingSpace = false;
+    for (char c : sql) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            pendingSpace = !out.empty();
+            continue;
+        }
+        const bool punctuation = c == '(' || c == ')' || c == ',';
+        if (pendingSpace && !punctuation && out.back() != '(' && out.back() != ',') out += ' ';
+        pendingSpace = false;
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
+
+// At most `limit` characters of a definition for the log, marked when cut.
+std::string Excerpt(const std::string& text, size_t limit = 80) {
+    if (text.size() <= limit) return text;
+    return text.substr(0, limit) + "...";
+}
+
 // Empty when the database holds exactly the prefs table (or nothing yet); else what differs.
 // Anything extra (another table, an index, a trigger) makes the file someone else's: a
 // trigger in a save file would even run its own SQL on our writes.
 std::string SchemaProblem(sqlite3* db, bool& needsTable, int& code) {
-    std::vector<std::pair<std::string, std::string>> objects;  // type, name
-    code = Query(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                 [&](sqlite3_stmt* s) { objects.emplace_back(ColumnText(s, 0), ColumnText(s, 1)); });
+    struct Entry {
+        std::string type, name, table, sql;
+        bool hasSql;
+    };
+    std::vector<Entry> objects;
+    code = Query(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", [&](sqlite3_stmt* s) {
+        objects.push_back({ColumnText(s, 0), ColumnText(s, 1), ColumnText(s, 2), ColumnText(s, 3),
+                           sqlite3_column_type(s, 3) != SQLITE_NULL});
+    });
     if (code != SQLITE_OK) return {};
     needsTable = objects.empty();
     if (needsTable) return {};
-    bool hasTable = false;
-    for (const auto& [type, name] : objects) {
-        if (type == "table" && name == "prefs") {
+    bool hasTable = false, hasKeyIndex = false;
+    for (const Entry& e : objects) {
+        if (e.type == "table" && e.name == "prefs") {
+            if (FoldedDefinition(e.sql) != FoldedDefinition(kCreateTable))
+                return "has a different schema (prefs table defined as " + Excerpt(e.sql) + ")";
             hasTable = true;
+        } else if (e.type == "index" && e.name == kKeyIndex && e.table == "prefs" && !e.hasSql) {
+            hasKeyIndex = true;
         } else {
-            return "has a different schema (holds " + type + " '" + name + "')";
+            return "has a different schema (holds " + e.type + " '" + Excerpt(e.name, 40) + "')";
         }
     }
     if (!hasTable) return "has a different schema (no prefs table)";
-
-    struct Column {
-        std::string name, type;
-        bool notNull;
-        int primaryKey;
-    };
-    std::vector<Column> columns;
-    code = Query(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
-        columns.push_back(
-            {ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 3) != 0, sqlite3_column_int(s, 5)});
-    });
-    if (code != SQLITE_OK) return {};
-    const bool matches =
-        columns.size() == 2 && columns[0].name == "key" && SameWord(columns[0].type, "TEXT") &&
-        columns[0].notNull && columns[0].primaryKey == 1 && columns[1].name == "value" &&
-        SameWord(columns[1].type, "INTEGER") && columns[1].notNull && columns[1].primaryKey == 0;
-    if (!matches) {
-        std::string found;
-        for (const auto& c : columns) found += (found.empty() ? "" : ", ") + c.name + " " + c.type;
-        return "has a different schema (prefs table with columns " + found + ")";
-    }
+    if (!hasKeyIndex) return "has a different schema (no key index)";
     return {};
 }
 
-// Looks at the first bytes of an existing file. SQLite, when it looks at a foreign file
-// itself, already resets a -wal beside it; turning such a file away first keeps its
-// companions as they were for the rescue copy. Only a refusal to read (permissions) makes the
-// file "unreadable": running out of descriptors or an I/O error says nothing against it.
+uint32_t BigEndian(const unsigned char* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// What is wrong with the fixed fields of a database header, or empty. SQLite refuses (or
+// opens read-only) a file whose version bytes, payload fractions, page size or schema
+// format it does not know; caught here such a file is moved aside like any damage.
+std::string HeaderProblem(const unsigned char* h) {
+    const uint32_t pageSize = BigEndian(h + 16, 2);
+    const bool pageSizeOk =
+        pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0);
+    if (!pageSizeOk) return "has a bad header (page size " + std::to_string(pageSize) + ")";
+    if ((h[18] != 1 && h[18] != 2) || (h[19] != 1 && h[19] != 2))
+        return "has a bad header (file format " + std::to_string(h[18]) + "/" + std::to_string(h[19]) + ")";
+    if (h[21] != 64 || h[22] != 32 || h[23] != 32) return "has a bad header (payload fractions)";
+    const uint32_t schemaFormat = BigEndian(h + 44, 4);
+    if (schemaFormat > 4) return "has a bad header (schema format " + std::to_string(schemaFormat) + ")";
+    const uint32_t encoding = BigEndian(h + 56, 4);
+    if (encoding > 3) return "has a bad header (text encoding " + std::to_string(encoding) + ")";
+    return {};
+}
+
+// Looks at the header of an existing file. SQLite, when it looks at a foreign file itself,
+// already resets a -wal beside it; turning such a file away first keeps its companions as
+// they were for the rescue copy. Only a refusal to read (permissions) makes the file
+// "unreadable": running out of descriptors or an I/O error says nothing against it.
 Attempt CheckHeader(const std::string& path) {
     static constexpr char kMagic[] = "SQLite format 3";  // and its terminating zero: 16 bytes
+    static constexpr ssize_t kHeaderSize = 100;
     Attempt attempt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ssize_t got = -1;
-    char header[sizeof kMagic] = {};
+    unsigned char header[kHeaderSize] = {};
     int readError = 0;
     if (fd >= 0) {
-        got = ::read(fd, header, sizeof header);
+        got = 0;
+        while (got < kHeaderSize) {
+            const ssize_t n = ::read(fd, header + got, static_cast<size_t>(kHeaderSize - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                got = -1;
+                break;
+            }
+            if (n == 0) break;
+            got += n;
+        }
         readError = errno;
         ::close(fd);
     } else {
@@ -229,13 +301,112 @@ Attempt CheckHeader(const std::string& path) {
         const bool refused = readError == EACCES || readError == EPERM;
         attempt.verdict = refused ? Verdict::Damaged : Verdict::Failed;
         attempt.problem = std::string("cannot be read (") + std::strerror(readError) + ")";
-    } else if (got > 0 && (got < static_cast<ssize_t>(sizeof header) ||
-                           std::memcmp(header, kMagic, sizeof header) != 0)) {
+    } else if (got > 0 && (got < static_cast<ssize_t>(sizeof kMagic) ||
+                           std::memcmp(header, kMagic, sizeof kMagic) != 0)) {
         attempt.verdict = Verdict::Damaged;
         attempt.problem = "is not a database (no SQLite header)";
+    } else if (got > 0 && got < kHeaderSize) {
+        attempt.verdict = Verdict::Damaged;
+        attempt.problem = "is damaged (cut off inside its header)";
+    } else if (got > 0) {
+        attempt.problem = HeaderProblem(header);
+        if (!attempt.problem.empty()) attempt.verdict = Verdict::Damaged;
     }
     // An empty file is a database that has no pages yet.
     return attempt;
+}
+
+// ---- the write-ahead log ----
+
+// SQLite replays a -wal up to its first frame whose checksum or salt does not match and
+// silently ignores the rest. After a crash only the unfinished last commit may be torn; a
+// commit that is whole (its frames agree with each other) behind the break was finished,
+// so damage in the log dropped it.
+class WalScan {
+public:
+    explicit WalScan(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    bool DropsCommits() {
+        if (bytes_.size() < kHeader) return false;
+        const auto* h = Bytes(0);
+        const uint32_t magic = BigEndian(h, 4);
+        bigEndian_ = magic == 0x377f0683;
+        const uint32_t pageSize = BigEndian(h + 8, 4);
+        if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+        const size_t frameSize = kFrameHeader + pageSize;
+        const size_t frames = (bytes_.size() - kHeader) / frameSize;
+        if (frames == 0) return false;
+
+        Sum headerSum = Checksum({0, 0}, h, 24);
+        const Sum storedHeaderSum{BigEndian(h + 24, 4), BigEndian(h + 28, 4)};
+        const bool headerValid =
+            (magic & ~1u) == 0x377f0682 && BigEndian(h + 4, 4) == 3007000 && headerSum == storedHeaderSum;
+        // With a damaged header the frames' own salts say which generation is current.
+        const unsigned char* salts = headerValid ? h + 16 : Bytes(kHeader) + 8;
+
+        bool broken = !headerValid;
+        Sum previous = storedHeaderSum;
+        for (size_t i = 0; i < frames; ++i) {
+            const unsigned char* f = Bytes(kHeader + i * frameSize);
+            const Sum stored{BigEndian(f + 16, 4), BigEndian(f + 20, 4)};
+            Sum sum = Checksum(previous, f, 8);
+            sum = Checksum(sum, f + kFrameHeader, pageSize);
+            const bool saltsMatch = std::memcmp(f + 8, salts, 8) == 0;
+            const bool whole = saltsMatch && sum == stored;
+            const bool commit = BigEndian(f + 4, 4) != 0;
+            if (broken && commit && whole) return true;
+            if (!broken && !whole) {
+                broken = true;
+                // The frame that breaks the chain was itself the end of a commit.
+                if (commit && saltsMatch) return true;
+            }
+            previous = stored;
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kHeader = 32, kFrameHeader = 24;
+    struct Sum {
+        uint32_t a, b;
+        bool operator==(const Sum&) const = default;
+    };
+
+    const unsigned char* Bytes(size_t at) const {
+        return reinterpret_cast<const unsigned char*>(bytes_.data()) + at;
+    }
+
+    uint32_t Word(const unsigned char* p) const {
+        return bigEndian_
+                   ? BigEndian(p, 4)
+                   : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+
+    Sum Checksum(Sum sum, const unsigned char* p, size_t size) const {
+        for (size_t i = 0; i + 8 <= size; i += 8) {
+            sum.a += Word(p + i) + sum.b;
+            sum.b += Word(p + i + 4) + sum.a;
+        }
+        return sum;
+    }
+
+    std::string bytes_;
+    bool bigEndian_ = false;
+};
+
+std::string ReadWhole(const std::string& path) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // Opens the file and checks it is a sound prefs database before anything is written to it.
@@ -264,9 +435,16 @@ Attempt TryOpen(const std::string& path) {
     // Another copy of the game writing the same folder holds the lock only for a commit.
     sqlite3_busy_timeout(attempt.db, 2000);
 
-    // Reads every page, so a truncated or scribbled-on file shows up now, not mid-game.
+    // Reads every page, so a truncated or scribbled-on file shows up now, not mid-game. The
+    // full check also matches every index entry against its row (a damaged key index would
+    // otherwise hide keys and let a write add a second row for one); a save is small enough
+    // for that to cost well under a millisecond, so only a file far beyond any save's size
+    // gets the quicker check.
+    std::error_code sizeError;
+    const auto size = fileExisted ? fs::file_size(path, sizeError) : 0;
+    const bool full = sizeError || size <= kFullCheckBytes;
     std::string verdict;
-    code = Query(attempt.db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+    code = Query(attempt.db, full ? "PRAGMA integrity_check" : "PRAGMA quick_check", [&](sqlite3_stmt* s) {
         if (verdict.empty()) verdict = ColumnText(s, 0);
     });
     if (code != SQLITE_OK) return Fail(std::move(attempt), code);
@@ -304,10 +482,7 @@ Attempt TryOpen(const std::string& path) {
     }
     code = sqlite3_exec(attempt.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && needsTable) {
-        code = sqlite3_exec(
-            attempt.db,
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
-            nullptr, nullptr, nullptr);
+        code = sqlite3_exec(attempt.db, kCreateTable, nullptr, nullptr, nullptr);
     }
     if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -381,6 +556,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& fold
     }
     const std::string path = (fs::path(folder) / kFileName).string();
 
+    // Looked at before SQLite replays the log and, at its next write, reuses it.
+    const bool walDropsCommits = WalScan(ReadWhole(path + "-wal")).DropsCommits();
     Attempt attempt = TryOpen(path);
     std::string movedAside;
     if (attempt.verdict == Verdict::Damaged) {
@@ -424,6 +601,14 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& fold
             return nullptr;
         }
     }
+    if (walDropsCommits && movedAside.empty()) {
+        Log("prefs: " + path +
+            "-wal is damaged: writes committed after the damage were dropped and the "
+            "store holds the values from before it");
+    }
+    // Another copy of the game holding the lock must not stall a frame: a write then fails at
+    // once (see RunWrite).
+    sqlite3_busy_timeout(attempt.db, 0);
     SyncFolder(folder);
     return std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(attempt.db, statements, path, movedAside));
 }
@@ -478,7 +663,19 @@ std::optional<int> SqlitePrefsStore::Find(std::string_view key) {
 
 bool SqlitePrefsStore::RunWrite(sqlite3_stmt* statement, std::string_view action) {
     const int code = sqlite3_step(statement);
-    if (code == SQLITE_DONE) return true;
+    if (code == SQLITE_DONE) {
+        lockReported_ = false;
+        return true;
+    }
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+        // One line for the whole time the lock is held, not one per write.
+        if (!lockReported_) {
+            Log("prefs: could not " + std::string(action) + " in " + path_ +
+                ": it is locked by another process; writes fail until it is released");
+        }
+        lockReported_ = true;
+        return false;
+    }
     Log("prefs: could not " + std::string(action) + " in " + path_ + " (" + sqlite3_errmsg(db_) + ")");
     return false;
 }

@@ -53,14 +53,16 @@ private:
 
 // One SQLite database, opened once for the store's life, with its statements prepared once.
 // Every write is committed and synced before it returns (WAL, synchronous=FULL), so a crash
-// or kill at any moment loses no completed write.
+// or kill at any moment loses no completed write. A file locked by another process makes
+// writes fail at once, without waiting for the lock.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
     // Opens folder/prefs.sqlite3, creating the folder and the file when missing. A damaged
     // or unreadable file is moved aside (with its -wal, -shm and -journal) and a fresh store
-    // is opened instead, reported in one log line. Null, after one log line, when no store
+    // is opened instead, reported in one log line. A -wal whose damage dropped finished
+    // writes is reported in one log line too. Null, after one log line, when no store
     // can be opened there at all (e.g. the folder cannot be created).
     static std::unique_ptr<SqlitePrefsStore> Open(const std::string& folder);
 
@@ -95,6 +97,7 @@ private:
     Statements statements_;
     std::string path_;
     std::string movedAsidePath_;
+    bool lockReported_ = false;  // a write found the file locked since the last success
 };
 
 }  // namespace engine
