@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build game run test bench clean
+.PHONY: deps configure build game run test bench fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -42,6 +42,25 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Each fuzz harness for FUZZ_SECONDS (default 60), in the fuzz preset's build (clang with
+# libFuzzer and the sanitizers). The corpus grows in build/fuzz/corpus/<name>, seeded from
+# assets/; a crash stops with its input in build/fuzz/crashes/ and a non-zero status.
+FUZZ_SECONDS ?= 60
+FUZZERS := script scene save assets
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
+	@bash tools/fuzz_seeds.sh build/fuzz/seeds
+	@for f in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus/$$f build/fuzz/crashes; \
+	  echo "fuzz_$$f: $(FUZZ_SECONDS) s"; \
+	  build/fuzz/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2560 \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/crashes/$$f- \
+	    build/fuzz/corpus/$$f build/fuzz/seeds/$$f 2>build/fuzz/fuzz_$$f.log \
+	    || { tail -n 60 build/fuzz/fuzz_$$f.log; exit 1; }; \
+	  grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" build/fuzz/fuzz_$$f.log | tail -n 2; \
+	done
 
 clean:
 	rm -rf build

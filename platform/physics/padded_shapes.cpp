@@ -5,7 +5,9 @@
 // end and begin again while nothing moves. Padding the boxes by Bullet's contact margin keeps
 // such contacts alive, as the broad phase's own margin does for single shapes.
 // Bullet's inline box code trips this warning once its virtual functions are emitted here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "platform/physics/simulation.h"
 

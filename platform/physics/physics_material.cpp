@@ -14,7 +14,10 @@ std::shared_ptr<PhysicsMaterial> PhysicsMaterial::LoadAsset(const std::string& p
     auto m = std::make_shared<PhysicsMaterial>();
     std::string stem = file.substr(file.rfind('/') + 1);
     m->name = stem.substr(0, stem.size() - 5);
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named copies: a lambda cannot capture structured bindings before C++20 in every compiler.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         auto number = [&](float lo, float hi, const char* range) {
             if (!value.is_number()) throw DataError(file, "", key, "expected a number, got " + value.dump());
             float v = value.get<float>();

@@ -192,14 +192,14 @@ GameObject* DinoWorld::MakeGround() {
 DinoController* DinoWorld::LoadLevel(Kind active) {
     gm->selectedGun = static_cast<int>(active);
     Json objects = Json::array({{{"template", "dinos/hud.json"}}});
-    for (Kind k : {Kind::Dilo, Kind::Comp, Kind::Rex})
-        objects.push_back({{"template", "dinos/" +
-                                            std::string(k == Kind::Dilo   ? "dilo"
-                                                        : k == Kind::Comp ? "comp"
-                                                                          : "rex") +
-                                            ".json"},
-                           {"active", k == active},
-                           {"position", Json::array({0, 0.02, 0})}});
+    for (Kind k : {Kind::Dilo, Kind::Comp, Kind::Rex}) {
+        // Built by appending: GCC 12's -Wrestrict misfires on "literal" + std::string here.
+        std::string path = "dinos/";
+        path += k == Kind::Dilo ? "dilo" : k == Kind::Comp ? "comp" : "rex";
+        path += ".json";
+        objects.push_back(
+            {{"template", path}, {"active", k == active}, {"position", Json::array({0, 0.02, 0})}});
+    }
     world.LoadSceneFromJson("DinoTest", {{"objects", objects}}, "<dino level>");
     MakeGround();
     GameObject* dino = GameObject::Find("/" + KindName(active));

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Writes the fuzz harnesses' seed inputs into DIR/<harness>/ from the game's own data.
+#   script: the scripts in fuzz/seeds/script/
+#   scene:  every scene and template under assets/
+#   save:   a small save made by SQLite (and the same save with a -wal appended)
+#   assets: every data file of each format, behind the byte that names the format
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:?usage: fuzz_seeds.sh DIR}
+rm -rf "$out"
+mkdir -p "$out/script" "$out/scene" "$out/save" "$out/assets"
+
+cp fuzz/seeds/script/* "$out/script/"
+
+n=0
+while IFS= read -r f; do
+  cp "$f" "$out/scene/$((n++)).json"
+done < <(find assets/scenes assets/dinos -name '*.json' | sort)
+
+# The index is the format's place in fuzz_assets.cpp's kFormats.
+seed_format() {
+  local index=$1; shift
+  for f in "$@"; do
+    [ -f "$f" ] || continue
+    { printf "\\$(printf '%03o' "$index")"; cat "$f"; } > "$out/assets/$index-$(echo "$f" | tr '/' '_')"
+  done
+}
+shopt -s nullglob globstar
+seed_format 0 assets/**/*.controller.json
+seed_format 1 assets/animation/clips/*.json assets/dinos/*/clips/*.json
+seed_format 2 assets/materials/*.json
+seed_format 3 assets/terrain/*.json
+seed_format 4 assets/physics/*.json assets/physics/**/*.json
+seed_format 5 assets/sounds/*.json assets/dinos/sounds/*.json
+seed_format 6 assets/ui/sprites/*.json
+seed_format 7 assets/scenes/gameplay/*.json assets/dinos/*.json
+
+db="$out/save/prefs.sqlite3"
+sqlite3 "$db" "PRAGMA journal_mode=WAL;
+  CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);
+  INSERT INTO prefs VALUES('TOTAL_STARS', 12), ('LEVEL_Sniper', 3), ('IS_FIRST_TIME', 1),
+    ('LEVEL_STARS1', 3), ('LEVEL_REMAINING_TIME1', 212), ('UnlockLevel2', 1);" >/dev/null
+mv "$db" "$out/save/small-save"
+rm -f "$db"-wal "$db"-shm
