@@ -135,15 +135,20 @@ void TestAdOverlay::SyncBanners(GameObject& root) {
         Vector2 size{b.fullWidth ? 0.0f : static_cast<float>(b.width), static_cast<float>(b.height)};
         std::string sizeText =
             b.fullWidth ? "full width" : std::to_string(b.width) + " x " + std::to_string(b.height);
+        // A short banner keeps its texts right of the badge, a tall one below it.
         bool tall = b.height >= 100;
+        float left = tall ? 8.0f : 104.0f;
+        float top = tall ? -32.0f : 0.0f;
         Json banner = Element(
             "Banner " + std::to_string(handle), anchorMin, anchorMax, a, size, {0, 0},
             {Panel("#f4efe1"), {{"type", "Button"}}},
             {Element("Border", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-4, -4}, {0, 0}, {Panel("#fffaf0", false)}),
              Element("Badge", {0, 1}, {0, 1}, {0, 1}, {92, 24}, {4, -4}, {Panel("#e0a020", false)},
                      {Stretch("Label", {Label("Test Ad", 16, "#000000", "MiddleCenter", true)})}),
-             Stretch("Text", {Label(b.network + " " + sizeText + (tall ? "\n" : "  ·  ") + b.id,
-                                    tall ? 18 : 14, "#303030")})});
+             Element("Title", {0, 1}, {1, 1}, {0, 1}, {-left - 4, 22}, {left, top - 3},
+                     {Label(b.network + " " + sizeText, 15, "#202020", "MiddleLeft", true)}),
+             Element("Id", {0, 1}, {1, 1}, {0, 1}, {-left - 4, 20}, {left, top - 25},
+                     {Label(b.id, 11, "#505050", "MiddleLeft")})});
         GameObject* go = world.InstantiateTree(banner, kFile, nullptr, nullptr, root.transform());
         std::function<void()> click = b.onClick;
         if (Button* button = go->GetComponent<Button>())

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game/ads/show_ads.h"
+#include "game/ui/ui_manager.h"
 #include "platform/ads/ads_services.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/core/application.h"
@@ -15,6 +16,19 @@
 #include "tests/game/core/game_fixture.h"
 
 using namespace engine;
+
+// A stand-in shop screen: counts the rewards the shop is handed.
+class RewardShop : public UIScreen {
+    SAURHUNT_COMPONENT(RewardShop)
+public:
+    int paid = 0;
+    void OnRewardedVideoCompletedShop() { ++paid; }
+};
+
+SAURHUNT_REFLECT(RewardShop) {
+    t.Base<UIScreen>();
+    t.Method("OnRewardedVideoCompletedShop", &RewardShop::OnRewardedVideoCompletedShop);
+}
 
 namespace {
 
@@ -51,14 +65,15 @@ struct RecordedManager : gametest::GameWorld {
 TEST_F(RecordedManager, StartsUpInItsOrderOnceAndALaterCopyGivesWay) {
     LogCapture cap;
     Place();
-    EXPECT_EQ(backend->log.calls,
-              (Calls{"vendra.Initialize(5183521, test, per placement)", "vendra.SetBannerPosition(TOP_LEFT)",
-                     "admob.SetRequestConfiguration(unspecified, SIMULATOR)", "admob.Initialize",
-                     "vendra.Load(Interstitial_Android)", "vendra.Load(Rewarded_Android)",
-                     "admob.CreateInterstitialAd(" + kInst + ") -> interstitial1",
-                     "interstitial1.LoadAd(vendra-admob-sample)",
-                     "admob.CreateRewardedAd(" + kRew + ") -> rewarded2",
-                     "rewarded2.LoadAd(vendra-admob-sample)", "vendra.LoadBanner(Banner_Android)"}));
+    EXPECT_EQ(
+        backend->log.calls,
+        (Calls{"vendra.Initialize(5183521, test, per placement)", "vendra.SetBannerPosition(TOP_CENTER)",
+               "admob.SetRequestConfiguration(unspecified, SIMULATOR)", "admob.Initialize",
+               "vendra.Load(Interstitial_Android)", "vendra.Load(Rewarded_Android)",
+               "admob.CreateInterstitialAd(" + kInst + ") -> interstitial1",
+               "interstitial1.LoadAd(vendra-admob-sample)",
+               "admob.CreateRewardedAd(" + kRew + ") -> rewarded2", "rewarded2.LoadAd(vendra-admob-sample)",
+               "vendra.LoadBanner(Banner_Android)"}));
     EXPECT_EQ(cap.Lines(), Calls{"Loading Ad: Rewarded_Android"});
 
     backend->log.calls.clear();
@@ -273,6 +288,30 @@ TEST_F(LiveManager, OneRewardPerVideoWatchedToItsEndAndNoneForASkipOrARepeat) {
     EXPECT_EQ(Granted(), 2);
     EXPECT_TRUE(cap.Contains("repeated reward report"));
     EXPECT_EQ(manager->rewardsKept(), 2) << "no shop screen here: both rewards wait for one";
+}
+
+TEST_F(LiveManager, ARewardWithNoShopScreenIsKeptAndPaidOnceOneOpens) {
+    Place();
+    MakeGameManager(GAME_STATUS::SELECTION);
+    manager->ShowRewardedVendraAd();
+    RunReal(4.2);
+    EXPECT_EQ(manager->rewardsKept(), 1);
+
+    GameObject* shopObject = GameObject::Create("Shop");
+    RewardShop* shop = shopObject->AddComponent<RewardShop>();
+    shop->Name = SCREEN_NAME::SELECTION_MENU;
+    UIManager* ui = GameObject::Create("UI")->AddComponent<UIManager>();
+    ui->UI_LIST = {shop};
+    Frames(2);
+    EXPECT_EQ(shop->paid, 1);
+    EXPECT_EQ(manager->rewardsKept(), 0);
+    EXPECT_EQ(manager->rewardsHandedOver(), 1);
+
+    RunReal(1.2);  // the Vendra Ads video was loaded again after it completed
+    manager->ShowRewardedVendraAd();
+    RunReal(4.2);
+    EXPECT_EQ(shop->paid, 2) << "with the shop open the reward is paid at once";
+    EXPECT_EQ(Granted(), 2);
 }
 
 TEST_F(LiveManager, AnInterstitialPlacementStartingGrantsNothing) {
