@@ -11,6 +11,7 @@
 #include "game/menus/level_selection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
+#include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 
@@ -86,6 +87,13 @@ size_t CharLength(unsigned char lead) {
     return 1;
 }
 
+// A root object of the loaded scene by name, active or not.
+engine::GameObject* SceneRoot(const std::string& name) {
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().roots)
+        if (root->name == name && !root->IsDestroyPending()) return root;
+    return nullptr;
+}
+
 }  // namespace
 
 const GamePlayPanel::LevelRow* GamePlayPanel::Row(int levelNumber) {
@@ -158,6 +166,8 @@ void GamePlayPanel::ShowClock() {
 }
 
 void GamePlayPanel::enviorment() {
+    if (!forest) forest = SceneRoot("Forest");
+    if (!jungle) jungle = SceneRoot("Jungle");
     const LevelRow* row = Row(StoredLevelNumber());
     if (!row) return;
     SetActive(forest, row->forest);

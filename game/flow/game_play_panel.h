@@ -44,7 +44,8 @@ public:
     engine::Handle<engine::Text> helpText;
     // The objective of the current level.
     std::string story;
-    // The scenery roots: odd levels are forest levels, even levels jungle levels.
+    // The scenery: odd levels are forest levels, even levels jungle levels. Left unset in the
+    // scene, they are the scene's root objects "Forest" and "Jungle", when it has them.
     engine::Handle<engine::GameObject> forest;
     engine::Handle<engine::GameObject> jungle;
 

@@ -44,6 +44,19 @@ TEST_F(GamePlayPanelTest, StartPicksSceneryAndObjectiveOfTheStoredLevel) {
     EXPECT_EQ(panel->timeText->text, "500.00");
 }
 
+TEST_F(GamePlayPanelTest, SceneryUnsetInTheSceneIsTheRootsNamedForestAndJungle) {
+    forest->name = "Forest";
+    jungle->name = "Jungle";
+    jungle->SetActive(false);
+    engine::PlayerPrefs::SetInt("LevelNumber", 4);
+    auto* p = engine::GameObject::Create("Panel2")->AddComponent<GamePlayPanel>();
+    Frames(1);
+    EXPECT_EQ(p->forest.Get(), forest);
+    EXPECT_EQ(p->jungle.Get(), jungle);
+    EXPECT_FALSE(forest->activeSelf());
+    EXPECT_TRUE(jungle->activeSelf());
+}
+
 TEST_F(GamePlayPanelTest, LevelOutsideTheTableKeepsTheSceneAndCannotBeWon) {
     jungle->SetActive(false);
     MakePanel(11, "Hunt");
