@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/world.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/screen.h"
 
 namespace engine {
@@ -17,10 +18,36 @@ SAURHUNT_REFLECT(Camera) {
     t.Field("depth", &Camera::depth);
 }
 
+void Camera::OnEnable() {
+    if (system_) return;
+    system_ = &RenderSystem::Current();
+    system_->AddCamera(*this);
+}
+
+void Camera::OnDisable() {
+    if (!system_) return;
+    system_->RemoveCamera(*this);
+    system_ = nullptr;
+}
+
+Camera::~Camera() {
+    if (system_) system_->RemoveCamera(*this);
+}
+
+namespace {
+// Listed cameras still drawn this frame (one destroyed this frame leaves at its end).
+std::vector<Camera*> LiveCameras() {
+    std::vector<Camera*> out;
+    if (auto* system = World::Current().FindSystem<RenderSystem>())
+        for (Camera* c : system->cameras())
+            if (!c->IsDestroyPending() && !c->gameObject()->IsDestroyPending()) out.push_back(c);
+    return out;
+}
+}  // namespace
+
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : LiveCameras()) {
         if (c->gameObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
@@ -28,9 +55,7 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->enabled()) out.push_back(c);
+    std::vector<Camera*> out = LiveCameras();
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;

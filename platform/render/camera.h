@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class RenderSystem;
+
 enum class CameraClearFlags { Skybox, SolidColor };
 
 // A half-line: `direction` is unit length.
@@ -34,7 +36,7 @@ public:
     float depth = 0;
 
     // The enabled camera on an active object tagged "MainCamera", else the first enabled
-    // camera; none when there is no camera at all.
+    // camera (in the order they were enabled); none when there is no camera at all.
     static Camera* main();
     // Every enabled camera on an active object, in drawing order (lowest depth first).
     static std::vector<Camera*> allCameras();
@@ -59,6 +61,14 @@ public:
     Ray ScreenPointToRay(const Vector2& screenPoint) const {
         return ScreenPointToRay(Vector3(screenPoint, 0));
     }
+
+    // Listed with the RenderSystem while enabled on an active object.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
+
+private:
+    RenderSystem* system_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 // The world side of the GL backend.
 //
-//   1. shaders (one source for GL 3.3 core and GLES 3.0; only the #version line differs)
-//   2. set-up and tear-down
-//   3. GPU caches: meshes shared by content, textures by asset
-//   4. the frame: cameras, sky, renderers batched by material, blob shadows
-//   5. read-back
+//   1. set-up and tear-down
+//   2. GPU caches: meshes shared by content, copies per renderer, textures by asset
+//   3. the frame: cameras, the shadow map, sky, renderers batched by material, blob shadows
+//   4. read-back
 #include "platform/render/gl_backend.h"
 
 #include <algorithm>
@@ -12,144 +11,35 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/log.h"
-#include "platform/core/world.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/terrain.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_settings.h"
-#include "platform/render/segment_body.h"
+#include "platform/render/renderer.h"
 
 namespace engine::render_detail {
 
-// --- 1. shaders ------------------------------------------------------------------------------
-
-namespace {
-
-// Lighting and fog per vertex: every face is flat, so per-vertex and per-pixel lighting give
-// the same picture, and the software rasteriser does a third of the work.
-const char* const kWorldVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
-uniform vec3 uCameraPos;
-uniform vec4 uFog;
-out vec4 vColor;
-out vec2 vUv;
-out float vFog;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
-    vColor = vec4(aColor.rgb * uColor.rgb * light, aColor.a * uColor.a);
-    vUv = aUv;
-    float d = length(world.xyz - uCameraPos);
-    float f = 1.0;
-    if (uFog.x > 2.5) {
-        float e = uFog.y * d;
-        f = exp(-e * e);
-    } else if (uFog.x > 1.5) {
-        f = exp(-uFog.y * d);
-    } else if (uFog.x > 0.5) {
-        f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.0001), 0.0, 1.0);
-    }
-    vFog = f;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kWorldFragment = R"(
-in vec4 vColor;
-in vec2 vUv;
-in float vFog;
-uniform sampler2D uMainTex;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor * texture(uMainTex, vUv);
-    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
-}
-)";
-
-// The sky: a gradient by the elevation of the view ray through each pixel.
-const char* const kSkyVertex = R"(
-layout(location = 0) in vec2 aPosition;
-uniform mat4 uInvViewProj;
-out vec3 vDirection;
-void main() {
-    // The view ray through a corner; rays in between are its linear blend, so only the
-    // normalising is left to each pixel.
-    vec4 farPoint = uInvViewProj * vec4(aPosition, 1.0, 1.0);
-    vec4 nearPoint = uInvViewProj * vec4(aPosition, -1.0, 1.0);
-    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    // On the far plane: drawn after the world, only where nothing else is.
-    gl_Position = vec4(aPosition, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uTint;
-uniform vec4 uHaze;
-out vec4 fragColor;
-void main() {
-    float h = normalize(vDirection).y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uGround, min(-h * 4.0, 1.0));
-    c *= uTint * 2.0;
-    float haze = uHaze.a * (1.0 - smoothstep(0.0, 0.35, abs(h)));
-    fragColor = vec4(mix(c, uHaze.rgb, haze), 1.0);
-}
-)";
-
-// Blob shadows: a disc on the ground, dark in the middle and fading to the rim.
-const char* const kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec2 vLocal;
-void main() {
-    vLocal = aPosition.xz;
-    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const kShadowFragment = R"(
-in vec2 vLocal;
-uniform float uStrength;
-out vec4 fragColor;
-void main() {
-    float r = length(vLocal);
-    fragColor = vec4(0.0, 0.0, 0.0, uStrength * (1.0 - smoothstep(0.5, 1.0, r)));
-}
-)";
-
-}  // namespace
-
-// The UI program is shared with ui_pass.cpp through these.
+extern const char* const kWorldVertex;
+extern const char* const kWorldFragment;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kBlobVertex;
+extern const char* const kBlobFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
-// --- 2. set-up -------------------------------------------------------------------------------
+namespace {
+// Joint matrices the skinning shader holds (three vec4 rows each, 192 uniforms).
+constexpr int kMaxJoints = 64;
+// Where attributes live (the shader's layout locations).
+constexpr GLuint kJointsAttrib = 4, kWeightsAttrib = 5, kInstanceAttrib = 6;
+}  // namespace
+
+// --- 1. set-up -------------------------------------------------------------------------------
 
 GLint Backend::Program::U(const char* name) {
     auto it = uniforms.find(name);
@@ -169,13 +59,14 @@ std::string ShaderLog(GLuint shader) {
 }
 }  // namespace
 
-bool Backend::BuildProgram(Program& p, const char* vertex, const char* fragment, std::string& error) {
+bool Backend::BuildProgram(Program& p, const char* vertex, const char* fragment, std::string& error,
+                           const char* defines) {
     // Desktop GL 3.3 core and GLES 3.0 take the same GLSL once the header matches.
     const char* header = desktop_ ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
     auto compile = [&](GLenum kind, const char* body, const char* what) -> GLuint {
         GLuint s = glCreateShader(kind);
-        const char* parts[] = {header, body};
-        glShaderSource(s, 2, parts, nullptr);
+        const char* parts[] = {header, defines, body};
+        glShaderSource(s, 3, parts, nullptr);
         glCompileShader(s);
         GLint ok = 0;
         glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -228,8 +119,9 @@ bool Backend::Init(std::string& error, std::string& version) {
         return false;
     }
     if (!BuildProgram(world_, kWorldVertex, kWorldFragment, error) ||
+        !BuildProgram(depth_, kWorldVertex, kDepthFragment, error, "#define DEPTH_ONLY\n") ||
         !BuildProgram(sky_, kSkyVertex, kSkyFragment, error) ||
-        !BuildProgram(shadow_, kShadowVertex, kShadowFragment, error) ||
+        !BuildProgram(blob_, kBlobVertex, kBlobFragment, error) ||
         !BuildProgram(ui_, kUiVertex, kUiFragment, error)) {
         Shutdown();
         return false;
@@ -254,11 +146,11 @@ bool Backend::Init(std::string& error, std::string& version) {
         float pts[] = {0, 0, 0, std::cos(a0), 0, std::sin(a0), std::cos(a1), 0, std::sin(a1)};
         disc.insert(disc.end(), pts, pts + 9);
     }
-    shadowVertexCount_ = static_cast<GLsizei>(disc.size() / 3);
-    glGenVertexArrays(1, &shadowVao_);
-    glGenBuffers(1, &shadowVbo_);
-    glBindVertexArray(shadowVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    blobVertexCount_ = static_cast<GLsizei>(disc.size() / 3);
+    glGenVertexArrays(1, &blobVao_);
+    glGenBuffers(1, &blobVbo_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(disc.size() * sizeof(float)), disc.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -309,35 +201,39 @@ bool Backend::Init(std::string& error, std::string& version) {
 }
 
 void Backend::Shutdown() {
-    for (Program* p : {&world_, &sky_, &shadow_, &ui_}) {
+    for (Program* p : {&world_, &depth_, &sky_, &blob_, &ui_}) {
         if (p->id) glDeleteProgram(p->id);
         *p = Program{};
     }
     for (auto& [key, m] : meshes_) {
         glDeleteVertexArrays(1, &m->vao);
-        glDeleteBuffers(1, &m->vbo);
+        GLuint buffers[] = {m->vbo, m->ibo, m->skinVbo};
+        glDeleteBuffers(3, buffers);
     }
     meshes_.clear();
     slots_.clear();
+    for (auto& [key, c] : instances_) glDeleteBuffers(1, &c.vbo);
+    instances_.clear();
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     textures_.clear();
     for (auto& [font, id] : fontTextures_) glDeleteTextures(1, &id);
     fontTextures_.clear();
     fonts_.Clear();
-    GLuint vaos[] = {skyVao_, shadowVao_, uiVao_};
-    GLuint vbos[] = {skyVbo_, shadowVbo_, uiVbo_};
+    GLuint vaos[] = {skyVao_, blobVao_, uiVao_};
+    GLuint vbos[] = {skyVbo_, blobVbo_, uiVbo_};
     glDeleteVertexArrays(3, vaos);
     glDeleteBuffers(3, vbos);
-    skyVao_ = shadowVao_ = uiVao_ = skyVbo_ = shadowVbo_ = uiVbo_ = 0;
+    skyVao_ = blobVao_ = uiVao_ = skyVbo_ = blobVbo_ = uiVbo_ = 0;
     if (white_) glDeleteTextures(1, &white_);
     white_ = 0;
     if (worldSampler_) glDeleteSamplers(1, &worldSampler_);
     if (uiSampler_) glDeleteSamplers(1, &uiSampler_);
     worldSampler_ = uiSampler_ = 0;
+    FreeShadowMap();
     ready_ = false;
 }
 
-// --- 3. GPU caches ---------------------------------------------------------------------------
+// --- 2. GPU caches ---------------------------------------------------------------------------
 
 namespace {
 struct WorldVertex {
@@ -346,46 +242,67 @@ struct WorldVertex {
     uint8_t color[4];
     float uv[2];
 };
+struct SkinVertex {
+    uint16_t joints[4];
+    float weights[4];
+};
 
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// FNV-1a over the vertex data: equal meshes share one GPU copy.
-uint64_t ContentKey(const std::vector<WorldVertex>& vertices) {
-    uint64_t h = 1469598103934665603ull;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(vertices.data());
-    size_t n = vertices.size() * sizeof(WorldVertex);
+// FNV-1a over the mesh's data: equal meshes share one GPU copy.
+uint64_t Hash(uint64_t h, const void* data, size_t n) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    return h ^ (static_cast<uint64_t>(vertices.size()) << 1);
+    return h;
+}
+
+uint64_t SlotKey(const Renderer* r, int part) {
+    return (static_cast<uint64_t>(r->GetInstanceID()) << 8) ^ static_cast<uint64_t>(part);
 }
 }  // namespace
 
-GpuMesh* Backend::MeshFor(Renderer& r, const Mesh& mesh, uint64_t meshVersion) {
-    Slot& slot = slots_[r.GetInstanceID()];
+GpuMesh* Backend::MeshFor(const DrawEntry& e) {
+    Slot& slot = slots_[SlotKey(e.renderer, e.part)];
     slot.lastUsed = frame_;
-    if (slot.meshVersion == meshVersion && slot.contentKey != 0) {
+    if (slot.meshVersion == e.meshVersion && slot.contentKey != 0) {
         auto it = meshes_.find(slot.contentKey);
         if (it != meshes_.end()) {
             it->second->lastUsed = frame_;
             return it->second.get();
         }
     }
+    const Mesh& mesh = *e.mesh;
     std::vector<WorldVertex> vertices(static_cast<size_t>(mesh.vertexCount()));
-    for (int i = 0; i < mesh.vertexCount(); ++i) {
-        WorldVertex& v = vertices[static_cast<size_t>(i)];
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        WorldVertex& v = vertices[i];
         std::memcpy(v.position, &mesh.positions[i][0], sizeof(v.position));
         std::memcpy(v.normal, &mesh.normals[i][0], sizeof(v.normal));
-        const Color& c = mesh.colors[i];
+        const Color& c = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
         v.color[0] = ToByte(c.r);
         v.color[1] = ToByte(c.g);
         v.color[2] = ToByte(c.b);
         v.color[3] = ToByte(c.a);
-        v.uv[0] = mesh.uvs[i].x;
-        v.uv[1] = mesh.uvs[i].y;
+        Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2(0);
+        v.uv[0] = uv.x;
+        v.uv[1] = uv.y;
     }
-    uint64_t key = ContentKey(vertices);
-    slot.meshVersion = meshVersion;
+    std::vector<SkinVertex> skin;
+    if (mesh.skinned()) {
+        skin.resize(vertices.size());
+        for (size_t i = 0; i < skin.size(); ++i)
+            for (int k = 0; k < 4; ++k) {
+                skin[i].joints[k] = mesh.joints[i][k];
+                skin[i].weights[k] = mesh.weights[i][k];
+            }
+    }
+    uint64_t key = Hash(1469598103934665603ull, vertices.data(), vertices.size() * sizeof(WorldVertex));
+    key = Hash(key, mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    key = Hash(key, skin.data(), skin.size() * sizeof(SkinVertex));
+    key ^= static_cast<uint64_t>(vertices.size()) << 1;
+    if (key == 0) key = 1;
+    slot.meshVersion = e.meshVersion;
     slot.contentKey = key;
     auto it = meshes_.find(key);
     if (it != meshes_.end()) {
@@ -394,10 +311,7 @@ GpuMesh* Backend::MeshFor(Renderer& r, const Mesh& mesh, uint64_t meshVersion) {
     }
     auto gpu = std::make_unique<GpuMesh>();
     gpu->vertexCount = static_cast<GLsizei>(vertices.size());
-    Vector3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
-    gpu->boundsCenter = (lo + hi) * 0.5f;
-    gpu->boundsExtents = (hi - lo) * 0.5f;
-    gpu->boundsRadius = glm::length(hi - lo) * 0.5f;
+    gpu->indexCount = static_cast<GLsizei>(mesh.indices.size());
     gpu->lastUsed = frame_;
     glGenVertexArrays(1, &gpu->vao);
     glGenBuffers(1, &gpu->vbo);
@@ -417,10 +331,41 @@ GpuMesh* Backend::MeshFor(Renderer& r, const Mesh& mesh, uint64_t meshVersion) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
                           reinterpret_cast<void*>(offsetof(WorldVertex, uv)));
+    if (!skin.empty()) {
+        glGenBuffers(1, &gpu->skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(SkinVertex)), skin.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kJointsAttrib);
+        glVertexAttribIPointer(kJointsAttrib, 4, GL_UNSIGNED_SHORT, sizeof(SkinVertex),
+                               reinterpret_cast<void*>(offsetof(SkinVertex, joints)));
+        glEnableVertexAttribArray(kWeightsAttrib);
+        glVertexAttribPointer(kWeightsAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                              reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
+    }
+    if (!mesh.indices.empty()) {
+        glGenBuffers(1, &gpu->ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     GpuMesh* raw = gpu.get();
     meshes_[key] = std::move(gpu);
     return raw;
+}
+
+GLuint Backend::InstancesFor(const DrawEntry& e) {
+    GpuInstances& c = instances_[SlotKey(e.renderer, e.part)];
+    c.lastUsed = frame_;
+    if (c.vbo && c.version == e.instancesVersion && c.count == e.instances->size()) return c.vbo;
+    if (!c.vbo) glGenBuffers(1, &c.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(e.instances->size() * sizeof(glm::mat4)),
+                 e.instances->data(), GL_STATIC_DRAW);
+    c.version = e.instancesVersion;
+    c.count = e.instances->size();
+    return c.vbo;
 }
 
 GLuint Backend::TextureFor(const std::shared_ptr<Texture2D>& texture) {
@@ -461,6 +406,43 @@ GLuint Backend::SpriteTexture(const std::string& path, Vector2& size) {
     return TextureFor(it->second);
 }
 
+bool Backend::EnsureShadowMap(int size) {
+    if (shadowTexture_ && shadowSize_ == size) return true;
+    FreeShadowMap();
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log("Render: the shadow map cannot be made on this GL; blob shadows instead");
+        FreeShadowMap();
+        return false;
+    }
+    shadowSize_ = size;
+    return true;
+}
+
+void Backend::FreeShadowMap() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    shadowFbo_ = shadowTexture_ = 0;
+    shadowSize_ = 0;
+}
+
 // Drops GPU copies nobody drew for a while (destroyed objects, unloaded scenes).
 void Backend::Sweep() {
     const int64_t keep = 120;
@@ -469,8 +451,17 @@ void Backend::Sweep() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frame_ - it->second->lastUsed > keep) {
             glDeleteVertexArrays(1, &it->second->vao);
-            glDeleteBuffers(1, &it->second->vbo);
+            GLuint buffers[] = {it->second->vbo, it->second->ibo, it->second->skinVbo};
+            glDeleteBuffers(3, buffers);
             it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = instances_.begin(); it != instances_.end();) {
+        if (frame_ - it->second.lastUsed > keep) {
+            glDeleteBuffers(1, &it->second.vbo);
+            it = instances_.erase(it);
         } else {
             ++it;
         }
@@ -485,143 +476,33 @@ void Backend::Sweep() {
     }
 }
 
-// --- 4. the frame ----------------------------------------------------------------------------
+// --- 3. the frame ----------------------------------------------------------------------------
 
-void Backend::DrawFrame(int width, int height, RenderSystem::FrameStats& stats) {
+void Backend::DrawFrame(const FrameInput& frame, int width, int height, RenderSystem::FrameStats& stats) {
     if (!ready_) return;
     ++frame_;
     stats = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    CollectRenderers();
-    CollectShadows();
-    std::vector<Camera*> cameras = Camera::allCameras();
-    if (cameras.empty()) {
+    if (frame.cameras.empty()) {
         // Nothing to look through: a black frame for the UI to sit on.
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* camera : cameras) DrawCamera(*camera, width, height, stats);
-    stats.cameras = static_cast<int>(cameras.size());
+    for (Camera* camera : frame.cameras) {
+        DrawCamera(frame, *camera, stats);
+        glViewport(0, 0, width, height);
+    }
+    stats.cameras = static_cast<int>(frame.cameras.size());
 
-    DrawUi(width, height, stats);
+    DrawUi(frame, width, height, stats);
     glBindVertexArray(0);
     glUseProgram(0);
     if (frame_ % 60 == 0) Sweep();
-}
-
-void Backend::CollectRenderers() {
-    candidates_.clear();
-    for (Renderer* r : FindObjectsOfType<Renderer>()) {
-        if (!r->enabled()) continue;
-        const Mesh* mesh = nullptr;
-        uint64_t version = 0;
-        glm::mat4 model = r->transform()->localToWorldMatrix();
-        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            mesh = mr->GetMesh();
-            version = mr->meshVersion();
-            // A terrain lies at its corner, unturned and unscaled, as its collider does.
-            if (mr->mesh == PrimitiveType::Terrain)
-                model = glm::translate(glm::mat4(1), r->transform()->position());
-        } else if (auto* sb = dynamic_cast<SegmentBody*>(r)) {
-            mesh = sb->GetMesh();
-            version = sb->meshVersion();
-        }
-        if (!mesh || mesh->vertexCount() == 0) continue;
-        candidates_.push_back({r, MeshFor(*r, *mesh, version), model});
-    }
-}
-
-namespace {
-// The ground under (x, z): the terrain where there is one, else the first collider below
-// that does not belong to `self`; its height and upward normal.
-bool GroundBelow(const Vector3& p, const GameObject* self, float& groundY, Vector3& normal) {
-    if (Terrain* terrain = Terrain::activeTerrain(); terrain && terrain->terrainData) {
-        Vector3 corner = terrain->GetPosition();
-        Vector3 size = terrain->terrainData->size();
-        if (p.x >= corner.x && p.z >= corner.z && p.x <= corner.x + size.x && p.z <= corner.z + size.z) {
-            groundY = corner.y + terrain->SampleHeight(p);
-            normal = terrain->terrainData->GetInterpolatedNormal((p.x - corner.x) / size.x,
-                                                                 (p.z - corner.z) / size.z);
-            return true;
-        }
-    }
-    // Ray casts only where physics runs anyway: drawing never starts a simulation.
-    if (!World::Current().FindSystem<PhysicsWorld>()) return false;
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(p + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), 30.0f, Physics::DefaultRaycastLayers,
-                             QueryTriggerInteraction::Ignore)) {
-        if (hit.transform && self && hit.transform->IsChildOf(self->transform())) continue;
-        groundY = hit.point.y;
-        normal = hit.normal.y > 0.1f ? glm::normalize(hit.normal) : Vector3(0, 1, 0);
-        return true;
-    }
-    return false;
-}
-}  // namespace
-
-void Backend::CollectShadows() {
-    shadows_.clear();
-    // One blob per moving thing: a rigid body's object, or the top of a segment-body tree
-    // (the bone chain of an animal) when no rigid body holds it.
-    std::vector<GameObject*> owners;
-    auto addOwner = [&](GameObject* go) {
-        if (std::find(owners.begin(), owners.end(), go) == owners.end()) owners.push_back(go);
-    };
-    for (Rigidbody* body : FindObjectsOfType<Rigidbody>()) addOwner(body->gameObject());
-    for (SegmentBody* seg : FindObjectsOfType<SegmentBody>()) {
-        if (!seg->enabled() || !seg->castShadows) continue;
-        if (Rigidbody* body = seg->GetComponentInParent<Rigidbody>())
-            addOwner(body->gameObject());
-        else
-            addOwner(seg->transform()->root()->gameObject());
-    }
-    for (GameObject* owner : owners) {
-        // The owner's footprint, measured along its own heading so a long animal gets a long
-        // blob: every renderer's box, turned into the owner's yaw frame.
-        Vector3 forward = owner->transform()->forward();
-        float yaw = std::atan2(forward.x, forward.z);
-        glm::mat3 heading = glm::mat3(glm::rotate(glm::mat4(1), yaw, Vector3(0, 1, 0)));
-        glm::mat3 toHeading = glm::transpose(heading);
-        Vector3 origin = owner->transform()->position();
-        Vector3 lo(0), hi(0);
-        bool any = false;
-        for (const Candidate& c : candidates_) {
-            if (!c.renderer->castShadows || !c.renderer->transform()->IsChildOf(owner->transform())) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c.renderer); mr && mr->mesh == PrimitiveType::Terrain)
-                continue;
-            glm::mat3 toLocal = toHeading * glm::mat3(c.model);
-            Vector3 centre = toHeading * (Vector3(c.model * glm::vec4(c.mesh->boundsCenter, 1)) - origin);
-            Vector3 extents(0);
-            for (int axis = 0; axis < 3; ++axis)
-                extents += glm::abs(toLocal[axis]) * c.mesh->boundsExtents[axis];
-            lo = any ? glm::min(lo, centre - extents) : centre - extents;
-            hi = any ? glm::max(hi, centre + extents) : centre + extents;
-            any = true;
-        }
-        if (!any) continue;
-        Vector3 centre = origin + heading * ((lo + hi) * 0.5f);
-        // Wider than the thing itself by a margin, so the soft rim shows round its feet.
-        float radiusX = 0.5f * (hi.x - lo.x) + 0.6f;
-        float radiusZ = 0.5f * (hi.z - lo.z) + 0.6f;
-        float groundY = 0;
-        Vector3 normal(0, 1, 0);
-        if (!GroundBelow(Vector3(centre.x, origin.y + hi.y, centre.z), owner, groundY, normal)) continue;
-        // Fades out as the thing rises: nothing left a few of its sizes above the ground.
-        float above = std::max(0.0f, origin.y + lo.y - groundY);
-        float size = std::max(radiusX, radiusZ);
-        float strength = 0.5f * std::clamp(1.0f - above / (size * 2.0f + 1.0f), 0.0f, 1.0f);
-        if (strength <= 0.01f) continue;
-        // Laid on the slope under the centre, lifted a little so it does not sink into it.
-        glm::mat4 model = glm::translate(glm::mat4(1), Vector3(centre.x, groundY, centre.z) + normal * 0.08f);
-        model *= glm::mat4_cast(glm::rotation(Vector3(0, 1, 0), glm::normalize(normal)));
-        model = glm::rotate(model, yaw, Vector3(0, 1, 0));
-        model = glm::scale(model, Vector3(radiusX, 1, radiusZ));
-        shadows_.push_back({model, strength});
-    }
 }
 
 namespace {
@@ -648,15 +529,112 @@ struct Frustum {
 Vector3 Rgb(const Color& c) {
     return Vector3(c.r, c.g, c.b);
 }
+
+// The world sphere round an entry: its box centre moved by the model, its radius grown by
+// the model's largest scale.
+void WorldSphere(const DrawEntry& e, Vector3& centre, float& radius) {
+    centre = Vector3(e.model * glm::vec4(e.boundsCenter, 1));
+    float scale = std::max(
+        {glm::length(Vector3(e.model[0])), glm::length(Vector3(e.model[1])), glm::length(Vector3(e.model[2]))});
+    radius = e.boundsRadius * scale;
+}
+
+// How far the shadow map reaches in front of the camera, and its size.
+float ShadowDistance(RenderQuality q) {
+    return q == RenderQuality::High ? 90.0f : 55.0f;
+}
+int ShadowMapSize(RenderQuality q) {
+    return q == RenderQuality::High ? 2048 : 1024;
+}
 }  // namespace
 
-void Backend::DrawCamera(Camera& camera, int width, int height, RenderSystem::FrameStats& stats) {
-    (void)width;
-    (void)height;
+Backend::ShadowView Backend::PlanShadows(const FrameInput& frame, const Camera& camera) const {
+    ShadowView view;
+    if (frame.quality == RenderQuality::Low || !frame.sun || frame.sun->intensity <= 0) return view;
+    // The slice of the camera's view the map covers: from the near plane to the shadow
+    // distance (or the far plane, if nearer). A sphere round it keeps the map's size the same
+    // whichever way the camera turns, so shadow edges do not crawl.
+    float nearPlane = std::max(camera.nearClipPlane, 0.01f);
+    float farPlane = std::min(camera.farClipPlane, ShadowDistance(frame.quality));
+    if (farPlane <= nearPlane) return view;
+    float tanY = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    float tanX = tanY * camera.aspect();
+    // The sphere through the slice's far corners, centred on the view axis.
+    float farHalf2 = farPlane * farPlane * (tanX * tanX + tanY * tanY);
+    float nearHalf2 = nearPlane * nearPlane * (tanX * tanX + tanY * tanY);
+    float centreZ = std::clamp(0.5f * (nearPlane + farPlane) + 0.5f * (farHalf2 - nearHalf2) / (farPlane - nearPlane),
+                               nearPlane, farPlane);
+    float radius = std::sqrt((farPlane - centreZ) * (farPlane - centreZ) + farHalf2);
+    radius = std::ceil(radius);
+    const Transform* t = camera.transform();
+    Vector3 centre = t->position() + t->rotation() * Vector3(0, 0, centreZ);
+
+    Vector3 dir = glm::normalize(frame.sun->direction());
+    Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAtLH(Vector3(0), dir, up);
+    int size = ShadowMapSize(frame.quality);
+    float texel = 2 * radius / static_cast<float>(size);
+    // Whole texels only, so the map does not shimmer as the camera moves.
+    Vector3 c = Vector3(lightView * glm::vec4(centre, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Casters up to 120 units towards the sun still throw their shadows into the slice.
+    glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 120.0f,
+                                     c.z + radius);
+    view.on = true;
+    view.viewProj = proj * lightView;
+    glm::mat4 bias = glm::translate(glm::mat4(1), Vector3(0.5f)) * glm::scale(glm::mat4(1), Vector3(0.5f));
+    view.lookup = bias * view.viewProj;
+    view.texel = 1.0f / static_cast<float>(size);
+    return view;
+}
+
+void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, RenderSystem::FrameStats& stats) {
+    int size = ShadowMapSize(frame.quality);
+    if (!EnsureShadowMap(size)) return;
+    Frustum frustum(view.viewProj);
+    casters_.clear();
+    for (const DrawEntry& e : frame.entries) {
+        if (!e.castShadows) continue;
+        Vector3 centre;
+        float radius;
+        WorldSphere(e, centre, radius);
+        if (!frustum.Sees(centre, radius)) continue;
+        casters_.push_back({&e, MeshFor(e), 0, glm::determinant(glm::mat3(e.model)) < 0});
+    }
+    // One mesh after another: fewer buffer switches.
+    std::sort(casters_.begin(), casters_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both sides: leaves and open shells cast too.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    DrawItems(depth_, casters_, false, stats);
+    stats.shadowCasters += static_cast<int>(casters_.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::FrameStats& stats) {
     glm::mat4 view = camera.worldToCameraMatrix();
     glm::mat4 proj = camera.projectionMatrix();
     glm::mat4 viewProj = proj * view;
     Vector3 cameraPos = camera.transform()->position();
+
+    ShadowView shadows = PlanShadows(frame, camera);
+    if (shadows.on) {
+        DrawShadowMap(frame, shadows, stats);
+        shadows.on = shadowTexture_ != 0;
+        glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
+    }
 
     glDepthMask(GL_TRUE);
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
@@ -670,21 +648,20 @@ void Backend::DrawCamera(Camera& camera, int width, int height, RenderSystem::Fr
     Frustum frustum(viewProj);
     opaque_.clear();
     transparent_.clear();
-    for (const Candidate& c : candidates_) {
-        Vector3 centre = Vector3(c.model * glm::vec4(c.mesh->boundsCenter, 1));
-        float scale = std::max({glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])),
-                                glm::length(Vector3(c.model[2]))});
-        if (!frustum.Sees(centre, c.mesh->boundsRadius * scale)) continue;
-        std::shared_ptr<Material> m = c.renderer->sharedMaterial();
-        DrawItem item{c.mesh, c.model, m.get(), glm::length(centre - cameraPos),
-                      glm::determinant(glm::mat3(c.model)) < 0};
-        bool seeThrough = m && m->GetColor("_Color").a < 0.999f;
+    for (const DrawEntry& e : frame.entries) {
+        Vector3 centre;
+        float radius;
+        WorldSphere(e, centre, radius);
+        if (!frustum.Sees(centre, radius)) continue;
+        DrawItem item{&e, MeshFor(e), glm::length(centre - cameraPos), glm::determinant(glm::mat3(e.model)) < 0};
+        bool seeThrough = e.material && e.material->GetColor("_Color").a < 0.999f;
         (seeThrough ? transparent_ : opaque_).push_back(item);
     }
     // Opaque: grouped by material (one set of uniforms each), near to far within a group so
     // the depth test spares the rasteriser hidden pixels.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
+        return a.entry->material != b.entry->material ? a.entry->material < b.entry->material
+                                                      : a.distance < b.distance;
     });
     // See-through: far to near, so nearer surfaces blend over farther ones.
     std::sort(transparent_.begin(), transparent_.end(),
@@ -695,29 +672,27 @@ void Backend::DrawCamera(Camera& camera, int width, int height, RenderSystem::Fr
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    SetWorldUniforms(viewProj, cameraPos);
-    DrawItems(opaque_, stats);
+    SetWorldUniforms(world_, frame, viewProj, cameraPos, shadows);
+    DrawItems(world_, opaque_, true, stats);
     // The sky after the opaque world: the depth test leaves it only the pixels still empty.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
-        DrawSky(viewProj, cameraPos);
+        DrawSky(viewProj);
         ++stats.drawCalls;
-        glUseProgram(world_.id);
     }
-    DrawShadows(viewProj, stats);
+    DrawBlobs(frame, viewProj, stats);
     if (!transparent_.empty()) {
         glUseProgram(world_.id);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(transparent_, stats);
+        DrawItems(world_, transparent_, true, stats);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
 }
 
-void Backend::DrawSky(const glm::mat4& viewProj, const Vector3& cameraPos) {
-    (void)cameraPos;
+void Backend::DrawSky(const glm::mat4& viewProj) {
     // The default gradient: deep blue overhead, pale at the horizon, a dim ground below.
     Color top{0.30f, 0.52f, 0.85f, 1}, horizon{0.72f, 0.82f, 0.92f, 1}, ground{0.36f, 0.36f, 0.33f, 1};
     Color tint{0.5f, 0.5f, 0.5f, 1};
@@ -749,42 +724,54 @@ void Backend::DrawSky(const glm::mat4& viewProj, const Vector3& cameraPos) {
     glEnable(GL_CULL_FACE);
 }
 
-void Backend::SetWorldUniforms(const glm::mat4& viewProj, const Vector3& cameraPos) {
-    glUseProgram(world_.id);
-    glUniformMatrix4fv(world_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(world_.U("uCameraPos"), 1, &cameraPos[0]);
+void Backend::SetWorldUniforms(Program& p, const FrameInput& frame, const glm::mat4& viewProj,
+                               const Vector3& cameraPos, const ShadowView& shadows) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.U("uCameraPos"), 1, &cameraPos[0]);
     Vector3 lightDir(0, -1, 0), lightColor(0);
-    if (Light* sun = Light::sun()) {
+    if (Light* sun = frame.sun) {
         lightDir = glm::normalize(sun->direction());
         lightColor = Rgb(sun->color) * sun->intensity;
     }
-    glUniform3fv(world_.U("uLightDir"), 1, &lightDir[0]);
-    glUniform3fv(world_.U("uLightColor"), 1, &lightColor[0]);
+    glUniform3fv(p.U("uLightDir"), 1, &lightDir[0]);
+    glUniform3fv(p.U("uLightColor"), 1, &lightColor[0]);
     Vector3 ambient = Rgb(RenderSettings::ambientLight);
-    glUniform3fv(world_.U("uAmbient"), 1, &ambient[0]);
+    glUniform3fv(p.U("uAmbient"), 1, &ambient[0]);
     float mode =
         RenderSettings::fog ? static_cast<float>(static_cast<int>(RenderSettings::fogMode) + 1) : 0.0f;
-    glUniform4f(world_.U("uFog"), mode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+    glUniform4f(p.U("uFog"), mode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
                 RenderSettings::fogEndDistance);
     Vector3 fogColor = Rgb(RenderSettings::fogColor);
-    glUniform3fv(world_.U("uFogColor"), 1, &fogColor[0]);
-    glUniform1i(world_.U("uMainTex"), 0);
+    glUniform3fv(p.U("uFogColor"), 1, &fogColor[0]);
+    glUniform1i(p.U("uMainTex"), 0);
+    glUniform1i(p.U("uShadowMap"), 1);
+    glUniform1f(p.U("uShadowOn"), shadows.on ? 1.0f : 0.0f);
+    glUniform1f(p.U("uShadowTexel"), shadows.texel);
+    glUniformMatrix4fv(p.U("uShadowLookup"), 1, GL_FALSE, glm::value_ptr(shadows.lookup));
+    // A shadow sampler must always point at a depth texture: the white texture will not do.
+    glActiveTexture(GL_TEXTURE1);
+    glBindSampler(1, 0);
+    glBindTexture(GL_TEXTURE_2D, shadows.on ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, worldSampler_);
 }
 
-void Backend::DrawItems(std::vector<DrawItem>& items, RenderSystem::FrameStats& stats) {
+void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials, RenderSystem::FrameStats& stats) {
     const Material* current = reinterpret_cast<const Material*>(1);  // nothing set yet
     GLuint boundVao = 0;
     bool flipped = false;
+    int mode = -1;
     glFrontFace(GL_CW);
+    std::vector<float> rows;
     for (const DrawItem& item : items) {
-        if (item.material != current) {
-            current = item.material;
+        const DrawEntry& e = *item.entry;
+        if (materials && e.material != current) {
+            current = e.material;
             Color c = current ? current->GetColor("_Color") : Color{1, 1, 1, 1};
-            glUniform4f(world_.U("uColor"), c.r, c.g, c.b, c.a);
+            glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
             bool lit = !current || current->shader == "Standard";
-            glUniform1f(world_.U("uLit"), lit ? 1.0f : 0.0f);
+            glUniform1f(p.U("uLit"), lit ? 1.0f : 0.0f);
             GLuint tex = current ? TextureFor(current->mainTexture) : white_;
             glBindTexture(GL_TEXTURE_2D, tex);
         }
@@ -793,24 +780,65 @@ void Backend::DrawItems(std::vector<DrawItem>& items, RenderSystem::FrameStats& 
             flipped = item.flipWinding;
             glFrontFace(flipped ? GL_CCW : GL_CW);
         }
-        glUniformMatrix4fv(world_.U("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(world_.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        int itemMode = e.joints ? 1 : (e.instances ? 2 : 0);
+        if (itemMode != mode) {
+            mode = itemMode;
+            glUniform1i(p.U("uMode"), mode);
+        }
+        glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(e.model));
+        if (mode == 0) {
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(e.model)));
+            glUniformMatrix3fv(p.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        }
+        if (mode == 1) {
+            // Three rows of each joint's affine matrix.
+            size_t n = std::min(e.joints->size(), static_cast<size_t>(kMaxJoints));
+            rows.resize(n * 12);
+            for (size_t j = 0; j < n; ++j) {
+                const glm::mat4& m = (*e.joints)[j];
+                for (int r = 0; r < 3; ++r)
+                    for (int col = 0; col < 4; ++col) rows[j * 12 + static_cast<size_t>(r * 4 + col)] = m[col][r];
+            }
+            glUniform4fv(p.U("uJoints"), static_cast<GLsizei>(n * 3), rows.data());
+        }
         if (item.mesh->vao != boundVao) {
             boundVao = item.mesh->vao;
             glBindVertexArray(boundVao);
         }
-        glDrawArrays(GL_TRIANGLES, 0, item.mesh->vertexCount);
+        GLsizei count = item.mesh->drawCount();
+        if (mode == 2) {
+            if (e.instanceCount <= 0) continue;
+            glBindBuffer(GL_ARRAY_BUFFER, InstancesFor(e));
+            for (GLuint col = 0; col < 4; ++col) {
+                GLuint loc = kInstanceAttrib + col;
+                glEnableVertexAttribArray(loc);
+                size_t offset = static_cast<size_t>(e.firstInstance) * sizeof(glm::mat4) + col * sizeof(glm::vec4);
+                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(offset));
+                glVertexAttribDivisor(loc, 1);
+            }
+            if (item.mesh->ibo)
+                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, e.instanceCount);
+            else
+                glDrawArraysInstanced(GL_TRIANGLES, 0, count, e.instanceCount);
+            for (GLuint col = 0; col < 4; ++col) glDisableVertexAttribArray(kInstanceAttrib + col);
+            stats.instances += e.instanceCount;
+            stats.triangles += count / 3 * e.instanceCount;
+        } else {
+            if (item.mesh->ibo)
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+            else
+                glDrawArrays(GL_TRIANGLES, 0, count);
+            stats.triangles += count / 3;
+        }
         ++stats.drawCalls;
-        stats.triangles += item.mesh->vertexCount / 3;
     }
     glFrontFace(GL_CW);
 }
 
-void Backend::DrawShadows(const glm::mat4& viewProj, RenderSystem::FrameStats& stats) {
-    if (shadows_.empty()) return;
-    glUseProgram(shadow_.id);
-    glUniformMatrix4fv(shadow_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+void Backend::DrawBlobs(const FrameInput& frame, const glm::mat4& viewProj, RenderSystem::FrameStats& stats) {
+    if (frame.blobs.empty()) return;
+    glUseProgram(blob_.id);
+    glUniformMatrix4fv(blob_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glEnable(GL_BLEND);
     // The frame's alpha stays opaque, so screenshots keep a solid background.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -818,11 +846,11 @@ void Backend::DrawShadows(const glm::mat4& viewProj, RenderSystem::FrameStats& s
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
-    glBindVertexArray(shadowVao_);
-    for (const Shadow& s : shadows_) {
-        glUniformMatrix4fv(shadow_.U("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
-        glUniform1f(shadow_.U("uStrength"), s.strength);
-        glDrawArrays(GL_TRIANGLES, 0, shadowVertexCount_);
+    glBindVertexArray(blobVao_);
+    for (const BlobShadow& s : frame.blobs) {
+        glUniformMatrix4fv(blob_.U("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
+        glUniform1f(blob_.U("uStrength"), s.strength);
+        glDrawArrays(GL_TRIANGLES, 0, blobVertexCount_);
         ++stats.drawCalls;
         ++stats.shadows;
     }
@@ -830,11 +858,9 @@ void Backend::DrawShadows(const glm::mat4& viewProj, RenderSystem::FrameStats& s
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    // Back to the world program for whatever follows.
-    glUseProgram(world_.id);
 }
 
-// --- 5. read-back ----------------------------------------------------------------------------
+// --- 4. read-back ----------------------------------------------------------------------------
 
 bool Backend::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
     if (!ready_ || width < 1 || height < 1) return false;

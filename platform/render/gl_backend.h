@@ -1,8 +1,9 @@
-// The GL side of the renderer (private to platform/render): programs, GPU copies of meshes
-// and textures, the world pass and the UI pass. Only RenderSystem uses it.
+// The GL side of the renderer (private to platform/render): programs, GPU copies of meshes,
+// copies and textures, the shadow map, the world pass and the UI pass. It draws what
+// RenderSystem gathered for the frame (render_frame.h) and looks nothing up in the world.
 //
-// Sections: gl_backend.cpp (set-up, caches, sky, world, shadows, read-back) and
-// ui_pass.cpp (canvases, images, texts).
+// Sections: gl_backend.cpp (set-up, caches, shadow map, sky, world, blobs, read-back),
+// gl_shaders.cpp (the GLSL) and ui_pass.cpp (canvases, images, texts, the readout).
 #pragma once
 #include <epoxy/gl.h>
 
@@ -15,6 +16,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/font.h"
+#include "platform/render/render_frame.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/rect_transform.h"
 
@@ -36,11 +38,12 @@ namespace engine::render_detail {
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
+    GLuint ibo = 0;      // indexed meshes
+    GLuint skinVbo = 0;  // skinned meshes: joints and weights
     GLsizei vertexCount = 0;
-    Vector3 boundsCenter{0};
-    Vector3 boundsExtents{0};  // half the size of the mesh's box
-    float boundsRadius = 0;
+    GLsizei indexCount = 0;
     int64_t lastUsed = 0;
+    GLsizei drawCount() const { return ibo ? indexCount : vertexCount; }
 };
 
 struct GpuTexture {
@@ -50,13 +53,23 @@ struct GpuTexture {
     int64_t lastUsed = 0;
 };
 
+// The copies of an instanced renderer's part, as one buffer of matrices.
+struct GpuInstances {
+    GLuint vbo = 0;
+    uint64_t version = 0;
+    size_t count = 0;
+    int64_t lastUsed = 0;
+};
+
 class Backend {
 public:
     ~Backend();
     bool Init(std::string& error, std::string& version);
     void Shutdown();
-    void DrawFrame(int width, int height, RenderSystem::FrameStats& stats);
+    void DrawFrame(const FrameInput& frame, int width, int height, RenderSystem::FrameStats& stats);
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+    // Desktop OpenGL (else OpenGL ES: a phone or a browser).
+    bool desktop() const { return desktop_; }
 
 private:
     struct Program {
@@ -65,15 +78,10 @@ private:
         GLint U(const char* name);
     };
     struct DrawItem {
+        const DrawEntry* entry;
         GpuMesh* mesh;
-        glm::mat4 model;
-        const Material* material;
         float distance;
         bool flipWinding;
-    };
-    struct Shadow {
-        glm::mat4 model;  // the unit disc laid on the ground, stretched under its owner
-        float strength;
     };
     struct UiVertex {
         float x, y, u, v;
@@ -85,25 +93,40 @@ private:
         GLint first;
         GLsizei count;
     };
+    // Where the shadow map looks from and what it covers this frame.
+    struct ShadowView {
+        bool on = false;
+        glm::mat4 viewProj{1};  // world to the light's clip space
+        glm::mat4 lookup{1};    // world to the map's 0..1 texture space and depth
+        float texel = 0;        // world size of one map texel
+    };
 
-    bool BuildProgram(Program& p, const char* vertex, const char* fragment, std::string& error);
-    GpuMesh* MeshFor(Renderer& r, const Mesh& mesh, uint64_t meshVersion);
+    bool BuildProgram(Program& p, const char* vertex, const char* fragment, std::string& error,
+                      const char* defines = "");
+    GpuMesh* MeshFor(const DrawEntry& e);
+    GLuint InstancesFor(const DrawEntry& e);
     GLuint TextureFor(const std::shared_ptr<Texture2D>& texture);
     GLuint SpriteTexture(const std::string& path, Vector2& size);
     void Sweep();
+    bool EnsureShadowMap(int size);
+    void FreeShadowMap();
 
-    void CollectRenderers();
-    void CollectShadows();
-    void DrawCamera(Camera& camera, int width, int height, RenderSystem::FrameStats& stats);
-    void DrawSky(const glm::mat4& viewProj, const Vector3& cameraPos);
-    void SetWorldUniforms(const glm::mat4& viewProj, const Vector3& cameraPos);
-    void DrawItems(std::vector<DrawItem>& items, RenderSystem::FrameStats& stats);
-    void DrawShadows(const glm::mat4& viewProj, RenderSystem::FrameStats& stats);
+    void DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::FrameStats& stats);
+    ShadowView PlanShadows(const FrameInput& frame, const Camera& camera) const;
+    void DrawShadowMap(const FrameInput& frame, const ShadowView& view, RenderSystem::FrameStats& stats);
+    void DrawSky(const glm::mat4& viewProj);
+    void SetWorldUniforms(Program& p, const FrameInput& frame, const glm::mat4& viewProj,
+                          const Vector3& cameraPos, const ShadowView& shadows);
+    // Draws the items with `p` (the world program, or the depth-only one for the shadow map).
+    void DrawItems(Program& p, std::vector<DrawItem>& items, bool materials, RenderSystem::FrameStats& stats);
+    void DrawBlobs(const FrameInput& frame, const glm::mat4& viewProj, RenderSystem::FrameStats& stats);
 
     // UI (ui_pass.cpp).
-    void DrawUi(int width, int height, RenderSystem::FrameStats& stats);
+    void DrawUi(const FrameInput& frame, int width, int height, RenderSystem::FrameStats& stats);
     void UiImage(const Image& image, const UIDrawItem& item);
     void UiText(const Text& text, const UIDrawItem& item);
+    void UiOverlay(const std::string& text, int width, int height);
+    GLuint FontAtlas(const BakedFont* font);
     void UiQuad(const Rect& r, const Rect& uv, const Color& c, GLuint texture, int mode);
     void UiPolygon(const std::vector<Vector2>& points, const Rect& r, const Rect& uv, const Color& c,
                    GLuint texture);
@@ -112,15 +135,17 @@ private:
     bool ready_ = false;
     bool desktop_ = true;
     int64_t frame_ = 0;
-    Program world_, sky_, shadow_, ui_;
+    Program world_, depth_, sky_, blob_, ui_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
-    GLuint shadowVao_ = 0, shadowVbo_ = 0;
-    GLsizei shadowVertexCount_ = 0;
+    GLuint blobVao_ = 0, blobVbo_ = 0;
+    GLsizei blobVertexCount_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint white_ = 0;
     GLuint worldSampler_ = 0, uiSampler_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
 
-    // Renderer -> its mesh version and the shared GPU mesh it draws.
+    // Renderer part -> its mesh version and the shared GPU mesh it draws.
     struct Slot {
         uint64_t meshVersion = 0;
         uint64_t contentKey = 0;
@@ -129,20 +154,14 @@ private:
     std::unordered_map<uint64_t, Slot> slots_;
     // GPU meshes by content, so every tree of the same shape shares one.
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<uint64_t, GpuInstances> instances_;
     std::unordered_map<const Texture2D*, GpuTexture> textures_;
     std::map<std::string, std::shared_ptr<Texture2D>> spriteTextures_;
     std::map<std::string, bool> missingSprites_;
     FontCache fonts_;
     std::map<const BakedFont*, GLuint> fontTextures_;
 
-    std::vector<DrawItem> opaque_, transparent_;
-    struct Candidate {
-        Renderer* renderer;
-        GpuMesh* mesh;
-        glm::mat4 model;
-    };
-    std::vector<Candidate> candidates_;
-    std::vector<Shadow> shadows_;
+    std::vector<DrawItem> opaque_, transparent_, casters_;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/light.h"
 
 #include "platform/core/world.h"
+#include "platform/render/render_system.h"
 
 namespace engine {
 
@@ -14,10 +15,29 @@ Vector3 Light::direction() const {
     return transform()->forward();
 }
 
+void Light::OnEnable() {
+    if (system_) return;
+    system_ = &RenderSystem::Current();
+    system_->AddLight(*this);
+}
+
+void Light::OnDisable() {
+    if (!system_) return;
+    system_->RemoveLight(*this);
+    system_ = nullptr;
+}
+
+Light::~Light() {
+    if (system_) system_->RemoveLight(*this);
+}
+
 Light* Light::sun() {
     Light* best = nullptr;
-    for (Light* l : FindObjectsOfType<Light>()) {
-        if (!l->enabled() || l->type != LightType::Directional) continue;
+    auto* system = World::Current().FindSystem<RenderSystem>();
+    if (!system) return nullptr;
+    for (Light* l : system->lights()) {
+        if (l->IsDestroyPending() || l->gameObject()->IsDestroyPending() || l->type != LightType::Directional)
+            continue;
         if (!best || l->intensity > best->intensity) best = l;
     }
     return best;

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class RenderSystem;
+
 enum class LightType { Directional };
 
 class Light final : public Component {
@@ -19,8 +21,16 @@ public:
     // Direction the light travels, in world space (its object's forward).
     Vector3 direction() const;
     // The enabled directional light on an active object that the renderer uses (highest
-    // intensity; the first in scene order on a tie), or none.
+    // intensity; the first enabled on a tie), or none.
     static Light* sun();
+
+    // Listed with the RenderSystem while enabled on an active object.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Light() override;
+
+private:
+    RenderSystem* system_ = nullptr;
 };
 
 }  // namespace engine

@@ -34,6 +34,8 @@ void Mesh::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, con
 }
 
 void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
+    auto base = static_cast<uint32_t>(positions.size());
+    for (uint32_t i : other.indices) indices.push_back(base + i);
     glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(transform)));
     for (int i = 0; i < other.vertexCount(); ++i) {
         positions.push_back(Vector3(transform * glm::vec4(other.positions[i], 1)));

@@ -1,13 +1,17 @@
-// Meshes: flat-shaded, low-poly triangle lists with a colour per vertex, made by code (the
-// primitives, terrain grids, segment bodies).
+// Meshes: triangles with a colour per vertex, made by code (the primitives, terrain grids,
+// segment bodies) or read from model files.
 //
-// Every triangle has its own three vertices (no sharing), so one normal per face gives the
-// faceted look and colours can differ per face. Winding: clockwise seen from the front in
-// the engine's left-handed frame (the same rule everywhere).
+// Meshes made by code give every triangle its own three vertices (no sharing), so one
+// normal per face gives the faceted look and colours can differ per face. Model files share
+// vertices through `indices` (three per triangle; empty: every three vertices are one) and
+// smooth normals. Skinned meshes add up to four joints and weights per vertex. Winding:
+// clockwise seen from the front in the engine's left-handed frame (the same rule everywhere).
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <glm/gtc/type_precision.hpp>
 
 #include "platform/core/math.h"
 
@@ -20,9 +24,16 @@ struct Mesh {
     std::vector<Vector3> normals;
     std::vector<Color> colors;
     std::vector<Vector2> uvs;
+    std::vector<uint32_t> indices;
+    // Skinned meshes only (otherwise empty): joint numbers into the skin and their weights.
+    std::vector<glm::u16vec4> joints;
+    std::vector<glm::vec4> weights;
 
     int vertexCount() const { return static_cast<int>(positions.size()); }
-    int triangleCount() const { return vertexCount() / 3; }
+    int triangleCount() const {
+        return static_cast<int>((indices.empty() ? positions.size() : indices.size()) / 3);
+    }
+    bool skinned() const { return !joints.empty(); }
     // The box that holds every vertex (min, max); zeros for an empty mesh.
     Vector3 boundsMin() const;
     Vector3 boundsMax() const;
@@ -30,6 +41,7 @@ struct Mesh {
     // Appends one triangle with its face normal; `color` for all three corners.
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Color& color,
                      const Vector2& ua = {0, 0}, const Vector2& ub = {1, 0}, const Vector2& uc = {0, 1});
+    // Adds `other` moved by `transform` (indexed or not, as long as both are alike).
     void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1));
     // Sets every vertex colour.
     void Paint(const Color& color);

@@ -1,7 +1,9 @@
 #include "platform/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/transform.h"
 #include "platform/physics/terrain.h"
 
 namespace engine {
@@ -20,6 +22,11 @@ SAURHUNT_REFLECT(MeshRenderer) {
         const Mesh* m = const_cast<MeshRenderer&>(r).GetMesh();
         return m ? m->triangleCount() : 0;
     });
+}
+
+glm::mat4 MeshRenderer::drawMatrix() const {
+    if (mesh == PrimitiveType::Terrain) return glm::translate(glm::mat4(1), transform()->position());
+    return Renderer::drawMatrix();
 }
 
 MeshRenderer::Key MeshRenderer::CurrentKey() const {

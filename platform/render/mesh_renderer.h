@@ -34,9 +34,12 @@ public:
     Color highColor{1, 1, 1, 1};
 
     // The mesh as it is drawn (built on first use; none for Terrain without terrain data).
-    const Mesh* GetMesh();
+    const Mesh* GetMesh() override;
     // Bumped each time the mesh is rebuilt, so the GPU copy knows to follow.
-    uint64_t meshVersion() const { return meshVersion_; }
+    uint64_t meshVersion() const override { return meshVersion_; }
+    // A terrain lies at its corner, unturned and unscaled, as its collider does.
+    glm::mat4 drawMatrix() const override;
+    bool isGround() const override { return mesh == PrimitiveType::Terrain; }
 
 private:
     struct Key {

@@ -10,6 +10,8 @@ float RenderSettings::fogStartDistance = 0;
 float RenderSettings::fogEndDistance = 300;
 Color RenderSettings::ambientLight{0.21f, 0.23f, 0.26f, 1};
 std::shared_ptr<Material> RenderSettings::skybox;
+RenderQuality RenderSettings::quality = RenderQuality::High;
+bool RenderSettings::qualityChosen = false;
 
 void RenderSettings::Reset() {
     fog = false;
@@ -32,6 +34,7 @@ Json RenderSettings::ToJson() {
     out["fogEndDistance"] = Codec<float>::Encode(fogEndDistance);
     out["ambientLight"] = Codec<Color>::Encode(ambientLight);
     out["skybox"] = skybox ? Json(skybox->path) : Json(nullptr);
+    out["quality"] = Codec<RenderQuality>::Encode(quality);
     out["skyboxTint"] = skybox && skybox->HasProperty("_Tint")
                             ? Codec<Color>::Encode(skybox->GetColor("_Tint"))
                             : Json(nullptr);
@@ -60,7 +63,8 @@ const TypeInfo& RenderSettingsType() {
                      MakeStatic("fogStartDistance", &RenderSettings::fogStartDistance),
                      MakeStatic("fogEndDistance", &RenderSettings::fogEndDistance),
                      MakeStatic("ambientLight", &RenderSettings::ambientLight),
-                     MakeStatic("skybox", &RenderSettings::skybox)};
+                     MakeStatic("skybox", &RenderSettings::skybox),
+                     MakeStatic("quality", &RenderSettings::quality)};
         i.statics.push_back({"skyboxTint",
                              [] {
                                  auto& s = RenderSettings::skybox;

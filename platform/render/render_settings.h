@@ -15,6 +15,11 @@ namespace engine {
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
+// How much the renderer spends on looks. Low: blob shadows under creatures, no shadow map
+// (what a phone starts with); Medium: a 1024 x 1024 shadow map over the near view; High: a
+// 2048 x 2048 map reaching further.
+enum class RenderQuality { Low, Medium, High };
+
 struct RenderSettings {
     static bool fog;
     static Color fogColor;
@@ -24,8 +29,19 @@ struct RenderSettings {
     static float fogEndDistance;
     static Color ambientLight;
     static std::shared_ptr<Material> skybox;
+    // The player's pick (the runner's --quality, the F4 key); until one is made, a phone or
+    // browser context (OpenGL ES) starts on Low and a desktop on High.
+    static RenderQuality quality;
+    static bool qualityChosen;
+    static void SetQuality(RenderQuality q) {
+        quality = q;
+        qualityChosen = true;
+    }
+    // The quality a device starts with when the player has picked none.
+    static RenderQuality DefaultQuality(bool phone) { return phone ? RenderQuality::Low : RenderQuality::High; }
 
-    // Back to the defaults (fog off, grey fog, the default sky).
+    // Back to the defaults (fog off, grey fog, the default sky; the quality is the player's
+    // and stays).
     static void Reset();
     // The settings as JSON, for the dump.
     static Json ToJson();
@@ -36,3 +52,5 @@ struct RenderSettings {
 SAURHUNT_ENUM(engine::FogMode, {"Linear", engine::FogMode::Linear},
               {"Exponential", engine::FogMode::Exponential},
               {"ExponentialSquared", engine::FogMode::ExponentialSquared})
+SAURHUNT_ENUM(engine::RenderQuality, {"Low", engine::RenderQuality::Low},
+              {"Medium", engine::RenderQuality::Medium}, {"High", engine::RenderQuality::High})

@@ -9,11 +9,19 @@
 // system). Before InitGL succeeds Render does nothing, so headless runs never touch GL.
 // ReadPixels reads the frame just drawn; WritePng saves it.
 //
-// Per camera (lowest depth first): clear to the sky gradient (tinted by the skybox's
-// "_Tint") or the solid colour, draw the world's renderers batched by material (flat
-// shading, vertex colours, one directional light plus ambient, fog), blob shadows under
-// objects with rigid bodies or segment bodies, then every canvas in sorting order.
+// What is drawn comes from lists, never from a scan of the world: renderers, cameras and
+// lights add themselves while enabled on an active object (OnEnable) and leave on
+// OnDisable. Each frame this system turns the lists into the frame's input (the meshes with
+// their materials, the cameras in depth order, the sun, and on the Low quality the blob
+// shadows with the ground under them) and the GL backend draws exactly that.
+//
+// Per camera (lowest depth first): the shadow map from the sun over the camera's near view
+// (Medium and High), the world's renderers batched by material (vertex colours, one
+// directional light plus ambient, fog), the sky where nothing was drawn, blob shadows (Low),
+// see-through materials, then every canvas in sorting order and the frame-time readout.
+// F3 toggles the readout, F4 steps the quality Low -> Medium -> High -> Low.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,9 +31,14 @@
 
 namespace engine {
 
+class Camera;
+class Light;
+class Renderer;
+
 namespace render_detail {
 class Backend;
-}
+struct FrameInput;
+}  // namespace render_detail
 
 class RenderSystem final : public System {
 public:
@@ -65,19 +78,54 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int uiQuads = 0;
-        int shadows = 0;
+        int shadows = 0;        // blob shadows
+        int shadowCasters = 0;  // meshes drawn into the shadow map
+        int instances = 0;      // copies drawn by instanced renderers
     };
     const FrameStats& lastFrame() const { return stats_; }
     // "OpenGL 4.5 (Core Profile) Mesa ..." once initialised.
     const std::string& glVersion() const { return glVersion_; }
 
+    // The frame-time readout (F3): the mean time between frames and the game thread's own
+    // time per frame, over the last half second.
+    bool showFrameTime = false;
+    const std::string& frameTimeText() const { return frameTimeText_; }
+
+    // The registered lists (see the header comment).
+    void AddRenderer(Renderer& r);
+    void RemoveRenderer(Renderer& r);
+    void AddCamera(Camera& c);
+    void RemoveCamera(Camera& c);
+    void AddLight(Light& l);
+    void RemoveLight(Light& l);
+    // Enabled cameras on active objects in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    size_t rendererCount() const { return renderers_.size(); }
+
 private:
+    void GatherFrame(render_detail::FrameInput& frame);
+    void GatherBlobShadows(render_detail::FrameInput& frame);
+    void HandleKeys();
+    void MeasureFrame();
+
     std::unique_ptr<render_detail::Backend> backend_;
+    std::unique_ptr<render_detail::FrameInput> frame_;
     int width_ = 0;
     int height_ = 0;
     FrameStats stats_;
     std::string glVersion_;
     int64_t framesDrawn_ = 0;
+
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrameStart_{};
+    double sumFrame_ = 0, sumWork_ = 0;
+    int measured_ = 0;
+    std::string frameTimeText_;
 };
 
 // Saves RGBA8 pixels (top row first) as a PNG file. False with `error` naming the path.

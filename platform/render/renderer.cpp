@@ -1,5 +1,10 @@
 #include "platform/render/renderer.h"
 
+#include "platform/core/world.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_frame.h"
+#include "platform/render/render_system.h"
+
 namespace engine {
 
 SAURHUNT_REFLECT(Renderer) {
@@ -13,7 +18,57 @@ SAURHUNT_REFLECT(Renderer) {
     });
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (system_) system_->RemoveRenderer(*this);
+}
+
+void Renderer::OnEnable() {
+    if (system_) return;
+    system_ = &World::Current().GetSystem<RenderSystem>();
+    system_->AddRenderer(*this);
+}
+
+void Renderer::OnDisable() {
+    if (!system_) return;
+    system_->RemoveRenderer(*this);
+    system_ = nullptr;
+}
+
+glm::mat4 Renderer::drawMatrix() const {
+    return transform()->localToWorldMatrix();
+}
+
+const Renderer::LocalBounds& Renderer::localBounds() {
+    const Mesh* mesh = GetMesh();
+    uint64_t version = meshVersion();
+    if (version == boundsVersion_) return bounds_;
+    boundsVersion_ = version;
+    bounds_ = {};
+    if (mesh && mesh->vertexCount() > 0) {
+        Vector3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+        bounds_.center = (lo + hi) * 0.5f;
+        bounds_.extents = (hi - lo) * 0.5f;
+        bounds_.radius = glm::length(hi - lo) * 0.5f;
+    }
+    return bounds_;
+}
+
+void Renderer::CollectDraws(std::vector<render_detail::DrawEntry>& out) {
+    const Mesh* mesh = GetMesh();
+    if (!mesh || mesh->vertexCount() == 0) return;
+    const LocalBounds& b = localBounds();
+    render_detail::DrawEntry e;
+    e.renderer = this;
+    e.mesh = mesh;
+    e.meshVersion = meshVersion();
+    e.model = drawMatrix();
+    e.boundsCenter = b.center;
+    e.boundsExtents = b.extents;
+    e.boundsRadius = b.radius;
+    e.material = materials.empty() ? nullptr : materials[0].get();
+    e.castShadows = castShadows && !isGround();
+    out.push_back(e);
+}
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
     return materials.empty() ? nullptr : materials[0];

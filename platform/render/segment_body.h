@@ -32,8 +32,8 @@ public:
     Color color{1, 1, 1, 1};
 
     // The segment as it is drawn, in the bone's space.
-    const Mesh* GetMesh();
-    uint64_t meshVersion() const { return meshVersion_; }
+    const Mesh* GetMesh() override;
+    uint64_t meshVersion() const override { return meshVersion_; }
     // Where the segment's start and end are in the world now.
     Vector3 worldStart() const;
     Vector3 worldEnd() const;

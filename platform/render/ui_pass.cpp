@@ -227,14 +227,7 @@ void Backend::UiText(const Text& text, const UIDrawItem& item) {
     if (px < 1) return;
     const BakedFont* font = fonts_.Get(text.font, text.fontStyle, px);
     if (!font) return;
-    GLuint& atlas = fontTextures_[font];
-    if (!atlas) {
-        glGenTextures(1, &atlas);
-        glBindTexture(GL_TEXTURE_2D, atlas);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, font->atlas().data());
-    }
+    GLuint atlas = FontAtlas(font);
     float scale = px / static_cast<float>(font->pixelSize());
     TextLayout layout =
         LayoutText(*font, scale, text.text, item.screenRect, text.alignment, text.lineSpacing, text.wrap);
@@ -243,7 +236,37 @@ void Backend::UiText(const Text& text, const UIDrawItem& item) {
         UiQuad(q.screen, {q.u0, q.v1, q.u1 - q.u0, q.v0 - q.v1}, color, atlas, 1);
 }
 
-void Backend::DrawUi(int width, int height, RenderSystem::FrameStats& stats) {
+GLuint Backend::FontAtlas(const BakedFont* font) {
+    GLuint& atlas = fontTextures_[font];
+    if (!atlas) {
+        glGenTextures(1, &atlas);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font->atlas().data());
+    }
+    return atlas;
+}
+
+// The frame-time readout: white text on a dark band at the top left, above every canvas.
+void Backend::UiOverlay(const std::string& text, int width, int height) {
+    float px = std::clamp(static_cast<float>(height) / 40.0f, 12.0f, 28.0f);
+    const BakedFont* font = fonts_.Get("fonts/DejaVuSans.ttf", FontStyle::Normal, px);
+    if (!font) return;
+    float scale = px / static_cast<float>(font->pixelSize());
+    Rect area{px * 0.5f, static_cast<float>(height) - px * 2.0f, static_cast<float>(width) - px, px * 1.6f};
+    TextLayout layout = LayoutText(*font, scale, text, area, TextAnchor::MiddleLeft, 1.0f, false);
+    if (layout.quads.empty()) return;
+    float right = area.x;
+    for (const TextQuad& q : layout.quads) right = std::max(right, q.screen.x + q.screen.width);
+    Rect band{0, area.y - px * 0.2f, right + px * 0.5f, px * 2.0f};
+    UiQuad(band, {0, 0, 1, 1}, Color{0, 0, 0, 0.6f}, white_, 0);
+    GLuint atlas = FontAtlas(font);
+    for (const TextQuad& q : layout.quads)
+        UiQuad(q.screen, {q.u0, q.v1, q.u1 - q.u0, q.v0 - q.v1}, Color{1, 1, 1, 1}, atlas, 1);
+}
+
+void Backend::DrawUi(const FrameInput& frame, int width, int height, RenderSystem::FrameStats& stats) {
     uiVertices_.clear();
     uiBatches_.clear();
     for (const UIDrawItem& item : CollectUIDrawList()) {
@@ -252,6 +275,7 @@ void Backend::DrawUi(int width, int height, RenderSystem::FrameStats& stats) {
         else if (auto* text = dynamic_cast<const Text*>(item.graphic))
             UiText(*text, item);
     }
+    if (!frame.overlay.empty()) UiOverlay(frame.overlay, width, height);
     if (uiVertices_.empty()) return;
 
     glDisable(GL_DEPTH_TEST);

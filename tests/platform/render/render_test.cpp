@@ -91,6 +91,7 @@ protected:
     void SetUp() override {
         if (!context_) GTEST_SKIP() << "no GL context can be made here: " << contextError_;
         RenderSettings::Reset();
+        RenderSettings::SetQuality(RenderQuality::High);
         render_ = &world_.GetSystem<RenderSystem>();
         std::string error;
         ASSERT_TRUE(render_->InitGL(error)) << error;
@@ -285,6 +286,8 @@ TEST_F(RenderTest, MaterialInstanceRecoloursOnlyItsRenderer) {
 }
 
 TEST_F(RenderTest, BlobShadowUnderARigidBodyNotUnderAPlainObject) {
+    // Blobs are the low-quality stand-in for the shadow map.
+    RenderSettings::SetQuality(RenderQuality::Low);
     Camera* camera = AddCameraAndSun();
     camera->transform()->SetPosition(Vector3(10, 8, -2));
     camera->transform()->LookAt(Vector3(10, 0, 10));

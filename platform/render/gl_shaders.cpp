@@ -1,0 +1,184 @@
+// The renderer's GLSL: one source for OpenGL 3.3 core and OpenGL ES 3.0 (the backend puts
+// the #version line, and for the depth-only program a #define, in front).
+namespace engine::render_detail {
+
+extern const char* const kWorldVertex;
+extern const char* const kWorldFragment;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kBlobVertex;
+extern const char* const kBlobFragment;
+
+// Meshes three ways (uMode): 0 at uModel; 1 skinned, each vertex blended from up to four
+// joint matrices (three rows each in uJoints, mesh space to world); 2 instanced, each copy's
+// matrix an attribute applied before uModel. Lighting and fog are worked out per vertex (the
+// software rasteriser spends its time on pixels); the shadow-map lookup is per pixel.
+const char* const kWorldVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in uvec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+layout(location = 6) in mat4 aInstance;
+uniform int uMode;
+uniform vec4 uJoints[192];
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+#ifndef DEPTH_ONLY
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform mat4 uShadowLookup;
+out vec4 vColor;
+out vec3 vAmbient;
+out vec3 vDiffuse;
+out vec2 vUv;
+out float vFog;
+out vec4 vShadow;
+#endif
+
+mat4 Joint(uint j) {
+    int i = int(j) * 3;
+    return transpose(mat4(uJoints[i], uJoints[i + 1], uJoints[i + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+
+void main() {
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+    if (uMode == 1) {
+        model = Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
+                Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w;
+        normalMatrix = mat3(model);
+    } else if (uMode == 2) {
+        model = uModel * aInstance;
+        normalMatrix = mat3(model);
+    }
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
+#ifndef DEPTH_ONLY
+    vec3 n = normalize(normalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec4 base = vec4(aColor.rgb * uColor.rgb, aColor.a * uColor.a);
+    vColor = base;
+    vAmbient = mix(vec3(1.0), uAmbient, uLit);
+    vDiffuse = uLightColor * diffuse * uLit;
+    vUv = aUv;
+    float d = length(world.xyz - uCameraPos);
+    float f = 1.0;
+    if (uFog.x > 2.5) {
+        float e = uFog.y * d;
+        f = exp(-e * e);
+    } else if (uFog.x > 1.5) {
+        f = exp(-uFog.y * d);
+    } else if (uFog.x > 0.5) {
+        f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.0001), 0.0, 1.0);
+    }
+    vFog = f;
+    // Pushed a little along the normal towards the light, so lit faces do not shadow
+    // themselves.
+    vShadow = uShadowLookup * vec4(world.xyz + n * 0.04, 1.0);
+#endif
+}
+)";
+
+const char* const kWorldFragment = R"(
+in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vDiffuse;
+in vec2 vUv;
+in float vFog;
+in vec4 vShadow;
+uniform sampler2D uMainTex;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowTexel;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+float Lit() {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vShadow.xyz;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four taps half a texel apart: soft edges for little work.
+    float h = uShadowTexel * 0.5;
+    float s = texture(uShadowMap, vec3(p.x - h, p.y - h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y - h, p.z)) +
+              texture(uShadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y + h, p.z));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 t = texture(uMainTex, vUv);
+    vec3 light = vAmbient + vDiffuse * Lit();
+    vec4 c = vec4(vColor.rgb * t.rgb * light, vColor.a * t.a);
+    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+}
+)";
+
+// The shadow map keeps depth only.
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+// The sky: a gradient by the elevation of the view ray through each pixel.
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uInvViewProj;
+out vec3 vDirection;
+void main() {
+    // The view ray through a corner; rays in between are its linear blend, so only the
+    // normalising is left to each pixel.
+    vec4 farPoint = uInvViewProj * vec4(aPosition, 1.0, 1.0);
+    vec4 nearPoint = uInvViewProj * vec4(aPosition, -1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    // On the far plane: drawn after the world, only where nothing else is.
+    gl_Position = vec4(aPosition, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uTint;
+uniform vec4 uHaze;
+out vec4 fragColor;
+void main() {
+    float h = normalize(vDirection).y;
+    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uGround, min(-h * 4.0, 1.0));
+    c *= uTint * 2.0;
+    float haze = uHaze.a * (1.0 - smoothstep(0.0, 0.35, abs(h)));
+    fragColor = vec4(mix(c, uHaze.rgb, haze), 1.0);
+}
+)";
+
+// Blob shadows: a disc on the ground, dark in the middle and fading to the rim.
+const char* const kBlobVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+void main() {
+    vLocal = aPosition.xz;
+    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kBlobFragment = R"(
+in vec2 vLocal;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    fragColor = vec4(0.0, 0.0, 0.0, uStrength * (1.0 - smoothstep(0.5, 1.0, r)));
+}
+)";
+
+}  // namespace engine::render_detail

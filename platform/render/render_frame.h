@@ -1,0 +1,62 @@
+// What one frame draws, gathered by RenderSystem from its registered renderers, cameras and
+// lights and handed to the GL backend, which only draws it (private to platform/render).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/render_settings.h"
+
+namespace engine {
+class Camera;
+class Light;
+class Material;
+class Renderer;
+struct Mesh;
+}  // namespace engine
+
+namespace engine::render_detail {
+
+// One mesh to draw with one material.
+struct DrawEntry {
+    Renderer* renderer = nullptr;
+    // Which of the renderer's meshes this is (a model has one per primitive).
+    int part = 0;
+    const Mesh* mesh = nullptr;
+    uint64_t meshVersion = 0;
+    glm::mat4 model{1};
+    // The mesh's box in its own space (centre, half size) and the radius round the centre.
+    Vector3 boundsCenter{0};
+    Vector3 boundsExtents{0};
+    float boundsRadius = 0;
+    const Material* material = nullptr;
+    bool castShadows = true;
+    // Skinned: one matrix per joint (mesh space to world); `model` is then the identity.
+    const std::vector<glm::mat4>* joints = nullptr;
+    // Instanced: every copy's matrix of the renderer (applied after `model`), bumped
+    // `instancesVersion` when they change, and the run of them this entry draws; the bounds
+    // then hold that whole run.
+    const std::vector<glm::mat4>* instances = nullptr;
+    uint64_t instancesVersion = 0;
+    int firstInstance = 0;
+    int instanceCount = 0;
+};
+
+// A soft dark disc laid on the ground (the low-quality stand-in for the shadow map).
+struct BlobShadow {
+    glm::mat4 model;  // the unit disc on the xz-plane, stretched and laid on the slope
+    float strength;
+};
+
+struct FrameInput {
+    std::vector<DrawEntry> entries;
+    std::vector<BlobShadow> blobs;
+    std::vector<Camera*> cameras;  // drawing order
+    Light* sun = nullptr;
+    RenderQuality quality = RenderQuality::High;
+    // Drawn over everything at the top left when not empty (the frame-time readout).
+    std::string overlay;
+};
+
+}  // namespace engine::render_detail
