@@ -534,8 +534,8 @@ Vector3 Rgb(const Color& c) {
 // the model's largest scale.
 void WorldSphere(const DrawEntry& e, Vector3& centre, float& radius) {
     centre = Vector3(e.model * glm::vec4(e.boundsCenter, 1));
-    float scale = std::max(
-        {glm::length(Vector3(e.model[0])), glm::length(Vector3(e.model[1])), glm::length(Vector3(e.model[2]))});
+    float scale = std::max({glm::length(Vector3(e.model[0])), glm::length(Vector3(e.model[1])),
+                            glm::length(Vector3(e.model[2]))});
     radius = e.boundsRadius * scale;
 }
 
@@ -562,8 +562,9 @@ Backend::ShadowView Backend::PlanShadows(const FrameInput& frame, const Camera& 
     // The sphere through the slice's far corners, centred on the view axis.
     float farHalf2 = farPlane * farPlane * (tanX * tanX + tanY * tanY);
     float nearHalf2 = nearPlane * nearPlane * (tanX * tanX + tanY * tanY);
-    float centreZ = std::clamp(0.5f * (nearPlane + farPlane) + 0.5f * (farHalf2 - nearHalf2) / (farPlane - nearPlane),
-                               nearPlane, farPlane);
+    float centreZ =
+        std::clamp(0.5f * (nearPlane + farPlane) + 0.5f * (farHalf2 - nearHalf2) / (farPlane - nearPlane),
+                   nearPlane, farPlane);
     float radius = std::sqrt((farPlane - centreZ) * (farPlane - centreZ) + farHalf2);
     radius = std::ceil(radius);
     const Transform* t = camera.transform();
@@ -579,8 +580,8 @@ Backend::ShadowView Backend::PlanShadows(const FrameInput& frame, const Camera& 
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     // Casters up to 120 units towards the sun still throw their shadows into the slice.
-    glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 120.0f,
-                                     c.z + radius);
+    glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                     c.z - radius - 120.0f, c.z + radius);
     view.on = true;
     view.viewProj = proj * lightView;
     glm::mat4 bias = glm::translate(glm::mat4(1), Vector3(0.5f)) * glm::scale(glm::mat4(1), Vector3(0.5f));
@@ -589,7 +590,8 @@ Backend::ShadowView Backend::PlanShadows(const FrameInput& frame, const Camera& 
     return view;
 }
 
-void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, RenderSystem::FrameStats& stats) {
+void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view,
+                            RenderSystem::FrameStats& stats) {
     int size = ShadowMapSize(frame.quality);
     if (!EnsureShadowMap(size)) return;
     Frustum frustum(view.viewProj);
@@ -653,7 +655,8 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
         float radius;
         WorldSphere(e, centre, radius);
         if (!frustum.Sees(centre, radius)) continue;
-        DrawItem item{&e, MeshFor(e), glm::length(centre - cameraPos), glm::determinant(glm::mat3(e.model)) < 0};
+        DrawItem item{&e, MeshFor(e), glm::length(centre - cameraPos),
+                      glm::determinant(glm::mat3(e.model)) < 0};
         bool seeThrough = e.material && e.material->GetColor("_Color").a < 0.999f;
         (seeThrough ? transparent_ : opaque_).push_back(item);
     }
@@ -757,7 +760,8 @@ void Backend::SetWorldUniforms(Program& p, const FrameInput& frame, const glm::m
     glBindSampler(0, worldSampler_);
 }
 
-void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials, RenderSystem::FrameStats& stats) {
+void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials,
+                        RenderSystem::FrameStats& stats) {
     const Material* current = reinterpret_cast<const Material*>(1);  // nothing set yet
     GLuint boundVao = 0;
     bool flipped = false;
@@ -797,7 +801,8 @@ void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials
             for (size_t j = 0; j < n; ++j) {
                 const glm::mat4& m = (*e.joints)[j];
                 for (int r = 0; r < 3; ++r)
-                    for (int col = 0; col < 4; ++col) rows[j * 12 + static_cast<size_t>(r * 4 + col)] = m[col][r];
+                    for (int col = 0; col < 4; ++col)
+                        rows[j * 12 + static_cast<size_t>(r * 4 + col)] = m[col][r];
             }
             glUniform4fv(p.U("uJoints"), static_cast<GLsizei>(n * 3), rows.data());
         }
@@ -812,8 +817,10 @@ void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials
             for (GLuint col = 0; col < 4; ++col) {
                 GLuint loc = kInstanceAttrib + col;
                 glEnableVertexAttribArray(loc);
-                size_t offset = static_cast<size_t>(e.firstInstance) * sizeof(glm::mat4) + col * sizeof(glm::vec4);
-                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(offset));
+                size_t offset =
+                    static_cast<size_t>(e.firstInstance) * sizeof(glm::mat4) + col * sizeof(glm::vec4);
+                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                      reinterpret_cast<void*>(offset));
                 glVertexAttribDivisor(loc, 1);
             }
             if (item.mesh->ibo)
@@ -821,7 +828,7 @@ void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials
             else
                 glDrawArraysInstanced(GL_TRIANGLES, 0, count, e.instanceCount);
             for (GLuint col = 0; col < 4; ++col) glDisableVertexAttribArray(kInstanceAttrib + col);
-            stats.instances += e.instanceCount;
+            if (materials) stats.instances += e.instanceCount;
             stats.triangles += count / 3 * e.instanceCount;
         } else {
             if (item.mesh->ibo)

@@ -19,7 +19,8 @@ Json Codec<InstanceRecord>::Encode(const InstanceRecord& r) {
 }
 
 void Codec<InstanceRecord>::Decode(InstanceRecord& r, const Json& j, LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail("expected {\"position\": [x, y, z], \"rotation\": [...], \"scale\": ...}, got " + j.dump());
+    if (!j.is_object())
+        ctx.Fail("expected {\"position\": [x, y, z], \"rotation\": [...], \"scale\": ...}, got " + j.dump());
     r = InstanceRecord{};
     std::string base = ctx.field;
     for (const auto& [key, value] : j.items()) {
@@ -65,8 +66,17 @@ void InstancedMeshRenderer::SetMaterialField(const std::shared_ptr<Material>& m)
 }
 
 InstancedMeshRenderer::Key InstancedMeshRenderer::CurrentKey() const {
-    Key k{mesh.get(), instances,  scatterCount, scatterSeed, scatterArea, clearRadius, scaleRange,
-          onTerrain,  cellSize,   Vector3(0),   0};
+    Key k{mesh.get(),
+          instances,
+          scatterCount,
+          scatterSeed,
+          scatterArea,
+          clearRadius,
+          scaleRange,
+          onTerrain,
+          cellSize,
+          Vector3(0),
+          0};
     // Copies stood on the terrain follow it and this object's place over it.
     if (scatterCount > 0 && onTerrain)
         if (Terrain* terrain = Terrain::activeTerrain(); terrain && terrain->terrainData) {
@@ -96,7 +106,8 @@ glm::mat4 Place(const Vector3& position, const Quaternion& rotation, const Vecto
 void InstancedMeshRenderer::Rebuild() {
     ++version_;
     copies_.clear();
-    for (const InstanceRecord& r : instances) copies_.push_back(Place(r.position, Math::Euler(r.rotation), r.scale));
+    for (const InstanceRecord& r : instances)
+        copies_.push_back(Place(r.position, Math::Euler(r.rotation), r.scale));
     if (scatterCount > 0) {
         // A generator of its own: scattering never moves the game's shared random numbers.
         std::mt19937 rng(static_cast<uint32_t>(scatterSeed));
@@ -124,7 +135,8 @@ void InstancedMeshRenderer::Rebuild() {
     // Copies sorted by patch, so each patch is one run of the buffer.
     float cell = std::max(cellSize, 1.0f);
     auto cellOf = [&](const glm::mat4& m) {
-        return std::make_pair(static_cast<int>(std::floor(m[3].x / cell)), static_cast<int>(std::floor(m[3].z / cell)));
+        return std::make_pair(static_cast<int>(std::floor(m[3].x / cell)),
+                              static_cast<int>(std::floor(m[3].z / cell)));
     };
     std::vector<glm::mat4> sorted = copies_.empty() ? std::vector<glm::mat4>{glm::mat4(1)} : copies_;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -148,7 +160,8 @@ void InstancedMeshRenderer::Rebuild() {
             Cell& run = cells_[p].back();
             // The part's box corners moved by this copy.
             for (int k = 0; k < 8; ++k) {
-                Vector3 corner((k & 1) ? part.boundsMax.x : part.boundsMin.x, (k & 2) ? part.boundsMax.y : part.boundsMin.y,
+                Vector3 corner((k & 1) ? part.boundsMax.x : part.boundsMin.x,
+                               (k & 2) ? part.boundsMax.y : part.boundsMin.y,
                                (k & 4) ? part.boundsMax.z : part.boundsMin.z);
                 Vector3 w = Vector3(m * glm::vec4(corner, 1));
                 run.boundsMin = run.count == 0 && k == 0 ? w : glm::min(run.boundsMin, w);
@@ -167,8 +180,9 @@ void InstancedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& 
     for (size_t p = 0; p < parts.size() && p < cells_.size(); ++p) {
         const Model::Part& part = parts[p];
         const Material* material = !materials.empty() && materials[0] ? materials[0].get()
-                                   : part.material >= 0 ? mesh->materials()[static_cast<size_t>(part.material)].get()
-                                                        : nullptr;
+                                   : part.material >= 0
+                                       ? mesh->materials()[static_cast<size_t>(part.material)].get()
+                                       : nullptr;
         for (const Cell& c : cells_[p]) {
             render_detail::DrawEntry e;
             e.renderer = this;

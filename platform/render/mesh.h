@@ -8,10 +8,9 @@
 // clockwise seen from the front in the engine's left-handed frame (the same rule everywhere).
 #pragma once
 #include <cstdint>
+#include <glm/gtc/type_precision.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/gtc/type_precision.hpp>
 
 #include "platform/core/math.h"
 

@@ -46,7 +46,8 @@ bool NoWrite(std::string* err, const std::string&, const std::vector<unsigned ch
 // Reads one parsed file into a Model, failing with the file's name on the first fault.
 class GlbReader {
 public:
-    GlbReader(const tinygltf::Model& g, const std::string& file, Model& out) : g_(g), file_(file), out_(out) {}
+    GlbReader(const tinygltf::Model& g, const std::string& file, Model& out)
+        : g_(g), file_(file), out_(out) {}
 
     void Read() {
         ReadMaterials();
@@ -87,7 +88,8 @@ private:
     static void Corners(const Model::Part& part, Vector3& lo, Vector3& hi) {
         bool first = true;
         for (int i = 0; i < 8; ++i) {
-            Vector3 c((i & 1) ? part.boundsMax.x : part.boundsMin.x, (i & 2) ? part.boundsMax.y : part.boundsMin.y,
+            Vector3 c((i & 1) ? part.boundsMax.x : part.boundsMin.x,
+                      (i & 2) ? part.boundsMax.y : part.boundsMin.y,
                       (i & 4) ? part.boundsMax.z : part.boundsMin.z);
             Vector3 p = Vector3(part.placement * glm::vec4(c, 1));
             lo = first ? p : glm::min(lo, p);
@@ -99,16 +101,19 @@ private:
     glm::mat4 LocalMatrix(const tinygltf::Node& n) const {
         if (n.matrix.size() == 16) {
             glm::mat4 m;
-            for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
+            for (int i = 0; i < 16; ++i)
+                glm::value_ptr(m)[i] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
             return m;
         }
         glm::mat4 m(1);
         if (n.translation.size() == 3)
-            m = glm::translate(m, Vector3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
-                                          static_cast<float>(n.translation[2])));
+            m = glm::translate(
+                m, Vector3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+                           static_cast<float>(n.translation[2])));
         if (n.rotation.size() == 4)
-            m *= glm::mat4_cast(Quaternion(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                           static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
+            m *= glm::mat4_cast(
+                Quaternion(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                           static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
         if (n.scale.size() == 3)
             m = glm::scale(m, Vector3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
                                       static_cast<float>(n.scale[2])));
@@ -125,7 +130,8 @@ private:
         glm::mat4 world = parent * LocalMatrix(n);
         if (n.mesh >= 0) {
             if (n.mesh >= static_cast<int>(g_.meshes.size()))
-                Fail("nodes[" + std::to_string(index) + "].mesh", "mesh " + std::to_string(n.mesh) + " does not exist");
+                Fail("nodes[" + std::to_string(index) + "].mesh",
+                     "mesh " + std::to_string(n.mesh) + " does not exist");
             ReadMesh(n.mesh, ToEngine(world), n.skin >= 0);
         }
         for (int c : n.children) WalkNode(c, world, visited, depth + 1);
@@ -153,7 +159,8 @@ private:
         v.componentType = a.componentType;
         v.normalized = a.normalized;
         int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
-        if (v.components <= 0 || size <= 0) Fail(what, "accessor " + std::to_string(accessor) + " has an unknown type");
+        if (v.components <= 0 || size <= 0)
+            Fail(what, "accessor " + std::to_string(accessor) + " has an unknown type");
         if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g_.bufferViews.size()))
             Fail(what, "accessor " + std::to_string(accessor) + " has no buffer view");
         const tinygltf::BufferView& bv = g_.bufferViews[static_cast<size_t>(a.bufferView)];
@@ -164,8 +171,8 @@ private:
         v.stride = bv.byteStride ? bv.byteStride : element;
         size_t start = bv.byteOffset + a.byteOffset;
         size_t need = v.count == 0 ? 0 : v.stride * (v.count - 1) + element;
-        if (a.byteOffset + need > bv.byteLength || bv.byteOffset + bv.byteLength > buffer.size() || start > buffer.size() ||
-            need > buffer.size() - start)
+        if (a.byteOffset + need > bv.byteLength || bv.byteOffset + bv.byteLength > buffer.size() ||
+            start > buffer.size() || need > buffer.size() - start)
             Fail(what, "accessor " + std::to_string(accessor) + " reaches past the end of its buffer");
         v.data = buffer.data() + start;
         return v;
@@ -221,11 +228,14 @@ private:
         }
     }
 
-    void Expect(const View& v, const std::string& what, int components, size_t count, bool allowLess = false) const {
+    void Expect(const View& v, const std::string& what, int components, size_t count,
+                bool allowLess = false) const {
         if (v.components != components && !(allowLess && v.components < components && v.components >= 3))
-            Fail(what, "expected " + std::to_string(components) + " components, got " + std::to_string(v.components));
+            Fail(what, "expected " + std::to_string(components) + " components, got " +
+                           std::to_string(v.components));
         if (count && v.count != count)
-            Fail(what, "has " + std::to_string(v.count) + " entries for " + std::to_string(count) + " vertices");
+            Fail(what,
+                 "has " + std::to_string(v.count) + " entries for " + std::to_string(count) + " vertices");
     }
 
     // --- meshes ---
@@ -248,10 +258,12 @@ private:
             Mesh& m = part.mesh;
             View pv = Access(position, where + " POSITION");
             Expect(pv, where + " POSITION", 3, 0);
-            if (pv.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) Fail(where + " POSITION", "must be floats");
+            if (pv.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
+                Fail(where + " POSITION", "must be floats");
             size_t n = pv.count;
             m.positions.resize(n);
-            for (size_t i = 0; i < n; ++i) m.positions[i] = Vector3(-Float(pv, i, 0), Float(pv, i, 1), Float(pv, i, 2));
+            for (size_t i = 0; i < n; ++i)
+                m.positions[i] = Vector3(-Float(pv, i, 0), Float(pv, i, 1), Float(pv, i, 2));
             if (int a = attr("NORMAL"); a >= 0) {
                 View v = Access(a, where + " NORMAL");
                 Expect(v, where + " NORMAL", 3, n);
@@ -299,7 +311,8 @@ private:
                 for (size_t i = 0; i < m.indices.size(); ++i) m.indices[i] = static_cast<uint32_t>(i);
             }
             // Mirroring turned the faces over: reverse each triangle to keep its front.
-            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+                std::swap(m.indices[i + 1], m.indices[i + 2]);
             if (m.normals.empty()) FaceNormals(m);
             if (prim.material >= static_cast<int>(out_.materials_.size()))
                 Fail(where + " material", "material " + std::to_string(prim.material) + " does not exist");
@@ -381,7 +394,8 @@ private:
     }
 
     std::shared_ptr<Texture2D> ReadTexture(int texture, const std::string& where) {
-        if (texture >= static_cast<int>(g_.textures.size())) Fail(where, "texture " + std::to_string(texture) + " does not exist");
+        if (texture >= static_cast<int>(g_.textures.size()))
+            Fail(where, "texture " + std::to_string(texture) + " does not exist");
         int source = g_.textures[static_cast<size_t>(texture)].source;
         if (source < 0 || source >= static_cast<int>(g_.images.size()))
             Fail(where, "texture " + std::to_string(texture) + " has no image");
@@ -389,14 +403,17 @@ private:
         int w = img.width, h = img.height, comps = img.component;
         if (w <= 0 || h <= 0 || comps < 1 || comps > 4 || img.bits != 8 ||
             img.image.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(comps))
-            Fail(where, "image " + std::to_string(source) + " could not be decoded (8-bit PNG or JPEG expected)");
+            Fail(where,
+                 "image " + std::to_string(source) + " could not be decoded (8-bit PNG or JPEG expected)");
         // Kept bottom row first, as every texture is.
         std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const uint8_t* s = &img.image[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                const uint8_t* s = &img.image[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) +
+                                               static_cast<size_t>(x)) *
                                               static_cast<size_t>(comps)];
-                uint8_t* d = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+                uint8_t* d =
+                    &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
                 d[0] = s[0];
                 d[1] = comps >= 3 ? s[1] : s[0];
                 d[2] = comps >= 3 ? s[2] : s[0];
@@ -417,7 +434,8 @@ private:
         std::vector<int> parentOf(g_.nodes.size(), -1);
         for (size_t i = 0; i < g_.nodes.size(); ++i)
             for (int c : g_.nodes[i].children)
-                if (c >= 0 && c < static_cast<int>(parentOf.size())) parentOf[static_cast<size_t>(c)] = static_cast<int>(i);
+                if (c >= 0 && c < static_cast<int>(parentOf.size()))
+                    parentOf[static_cast<size_t>(c)] = static_cast<int>(i);
         View ibm;
         if (skin.inverseBindMatrices >= 0) {
             ibm = Access(skin.inverseBindMatrices, "skins[0].inverseBindMatrices");
@@ -431,7 +449,8 @@ private:
                 Fail("skins[0].joints", "node " + std::to_string(node) + " does not exist");
             Model::Joint joint;
             joint.name = g_.nodes[static_cast<size_t>(node)].name;
-            if (joint.name.empty()) Fail("skins[0].joints", "joint node " + std::to_string(node) + " has no name");
+            if (joint.name.empty())
+                Fail("skins[0].joints", "joint node " + std::to_string(node) + " has no name");
             if (ibm.data) {
                 glm::mat4 m;
                 for (int k = 0; k < 16; ++k) glm::value_ptr(m)[k] = Float(ibm, j, k);
@@ -441,7 +460,8 @@ private:
         }
         // Parents among the joints, by the node tree.
         for (size_t j = 0; j < skin.joints.size(); ++j) {
-            for (int p = parentOf[static_cast<size_t>(skin.joints[j])]; p >= 0; p = parentOf[static_cast<size_t>(p)]) {
+            for (int p = parentOf[static_cast<size_t>(skin.joints[j])]; p >= 0;
+                 p = parentOf[static_cast<size_t>(p)]) {
                 auto it = std::find(skin.joints.begin(), skin.joints.end(), p);
                 if (it != skin.joints.end()) {
                     out_.joints_[j].parent = static_cast<int>(it - skin.joints.begin());
@@ -462,10 +482,13 @@ std::shared_ptr<Model> Model::FromGlb(const std::vector<uint8_t>& bytes, const s
     tinygltf::Model g;
     std::string err, warn;
     if (bytes.size() < 20) throw DataError(file, "", "", "not a glTF binary file (too short)");
-    bool ok = loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()), "");
+    bool ok = loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(),
+                                          static_cast<unsigned int>(bytes.size()), "");
     if (!ok) {
         while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
-        throw DataError(file, "", "", "not a usable glTF binary file: " + (err.empty() ? std::string("unknown fault") : err));
+        throw DataError(
+            file, "", "",
+            "not a usable glTF binary file: " + (err.empty() ? std::string("unknown fault") : err));
     }
     auto model = std::make_shared<Model>();
     GlbReader(g, file, *model).Read();

@@ -34,14 +34,14 @@ public:
 
     struct Part {
         Mesh mesh;
-        int material = -1;  // into materials(); -1: plain white
+        int material = -1;       // into materials(); -1: plain white
         glm::mat4 placement{1};  // static parts: the node's place in the file (engine frame)
         bool skinned = false;
         Vector3 boundsMin{0}, boundsMax{0};  // of the mesh as stored
     };
     struct Joint {
         std::string name;
-        int parent = -1;  // another joint, or -1
+        int parent = -1;           // another joint, or -1
         glm::mat4 inverseBind{1};  // engine frame
         // How far from the joint the vertices it moves reach (in bind pose), for culling.
         float reach = 0;

@@ -38,7 +38,9 @@ struct RenderSettings {
         qualityChosen = true;
     }
     // The quality a device starts with when the player has picked none.
-    static RenderQuality DefaultQuality(bool phone) { return phone ? RenderQuality::Low : RenderQuality::High; }
+    static RenderQuality DefaultQuality(bool phone) {
+        return phone ? RenderQuality::Low : RenderQuality::High;
+    }
 
     // Back to the defaults (fog off, grey fog, the default sky; the quality is the player's
     // and stays).

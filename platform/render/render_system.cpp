@@ -41,7 +41,8 @@ bool RenderSystem::InitGL(std::string& error) {
     if (backend_) ShutdownGL();
     auto backend = std::make_unique<render_detail::Backend>();
     if (!backend->Init(error, glVersion_)) return false;
-    if (!RenderSettings::qualityChosen) RenderSettings::quality = RenderSettings::DefaultQuality(!backend->desktop());
+    if (!RenderSettings::qualityChosen)
+        RenderSettings::quality = RenderSettings::DefaultQuality(!backend->desktop());
     backend_ = std::move(backend);
     return true;
 }
@@ -120,7 +121,8 @@ void RenderSystem::HandleKeys() {
     if (Input::GetKeyDown(KeyCode::F4)) {
         int next = (static_cast<int>(RenderSettings::quality) + 1) % 3;
         RenderSettings::SetQuality(static_cast<RenderQuality>(next));
-        Log(std::string("Render quality: ") + Codec<RenderQuality>::Encode(RenderSettings::quality).get<std::string>());
+        Log(std::string("Render quality: ") +
+            Codec<RenderQuality>::Encode(RenderSettings::quality).get<std::string>());
     }
 }
 
@@ -258,9 +260,9 @@ void RenderSystem::Dump(Json& out) const {
     r["glVersion"] = glVersion_;
     r["viewport"] = {width_, height_};
     r["framesDrawn"] = framesDrawn_;
-    r["lastFrame"] = {{"cameras", stats_.cameras},          {"drawCalls", stats_.drawCalls},
-                      {"triangles", stats_.triangles},      {"uiQuads", stats_.uiQuads},
-                      {"shadows", stats_.shadows},          {"shadowCasters", stats_.shadowCasters},
+    r["lastFrame"] = {{"cameras", stats_.cameras},     {"drawCalls", stats_.drawCalls},
+                      {"triangles", stats_.triangles}, {"uiQuads", stats_.uiQuads},
+                      {"shadows", stats_.shadows},     {"shadowCasters", stats_.shadowCasters},
                       {"instances", stats_.instances}};
     r["settings"] = RenderSettings::ToJson();
     out["render"] = r;

@@ -16,7 +16,8 @@ SAURHUNT_REFLECT(SkinnedMeshRenderer) {
         "material", [](const SkinnedMeshRenderer& r) { return r.GetMaterialField(); },
         [](SkinnedMeshRenderer& r, const std::shared_ptr<Material>& m) { r.SetMaterialField(m); });
     t.Field("rootBone", &SkinnedMeshRenderer::rootBone);
-    t.Computed("triangles", [](const SkinnedMeshRenderer& r) { return r.mesh ? r.mesh->triangleCount() : 0; });
+    t.Computed("triangles",
+               [](const SkinnedMeshRenderer& r) { return r.mesh ? r.mesh->triangleCount() : 0; });
 }
 
 void SkinnedMeshRenderer::SetMaterialField(const std::shared_ptr<Material>& m) {
@@ -51,13 +52,14 @@ void SkinnedMeshRenderer::Awake() {
 bool SkinnedMeshRenderer::NeedsBind() const {
     if (!mesh) return false;
     Transform* root = rootBone ? rootBone.Get() : transform();
-    if (boundModel_ != mesh.get() || boundRoot_ != root) return true;
+    if (!bound_ || boundModel_ != mesh.get() || boundRoot_ != root) return true;
     for (const auto& b : bones_)
         if (!b) return true;
     return false;
 }
 
 void SkinnedMeshRenderer::Bind() {
+    bound_ = false;
     bones_.clear();
     jointMatrices_.clear();
     boundModel_ = mesh.get();
@@ -67,13 +69,15 @@ void SkinnedMeshRenderer::Bind() {
     const std::string file = mesh->path;
     const std::string where = PathOf(gameObject());
     if (!mesh->hasSkin())
-        throw DataError(file, where, "mesh", "the model has no skin to bind to the bones under " + PathOf(root->gameObject()));
+        throw DataError(file, where, "mesh",
+                        "the model has no skin to bind to the bones under " + PathOf(root->gameObject()));
     const auto& joints = mesh->joints();
     for (const Model::Joint& joint : joints) {
         Transform* bone = FindBone(root, joint.name);
         if (!bone)
-            throw DataError(file, where, "rootBone",
-                            "joint \"" + joint.name + "\" has no bone of that name under " + PathOf(root->gameObject()));
+            throw DataError(
+                file, where, "rootBone",
+                "joint \"" + joint.name + "\" has no bone of that name under " + PathOf(root->gameObject()));
         bones_.emplace_back(bone);
     }
     for (size_t j = 0; j < joints.size(); ++j) {
@@ -87,11 +91,13 @@ void SkinnedMeshRenderer::Bind() {
     // Every plain bone under the root must be skinned, or the body would not follow it.
     std::function<void(Transform*)> check = [&](Transform* t) {
         if (PlainBone(t) && mesh->JointIndex(t->gameObject()->name) < 0)
-            throw DataError(file, where, "mesh", "the model has no joint for bone \"" + t->gameObject()->name + "\" (" +
-                                                     PathOf(t->gameObject()) + ")");
+            throw DataError(file, where, "mesh",
+                            "the model has no joint for bone \"" + t->gameObject()->name + "\" (" +
+                                PathOf(t->gameObject()) + ")");
         for (Transform* c : t->children()) check(c);
     };
     check(root);
+    bound_ = true;
 }
 
 void SkinnedMeshRenderer::UpdateJoints(Vector3& lo, Vector3& hi) {
@@ -101,8 +107,8 @@ void SkinnedMeshRenderer::UpdateJoints(Vector3& lo, Vector3& hi) {
     for (size_t j = 0; j < joints.size(); ++j) {
         glm::mat4 world = bones_[j]->localToWorldMatrix();
         jointMatrices_[j] = world * joints[j].inverseBind;
-        float scale = std::max({glm::length(Vector3(world[0])), glm::length(Vector3(world[1])),
-                                glm::length(Vector3(world[2]))});
+        float scale = std::max(
+            {glm::length(Vector3(world[0])), glm::length(Vector3(world[1])), glm::length(Vector3(world[2]))});
         Vector3 p(world[3]);
         Vector3 r(joints[j].reach * scale);
         lo = first ? p - r : glm::min(lo, p - r);
@@ -151,8 +157,8 @@ void SkinnedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& ou
         }
         e.boundsRadius = glm::length(e.boundsExtents);
         e.material = !materials.empty() && materials[0] ? materials[0].get()
-                     : part.material >= 0                ? mesh->materials()[static_cast<size_t>(part.material)].get()
-                                                         : nullptr;
+                     : part.material >= 0 ? mesh->materials()[static_cast<size_t>(part.material)].get()
+                                          : nullptr;
         e.castShadows = castShadows;
         out.push_back(e);
     }

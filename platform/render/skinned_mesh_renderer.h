@@ -54,6 +54,7 @@ private:
     std::vector<glm::mat4> jointMatrices_;
     const Model* boundModel_ = nullptr;
     const Transform* boundRoot_ = nullptr;
+    bool bound_ = false;
     bool bindFailed_ = false;
 };
 

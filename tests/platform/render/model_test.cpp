@@ -1,0 +1,458 @@
+// Models from .glb files built in the test: what the loader reads and turns into the
+// engine's frame, the damaged files it refuses, binding a skin to bones, drawing skinned and
+// instanced models on the GPU, and the shadow map against the low-quality blobs.
+#include "platform/render/model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/terrain.h"
+#include "platform/physics/terrain_data.h"
+#include "platform/render/camera.h"
+#include "platform/render/instanced_mesh_renderer.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_frame.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "tests/platform/render/glb_fixture.h"
+#include "tests/platform/render/offscreen_context.h"
+
+using namespace engine;
+using render_test::GlbOptions;
+using render_test::MakeBarGlb;
+
+namespace {
+
+std::shared_ptr<Model> Load(const GlbOptions& o = {}) {
+    auto model = Model::FromGlb(MakeBarGlb(o), "models/Bar.glb");
+    model->path = "models/Bar.glb";
+    return model;
+}
+
+// --- reading -------------------------------------------------------------------------------
+
+TEST(ModelLoad, SkinJointsMaterialAndMirroredAxes) {
+    auto model = Load();
+    ASSERT_EQ(model->parts().size(), 1u);
+    const Mesh& m = model->parts()[0].mesh;
+    EXPECT_TRUE(model->parts()[0].skinned);
+    EXPECT_EQ(m.triangleCount(), 24);
+    ASSERT_EQ(model->joints().size(), 2u);
+    EXPECT_EQ(model->joints()[0].name, "root");
+    EXPECT_EQ(model->joints()[1].parent, 0);
+    // The file's +x is the engine's -x; y and z stay.
+    EXPECT_NEAR(m.boundsMin().x, -0.7f, 1e-5f);
+    EXPECT_NEAR(m.boundsMax().x, -0.3f, 1e-5f);
+    EXPECT_NEAR(m.boundsMax().z, 2.0f, 1e-5f);
+    // Every face still looks outwards: the engine's front (clockwise, left-handed) agrees with
+    // the stored normals once the corners are reversed.
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vector3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]],
+                      &c = m.positions[m.indices[i + 2]];
+        ASSERT_GT(glm::dot(glm::cross(b - a, c - a), m.normals[m.indices[i]]), 0) << "triangle " << i / 3;
+    }
+    // Vertices of the far box move with the tip joint, whose bind place is mirrored too.
+    EXPECT_EQ(m.joints.back()[0], 1);
+    EXPECT_NEAR(glm::inverse(model->joints()[1].inverseBind)[3].z, 1.0f, 1e-5f);
+    ASSERT_EQ(model->materials().size(), 1u);
+    Color c = model->materials()[0]->GetColor("_Color");
+    EXPECT_NEAR(c.r, 0.8f, 1e-5f);
+    EXPECT_NEAR(c.g, 0.3f, 1e-5f);
+}
+
+TEST(ModelLoad, IndexWidthsAndUnindexedFilesReadAlike) {
+    auto reference = Load();
+    for (int bytes : {0, 1, 4}) {
+        GlbOptions o;
+        o.indexBytes = bytes;
+        o.withUvs = bytes != 4;
+        o.withNormals = bytes != 1;  // normals made from the faces
+        auto model = Load(o);
+        const Mesh& m = model->parts()[0].mesh;
+        EXPECT_EQ(m.triangleCount(), 24) << bytes;
+        EXPECT_NEAR(m.boundsMin().x, -0.7f, 1e-5f) << bytes;
+        ASSERT_EQ(m.normals.size(), m.positions.size()) << bytes;
+        ASSERT_EQ(m.uvs.size(), m.positions.size()) << bytes;
+        // Same faces facing the same way.
+        const Vector3 &a = m.positions[m.indices[0]], &b = m.positions[m.indices[1]],
+                      &c = m.positions[m.indices[2]];
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), m.normals[m.indices[0]]), 0) << bytes;
+    }
+}
+
+TEST(ModelLoad, StaticModelHasNoSkinAndKeepsItsNodePlace) {
+    GlbOptions o;
+    o.skinned = false;
+    auto model = Load(o);
+    EXPECT_FALSE(model->hasSkin());
+    EXPECT_FALSE(model->parts()[0].skinned);
+    EXPECT_NEAR(model->boundsMax().z, 2.0f, 1e-5f);
+}
+
+// Every damaged file is one DataError naming the file; none crashes.
+TEST(ModelLoad, DamagedFilesAreDataErrorsNamingTheFile) {
+    auto good = MakeBarGlb();
+    auto truncated = good;
+    truncated.resize(good.size() / 2);
+    auto badMagic = good;
+    badMagic[0] = 'x';
+    auto flipped = good;
+    for (size_t i = 24; i < flipped.size(); i += 7) flipped[i] ^= 0x5a;
+    GlbOptions outOfRange;
+    outOfRange.indexOffset = 1000;
+    GlbOptions lines;
+    lines.mode = 1;
+    // An accessor that claims more entries than its buffer holds.
+    render_test::GlbBuilder b;
+    float p[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    int acc = b.Accessor(b.View(p, sizeof p), 5126, 300, "VEC3");
+    b.gltf["meshes"] = nlohmann::json::array({{{"primitives", {{{"attributes", {{"POSITION", acc}}}}}}}});
+    b.gltf["nodes"] = nlohmann::json::array({{{"mesh", 0}}});
+    auto overlong = b.Finish();
+    render_test::GlbBuilder empty;
+    empty.View(p, sizeof p);
+    auto noMesh = empty.Finish();
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", {}, "too short"},
+        {"truncated", truncated, "glTF"},
+        {"bad magic", badMagic, "glTF"},
+        {"scrambled", flipped, "Bar.glb"},
+        {"index out of range", MakeBarGlb(outOfRange), "index"},
+        {"lines", MakeBarGlb(lines), "not triangles"},
+        {"accessor past its buffer", overlong, "past the end"},
+        {"no mesh", noMesh, "no mesh"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Model::FromGlb(c.bytes, "models/Bar.glb");
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const DataError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("models/Bar.glb"), std::string::npos) << c.name << ": " << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << c.name << ": " << what;
+        }
+    }
+}
+
+// --- binding --------------------------------------------------------------------------------
+
+class SkinBinding : public ::testing::Test {
+protected:
+    World world_;
+    // A creature object with root -> tip bones (and a marker with a collider-like component).
+    GameObject* MakeCreature(const std::string& tipName = "tip") {
+        auto* creature = GameObject::Create("Bar");
+        auto* root = GameObject::Create("root");
+        root->transform()->SetParent(creature->transform(), false);
+        auto* tip = GameObject::Create(tipName);
+        tip->transform()->SetParent(root->transform(), false);
+        tip->transform()->SetLocalPosition(Vector3(0, 0, 1));
+        return creature;
+    }
+    SkinnedMeshRenderer* AddSkin(GameObject* creature, std::shared_ptr<Model> model) {
+        auto* r = creature->AddComponent<SkinnedMeshRenderer>();
+        r->mesh = std::move(model);
+        r->rootBone = creature->transform()->Find("root");
+        return r;
+    }
+};
+
+TEST_F(SkinBinding, JointsFindTheirBonesAndFollowThem) {
+    auto* creature = MakeCreature();
+    auto* r = AddSkin(creature, Load());
+    r->Bind();
+    ASSERT_EQ(r->bones().size(), 2u);
+    EXPECT_EQ(r->bones()[1]->gameObject()->name, "tip");
+    // Bend the tip a quarter turn: the joint matrix carries a tip vertex round with it.
+    Transform* tip = creature->transform()->Find("root/tip");
+    tip->SetLocalRotation(Math::Euler(Vector3(0, 90, 0)));
+    std::vector<render_detail::DrawEntry> entries;
+    r->CollectDraws(entries);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_NE(entries[0].joints, nullptr);
+    Vector3 bindTip(0, 0, 2);  // the bar's far end, on the axis
+    Vector3 moved = Vector3((*entries[0].joints)[1] * glm::vec4(bindTip, 1));
+    EXPECT_NEAR(moved.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(moved.x), 1.0f, 1e-4f);
+    // Bounds hold the bent bar.
+    EXPECT_GE(entries[0].boundsCenter.x + entries[0].boundsExtents.x, std::max(moved.x, 0.0f) - 1e-4f);
+}
+
+TEST_F(SkinBinding, MismatchesNameTheFileAndTheBone) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*&, std::shared_ptr<Model>&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"joint without a bone",
+         [&](GameObject*& c, std::shared_ptr<Model>& m) {
+             c = MakeCreature("tail");
+             m = Load();
+         },
+         "\"tip\""},
+        {"bone without a joint",
+         [&](GameObject*& c, std::shared_ptr<Model>& m) {
+             c = MakeCreature();
+             GameObject::Create("jaw")->transform()->SetParent(c->transform()->Find("root/tip"), false);
+             m = Load();
+         },
+         "\"jaw\""},
+        {"no skin",
+         [&](GameObject*& c, std::shared_ptr<Model>& m) {
+             c = MakeCreature();
+             GlbOptions o;
+             o.skinned = false;
+             m = Load(o);
+         },
+         "no skin"},
+    };
+    for (const Case& c : cases) {
+        GameObject* creature = nullptr;
+        std::shared_ptr<Model> model;
+        c.make(creature, model);
+        auto* r = AddSkin(creature, model);
+        try {
+            r->Bind();
+            ADD_FAILURE() << c.name << ": bound";
+        } catch (const DataError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("models/Bar.glb"), std::string::npos) << c.name << ": " << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << c.name << ": " << what;
+        }
+        // Drawing the same renderer logs the fault once and draws nothing.
+        LogCapture log;
+        std::vector<render_detail::DrawEntry> entries;
+        r->CollectDraws(entries);
+        r->CollectDraws(entries);
+        EXPECT_TRUE(entries.empty()) << c.name;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.name;
+        Destroy(creature);
+        world_.Step(0.02f);
+    }
+}
+
+// --- scatter ------------------------------------------------------------------------------
+
+TEST(InstancedScatter, CopiesAreRepeatableKeepClearAndStandOnTheTerrain) {
+    World world;
+    auto* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition(Vector3(-50, 2, -50));
+    ground->AddComponent<Terrain>()->terrainData = TerrainData::Hills(Vector3(100, 10, 100), 33, 3, 40, 2);
+    GlbOptions o;
+    o.skinned = false;
+    auto model = Load(o);
+    auto make = [&](int seed) {
+        auto* go = GameObject::Create("Trees");
+        auto* r = go->AddComponent<InstancedMeshRenderer>();
+        r->mesh = model;
+        r->scatterCount = 500;
+        r->scatterSeed = seed;
+        r->scatterArea = {90, 90};
+        r->clearRadius = 10;
+        return r;
+    };
+    auto* a = make(4);
+    auto* b = make(4);
+    auto* c = make(5);
+    ASSERT_EQ(a->copies().size(), 500u);
+    EXPECT_EQ(a->copies(), b->copies());
+    EXPECT_NE(a->copies(), c->copies());
+    Terrain* terrain = ground->GetComponent<Terrain>();
+    for (const glm::mat4& m : a->copies()) {
+        Vector3 p(m[3]);
+        ASSERT_GE(p.x * p.x + p.z * p.z, 100.0f - 1e-3f);
+        ASSERT_NEAR(p.y, 2 + terrain->SampleHeight(p), 1e-3f);
+    }
+    // Drawn as patches: far fewer entries than copies, and every copy in one of them.
+    std::vector<render_detail::DrawEntry> entries;
+    a->CollectDraws(entries);
+    int total = 0;
+    for (const auto& e : entries) total += e.instanceCount;
+    EXPECT_EQ(total, 500);
+    EXPECT_LE(entries.size(), 16u);
+}
+
+// --- on the GPU -----------------------------------------------------------------------------
+
+constexpr int kW = 320, kH = 180;
+
+class ModelDraw : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        context_ = new render_test::OffscreenContext();
+        if (!context_->Open(kW, kH, error_)) {
+            delete context_;
+            context_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete context_;
+        context_ = nullptr;
+    }
+    void SetUp() override {
+        if (!context_) GTEST_SKIP() << "no GL context can be made here: " << error_;
+        RenderSettings::Reset();
+        RenderSettings::SetQuality(RenderQuality::High);
+        render_ = &world_.GetSystem<RenderSystem>();
+        ASSERT_TRUE(render_->InitGL(error_)) << error_;
+        render_->SetViewport(kW, kH);
+    }
+    void TearDown() override { RenderSettings::SetQuality(RenderQuality::High); }
+
+    Camera* AddCamera(const Vector3& at, const Vector3& lookAt, float sunYaw = 20) {
+        auto* go = GameObject::Create("Camera");
+        go->transform()->SetPosition(at);
+        go->transform()->LookAt(lookAt);
+        auto* sun = GameObject::Create("Sun");
+        sun->transform()->SetRotation(Math::Euler(60, sunYaw, 0));
+        sun->AddComponent<Light>()->color = {1, 1, 1, 1};
+        return go->AddComponent<Camera>();
+    }
+    // Share of pixels in a column band whose colour is near `c`.
+    std::vector<uint8_t> Frame() {
+        world_.Step(1.0f / 60);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(render_->ReadPixels(rgba, w, h));
+        return rgba;
+    }
+    static Vector3 At(const std::vector<uint8_t>& f, int x, int y) {
+        const uint8_t* p = &f[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+        return Vector3(p[0], p[1], p[2]) / 255.0f;
+    }
+    static bool Reddish(const Vector3& c) { return c.x > 0.4f && c.x > c.y * 1.6f && c.x > c.z * 1.6f; }
+
+    World world_;
+    RenderSystem* render_ = nullptr;
+    static render_test::OffscreenContext* context_;
+    static std::string error_;
+};
+render_test::OffscreenContext* ModelDraw::context_ = nullptr;
+std::string ModelDraw::error_;
+
+// Seen from above, the bar lies along +z; bending the tip bone to the side moves the far
+// half of the drawn body there.
+TEST_F(ModelDraw, SkinnedBodyFollowsItsBones) {
+    Camera* camera = AddCamera(Vector3(0, 8, 1), Vector3(0, 0, 1.01f));
+    (void)camera;
+    auto* creature = GameObject::Create("Bar");
+    auto* root = GameObject::Create("root");
+    root->transform()->SetParent(creature->transform(), false);
+    auto* tip = GameObject::Create("tip");
+    tip->transform()->SetParent(root->transform(), false);
+    tip->transform()->SetLocalPosition(Vector3(0, 0, 1));
+    auto* r = creature->AddComponent<SkinnedMeshRenderer>();
+    r->mesh = Load();
+    r->rootBone = root->transform();
+    auto red = std::make_shared<Material>("Unlit");
+    red->SetColor("_Color", {0.9f, 0.1f, 0.1f, 1});
+    r->SetMaterialField(red);
+
+    auto countRed = [&](const std::vector<uint8_t>& f, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Reddish(At(f, x, y)) ? 1 : 0;
+        return n;
+    };
+    Vector3 farEnd = Vector3(-0.5f, 0, 1.8f);  // on the tip's half, unbent
+    Vector3 s = camera->WorldToScreenPoint(farEnd);
+    int fx = static_cast<int>(s.x), fy = kH - 1 - static_cast<int>(s.y);
+    auto straight = Frame();
+    EXPECT_GT(countRed(straight, fx - 3, fx + 4, fy - 3, fy + 4), 30) << "the tip's box is drawn";
+    tip->transform()->SetLocalRotation(Math::Euler(Vector3(0, 90, 0)));
+    auto bent = Frame();
+    EXPECT_LT(countRed(bent, fx - 3, fx + 4, fy - 3, fy + 4), 5) << "and leaves with its bone";
+    EXPECT_EQ(render_->lastFrame().drawCalls, 3);  // the body, its shadow and the sky
+}
+
+TEST_F(ModelDraw, ThousandsOfCopiesInAFewCalls) {
+    AddCamera(Vector3(0, 60, -60), Vector3(0, 0, 0));
+    GlbOptions o;
+    o.skinned = false;
+    auto* go = GameObject::Create("Trees");
+    auto* r = go->AddComponent<InstancedMeshRenderer>();
+    r->mesh = Load(o);
+    r->scatterCount = 3000;
+    r->scatterArea = {60, 60};
+    r->onTerrain = false;
+    r->cellSize = 30;
+    Frame();
+    const auto& stats = render_->lastFrame();
+    EXPECT_EQ(stats.instances, 3000);
+    // Four patches, each drawn once in view and once into the shadow map, and the sky.
+    EXPECT_LE(stats.drawCalls, 9);
+    EXPECT_GE(stats.triangles, 3000 * 24);
+}
+
+// High quality: the sun's shadow map darkens a lit floor beside a raised block along the
+// light; Low: no shadow map, and a plain object gets no blob.
+TEST_F(ModelDraw, ShadowMapDarkensTheGroundOnlyAboveLow) {
+    // The sun shines towards the camera, so the shadow falls on the near side of the block.
+    Camera* camera = AddCamera(Vector3(0, 12, -6), Vector3(0, 0, 0), 200);
+    auto* floor = GameObject::Create("Floor")->AddComponent<MeshRenderer>();
+    floor->mesh = PrimitiveType::Box;
+    floor->size = Vector3(30, 0.2f, 30);
+    floor->castShadows = false;
+    floor->material()->SetColor("_Color", {0.8f, 0.8f, 0.8f, 1});
+    auto* block = GameObject::Create("Block")->AddComponent<MeshRenderer>();
+    block->mesh = PrimitiveType::Box;
+    block->size = Vector3(2, 0.5f, 2);
+    block->transform()->SetPosition(Vector3(0, 4, 0));
+    // Where the sun's ray through the block's centre meets the floor.
+    Light* sun = Light::sun();
+    ASSERT_NE(sun, nullptr);
+    Vector3 d = sun->direction();
+    Vector3 hit = Vector3(0, 4, 0) + d * ((0.1f - 4.0f) / d.y);
+    Vector3 s = camera->WorldToScreenPoint(hit);
+    int x = static_cast<int>(s.x), y = kH - 1 - static_cast<int>(s.y);
+    Vector3 lit = At(Frame(), 4, kH - 4);  // a corner of the floor, far from the block
+    auto high = Frame();
+    EXPECT_GT(render_->lastFrame().shadowCasters, 0);
+    float shaded = glm::length(At(high, x, y));
+    EXPECT_LT(shaded, glm::length(lit) * 0.75f);
+    RenderSettings::SetQuality(RenderQuality::Low);
+    auto low = Frame();
+    EXPECT_EQ(render_->lastFrame().shadowCasters, 0);
+    EXPECT_EQ(render_->lastFrame().shadows, 0);
+    EXPECT_GT(glm::length(At(low, x, y)), shaded * 1.2f);
+}
+
+// F3 shows the frame-time readout at the top left; F4 steps the quality.
+TEST_F(ModelDraw, KeysToggleTheReadoutAndStepTheQuality) {
+    AddCamera(Vector3(0, 2, -10), Vector3(0, 2, 0));
+    auto* input = &world_.GetSystem<InputSystem>();
+    auto bright = [&](const std::vector<uint8_t>& f) {
+        int n = 0;
+        for (int yy = 0; yy < 20; ++yy)
+            for (int xx = 0; xx < 120; ++xx) n += glm::length(At(f, xx, yy)) > 1.5f ? 1 : 0;
+        return n;
+    };
+    int before = bright(Frame());
+    input->SetKey(KeyCode::F3, true);
+    Frame();
+    input->SetKey(KeyCode::F3, false);
+    EXPECT_TRUE(render_->showFrameTime);
+    for (int i = 0; i < 35; ++i) Frame();
+    EXPECT_NE(render_->frameTimeText().find("fps"), std::string::npos);
+    auto shown = Frame();
+    EXPECT_GT(bright(shown), before + 5);
+    input->SetKey(KeyCode::F4, true);
+    Frame();
+    input->SetKey(KeyCode::F4, false);
+    EXPECT_EQ(RenderSettings::quality, RenderQuality::Low);
+}
+
+}  // namespace
