@@ -4,6 +4,10 @@
 //                                    triangles in view, with a full HUD (bars, clock, texts,
 //                                    ten buttons with labels)
 //   BM_RenderGamePlay                the gameplay scene as it loads
+//   BM_RenderPopulatedLevel/Q        the gameplay scene with a forest of instanced scenery
+//                                    over the whole map (about 4000 copies), 30 small and 10
+//                                    big skinned creatures posed every frame in front of the
+//                                    player, at quality Q (0 Low, 1 Medium, 2 High)
 //
 // Real time per iteration is a whole frame, the rasteriser's threads included;
 // CPU time is the game thread's share (building the frame and handing it to GL). Counters
@@ -15,8 +19,12 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
+#include "platform/render/instanced_mesh_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -170,5 +178,87 @@ void BM_RenderGamePlay(benchmark::State& state) {
     RunFrames(state, world, *render);
 }
 BENCHMARK(BM_RenderGamePlay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A creature made from a skinned model alone: one bone object per joint, placed at the
+// joint's bind pose, and the renderer on top.
+GameObject* AddCreature(const std::shared_ptr<Model>& model, const Vector3& at, float yaw) {
+    auto* creature = GameObject::Create("Creature");
+    creature->transform()->SetPosition(at);
+    creature->transform()->SetRotation(Math::Euler(0, yaw, 0));
+    std::vector<Transform*> bones;
+    const auto& joints = model->joints();
+    for (const Model::Joint& j : joints) {
+        auto* bone = GameObject::Create(j.name);
+        Transform* parent = j.parent >= 0 ? bones[static_cast<size_t>(j.parent)] : creature->transform();
+        bone->transform()->SetParent(parent, false);
+        glm::mat4 bind = glm::inverse(j.inverseBind);
+        glm::mat4 parentBind =
+            j.parent >= 0 ? glm::inverse(joints[static_cast<size_t>(j.parent)].inverseBind) : glm::mat4(1);
+        glm::mat4 local = glm::inverse(parentBind) * bind;
+        bone->transform()->SetLocalPosition(Vector3(local[3]));
+        bone->transform()->SetLocalRotation(glm::quat_cast(glm::mat3(local)));
+        bones.push_back(bone->transform());
+    }
+    auto* r = creature->AddComponent<SkinnedMeshRenderer>();
+    r->mesh = model;
+    r->rootBone = bones.empty() ? creature->transform() : bones[0];
+    return creature;
+}
+
+void BM_RenderPopulatedLevel(benchmark::State& state) {
+    SetLogToStderr(false);
+    const char* scenery[][2] = {{"conifer0", "700"}, {"conifer1", "500"}, {"broadleaf0", "400"},
+                                {"bush0", "700"},    {"rock0", "300"},    {"grass0", "1400"}};
+    if (!Assets::Exists("scenes/GamePlay.json") || !Assets::Exists("models/comp.glb") ||
+        !Assets::Exists("models/rex.glb") || !Assets::Exists("models/scenery/conifer0.glb")) {
+        state.SkipWithError("the gameplay scene, the creature or the scenery models are not there yet");
+        return;
+    }
+    World world;
+    RenderSystem* render = nullptr;
+    if (!SetUpRenderer(state, world, render)) return;
+    RenderSettings::SetQuality(static_cast<RenderQuality>(state.range(0)));
+    std::vector<Transform*> posed;
+    try {
+        world.LoadSceneNow("GamePlay");
+        int seed = 1;
+        for (const auto& kind : scenery) {
+            auto* go = GameObject::Create(std::string("Scatter ") + kind[0]);
+            auto* r = go->AddComponent<InstancedMeshRenderer>();
+            r->mesh = LoadAssetCached<Model>(std::string("models/scenery/") + kind[0] + ".glb");
+            r->scatterCount = std::stoi(kind[1]);
+            r->scatterSeed = seed++;
+            r->scatterArea = {390, 390};
+            r->clearRadius = 10;
+            r->scaleRange = {0.8f, 1.3f};
+        }
+        auto small = LoadAssetCached<Model>("models/comp.glb");
+        auto big = LoadAssetCached<Model>("models/rex.glb");
+        // Thirty small creatures and ten big ones spread in front of the player.
+        for (int i = 0; i < 40; ++i) {
+            bool isBig = i >= 30;
+            float x = static_cast<float>((i % 10) - 5) * (isBig ? 7.0f : 3.5f);
+            float z = 14.0f + static_cast<float>(i / 10) * 9.0f;
+            GameObject* c =
+                AddCreature(isBig ? big : small, Vector3(x, 5.0f, z), static_cast<float>(i * 37 % 360));
+            for (Transform* t : c->GetComponentsInChildren<Transform>())
+                if (t->gameObject()->name.rfind("tail", 0) == 0) posed.push_back(t);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    // The tails swing every frame, so every creature's joints are worked out afresh.
+    int frame = 0;
+    world.onBeforeFrame = [&](int64_t) {
+        float angle = 10.0f * std::sin(static_cast<float>(++frame) * 0.2f);
+        for (Transform* t : posed) t->SetLocalRotation(Math::Euler(0, angle, 0));
+    };
+    RunFrames(state, world, *render);
+    state.counters["instances"] = render->lastFrame().instances;
+    state.counters["shadowCasters"] = render->lastFrame().shadowCasters;
+    RenderSettings::SetQuality(RenderQuality::High);
+}
+BENCHMARK(BM_RenderPopulatedLevel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -539,6 +539,29 @@ void WorldSphere(const DrawEntry& e, Vector3& centre, float& radius) {
     radius = e.boundsRadius * scale;
 }
 
+// Past this distance fog hides everything (0: no fog), so nothing there is drawn.
+float FogHidesBeyond() {
+    if (!RenderSettings::fog) return 0;
+    float density = std::max(RenderSettings::fogDensity, 1e-6f);
+    switch (RenderSettings::fogMode) {
+        case FogMode::Linear:
+            return std::max(RenderSettings::fogEndDistance, RenderSettings::fogStartDistance);
+        case FogMode::Exponential:
+            return 5.3f / density;  // exp(-5.3) < 1/200
+        case FogMode::ExponentialSquared:
+            return 2.3f / density;
+    }
+    return 0;
+}
+
+// Whether an entry's sphere is near enough to the camera to be seen at all.
+bool WithinReach(const DrawEntry& e, const Vector3& centre, float radius, const Vector3& cameraPos,
+                 float fogFar) {
+    float nearest = glm::length(centre - cameraPos) - radius;
+    if (fogFar > 0 && nearest > fogFar) return false;
+    return e.maxDistance <= 0 || nearest <= e.maxDistance;
+}
+
 // How far the shadow map reaches in front of the camera, and its size.
 float ShadowDistance(RenderQuality q) {
     return q == RenderQuality::High ? 90.0f : 55.0f;
@@ -590,7 +613,7 @@ Backend::ShadowView Backend::PlanShadows(const FrameInput& frame, const Camera& 
     return view;
 }
 
-void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view,
+void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Vector3& cameraPos,
                             RenderSystem::FrameStats& stats) {
     int size = ShadowMapSize(frame.quality);
     if (!EnsureShadowMap(size)) return;
@@ -601,7 +624,7 @@ void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view,
         Vector3 centre;
         float radius;
         WorldSphere(e, centre, radius);
-        if (!frustum.Sees(centre, radius)) continue;
+        if (!frustum.Sees(centre, radius) || !WithinReach(e, centre, radius, cameraPos, 0)) continue;
         casters_.push_back({&e, MeshFor(e), 0, glm::determinant(glm::mat3(e.model)) < 0});
     }
     // One mesh after another: fewer buffer switches.
@@ -633,7 +656,7 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
 
     ShadowView shadows = PlanShadows(frame, camera);
     if (shadows.on) {
-        DrawShadowMap(frame, shadows, stats);
+        DrawShadowMap(frame, shadows, cameraPos, stats);
         shadows.on = shadowTexture_ != 0;
         glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
     }
@@ -648,13 +671,14 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
     }
 
     Frustum frustum(viewProj);
+    float fogFar = FogHidesBeyond();
     opaque_.clear();
     transparent_.clear();
     for (const DrawEntry& e : frame.entries) {
         Vector3 centre;
         float radius;
         WorldSphere(e, centre, radius);
-        if (!frustum.Sees(centre, radius)) continue;
+        if (!frustum.Sees(centre, radius) || !WithinReach(e, centre, radius, cameraPos, fogFar)) continue;
         DrawItem item{&e, MeshFor(e), glm::length(centre - cameraPos),
                       glm::determinant(glm::mat3(e.model)) < 0};
         bool seeThrough = e.material && e.material->GetColor("_Color").a < 0.999f;
@@ -774,8 +798,10 @@ void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials
             current = e.material;
             Color c = current ? current->GetColor("_Color") : Color{1, 1, 1, 1};
             glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
-            bool lit = !current || current->shader == "Standard";
+            bool terrain = current && current->shader == "Terrain";
+            bool lit = !current || current->shader == "Standard" || terrain;
             glUniform1f(p.U("uLit"), lit ? 1.0f : 0.0f);
+            glUniform1f(p.U("uTerrain"), terrain ? 1.0f : 0.0f);
             GLuint tex = current ? TextureFor(current->mainTexture) : white_;
             glBindTexture(GL_TEXTURE_2D, tex);
         }

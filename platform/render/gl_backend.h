@@ -113,7 +113,8 @@ private:
 
     void DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::FrameStats& stats);
     ShadowView PlanShadows(const FrameInput& frame, const Camera& camera) const;
-    void DrawShadowMap(const FrameInput& frame, const ShadowView& view, RenderSystem::FrameStats& stats);
+    void DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Vector3& cameraPos,
+                       RenderSystem::FrameStats& stats);
     void DrawSky(const glm::mat4& viewProj);
     void SetWorldUniforms(Program& p, const FrameInput& frame, const glm::mat4& viewProj,
                           const Vector3& cameraPos, const ShadowView& shadows);

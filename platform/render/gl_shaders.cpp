@@ -33,6 +33,7 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
+uniform float uTerrain;
 uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform mat4 uShadowLookup;
@@ -44,28 +45,41 @@ out float vFog;
 out vec4 vShadow;
 #endif
 
-mat4 Joint(uint j) {
-    int i = int(j) * 3;
-    return transpose(mat4(uJoints[i], uJoints[i + 1], uJoints[i + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+// The rows of the joints' matrices blended by the weights: three vec4s instead of four
+// whole matrices, which the software rasteriser's vertex stage feels.
+void SkinRows(out vec4 r0, out vec4 r1, out vec4 r2) {
+    ivec4 j = ivec4(aJoints) * 3;
+    r0 = uJoints[j.x] * aWeights.x + uJoints[j.y] * aWeights.y + uJoints[j.z] * aWeights.z + uJoints[j.w] * aWeights.w;
+    r1 = uJoints[j.x + 1] * aWeights.x + uJoints[j.y + 1] * aWeights.y + uJoints[j.z + 1] * aWeights.z +
+         uJoints[j.w + 1] * aWeights.w;
+    r2 = uJoints[j.x + 2] * aWeights.x + uJoints[j.y + 2] * aWeights.y + uJoints[j.z + 2] * aWeights.z +
+         uJoints[j.w + 2] * aWeights.w;
 }
 
 void main() {
-    mat4 model = uModel;
-    mat3 normalMatrix = uNormalMatrix;
+    vec4 world;
+    vec3 n;
     if (uMode == 1) {
-        model = Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
-                Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w;
-        normalMatrix = mat3(model);
+        vec4 r0, r1, r2;
+        SkinRows(r0, r1, r2);
+        vec4 p = vec4(aPosition, 1.0);
+        world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+        n = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
     } else if (uMode == 2) {
-        model = uModel * aInstance;
-        normalMatrix = mat3(model);
+        mat4 model = uModel * aInstance;
+        world = model * vec4(aPosition, 1.0);
+        n = mat3(model) * aNormal;
+    } else {
+        world = uModel * vec4(aPosition, 1.0);
+        n = uNormalMatrix * aNormal;
     }
-    vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProj * world;
 #ifndef DEPTH_ONLY
-    vec3 n = normalize(normalMatrix * aNormal);
+    n = normalize(n);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec4 base = vec4(aColor.rgb * uColor.rgb, aColor.a * uColor.a);
+    // Terrain: the vertex alpha is how much the material's colour tints it (grass 1, rock 0).
+    vec4 base = uTerrain > 0.5 ? vec4(aColor.rgb * mix(vec3(1.0), uColor.rgb, aColor.a), uColor.a)
+                               : vec4(aColor.rgb * uColor.rgb, aColor.a * uColor.a);
     vColor = base;
     vAmbient = mix(vec3(1.0), uAmbient, uLit);
     vDiffuse = uLightColor * diffuse * uLit;

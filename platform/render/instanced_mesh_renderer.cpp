@@ -77,9 +77,11 @@ InstancedMeshRenderer::Key InstancedMeshRenderer::CurrentKey() const {
           cellSize,
           Vector3(0),
           0};
-    // Copies stood on the terrain follow it and this object's place over it.
+    // Copies stood on the terrain follow it and this object's place over it (the terrain
+    // found at the first build: no scan of the world each frame).
     if (scatterCount > 0 && onTerrain)
-        if (Terrain* terrain = Terrain::activeTerrain(); terrain && terrain->terrainData) {
+        if (Terrain* terrain = built_ ? terrain_.Get() : Terrain::activeTerrain();
+            terrain && terrain->terrainData) {
             k.position = transform()->position();
             k.terrainVersion = terrain->terrainData->version() * 31 + reinterpret_cast<uintptr_t>(terrain);
         }
@@ -113,6 +115,7 @@ void InstancedMeshRenderer::Rebuild() {
         std::mt19937 rng(static_cast<uint32_t>(scatterSeed));
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         Terrain* terrain = onTerrain ? Terrain::activeTerrain() : nullptr;
+        terrain_ = terrain;
         if (terrain && !terrain->terrainData) terrain = nullptr;
         Vector3 origin = transform()->position();
         int count = std::min(scatterCount, 100000);
@@ -179,6 +182,9 @@ void InstancedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& 
     const auto& parts = mesh->parts();
     for (size_t p = 0; p < parts.size() && p < cells_.size(); ++p) {
         const Model::Part& part = parts[p];
+        // Small things are left out first as they get far: about 80 times their size.
+        Vector3 size = part.boundsMax - part.boundsMin;
+        float reach = std::max(30.0f, 80.0f * 0.5f * glm::length(size));
         const Material* material = !materials.empty() && materials[0] ? materials[0].get()
                                    : part.material >= 0
                                        ? mesh->materials()[static_cast<size_t>(part.material)].get()
@@ -195,6 +201,7 @@ void InstancedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& 
             e.boundsRadius = glm::length(e.boundsExtents);
             e.material = material;
             e.castShadows = castShadows;
+            e.maxDistance = reach * std::max(scaleRange.x, scaleRange.y);
             e.instances = &partCopies_[p];
             e.instancesVersion = version_;
             e.firstInstance = c.first;

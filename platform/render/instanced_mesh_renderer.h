@@ -8,17 +8,21 @@
 // it when `onTerrain` is set (the terrain present when the copies are first drawn). With
 // no copies at all the model is drawn once at the object, as a plain static model.
 //
-// Copies are grouped into square patches `cellSize` wide; each patch is culled on its own.
+// Copies are grouped into square patches `cellSize` wide; each patch is culled on its own,
+// and left out past about 80 times the model's size (grass goes before trees).
 // `material` (materials[0]) replaces the file's materials when set.
 #pragma once
 #include <memory>
 #include <vector>
 
+#include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/render/model.h"
 #include "platform/render/renderer.h"
 
 namespace engine {
+
+class Terrain;
 
 // One placed copy: where, turned how (Euler degrees) and how big.
 struct InstanceRecord {
@@ -77,6 +81,7 @@ private:
         int first = 0, count = 0;
         Vector3 boundsMin{0}, boundsMax{0};  // per part, in this object's space
     };
+    Handle<Terrain> terrain_;
     std::vector<glm::mat4> copies_;
     // Per part: the copies' matrices with the part's own placement, and the patches.
     std::vector<std::vector<glm::mat4>> partCopies_;

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-const char* const kShaders[] = {"Standard", "Unlit", "Skybox"};
+const char* const kShaders[] = {"Standard", "Unlit", "Skybox", "Terrain"};
 
 bool KnownShader(const std::string& s) {
     for (const char* k : kShaders)
@@ -30,7 +30,7 @@ std::shared_ptr<Material> Material::FromJson(const Json& data, const std::string
         } else if (key == "shader") {
             Codec<std::string>::Decode(m->shader, value, ctx);
             if (!KnownShader(m->shader))
-                ctx.Fail("unknown shader \"" + m->shader + "\" (known: Standard, Unlit, Skybox)");
+                ctx.Fail("unknown shader \"" + m->shader + "\" (known: Standard, Unlit, Skybox, Terrain)");
         } else if (key == "colors") {
             if (!value.is_object()) ctx.Fail("expected {\"_Color\": [r, g, b, a], ...}, got " + value.dump());
             for (const auto& [prop, c] : value.items()) {

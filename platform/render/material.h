@@ -8,7 +8,9 @@
 //
 // Shaders the renderer knows: "Standard" (lit, fogged, vertex colour x "_Color" x main
 // texture), "Unlit" (no lighting, fogged), "Skybox" (the sky gradient, tinted by "_Tint";
-// "_SkyColor" and "_HorizonColor" set the gradient when present).
+// "_SkyColor" and "_HorizonColor" set the gradient when present), "Terrain" (as Standard,
+// but "_Color" tints each vertex only as far as its alpha says: the grass of a terrain
+// takes the ground's colour, its dirt and rock keep their own).
 #pragma once
 #include <map>
 #include <memory>

@@ -229,42 +229,76 @@ Mesh Segment(int shape, float length, float radius, float endRadius, float flatt
     return m;
 }
 
-Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int step) {
+Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int step, const Color& dirt,
+             const Color& rock) {
     Mesh m;
     int res = data.resolution();
     step = std::max(1, step);
     Vector2 cell = data.cellSize();
     float range = std::max(data.size().y, 1e-6f);
+    auto clampIndex = [&](int i) { return std::clamp(i, 0, res - 1); };
     auto point = [&](int x, int z) {
-        x = std::min(x, res - 1);
-        z = std::min(z, res - 1);
+        x = clampIndex(x);
+        z = clampIndex(z);
         return Vector3(cell.x * static_cast<float>(x), data.GetHeight(x, z), cell.y * static_cast<float>(z));
     };
-    auto shade = [&](const Vector3& a, const Vector3& b, const Vector3& c, uint32_t seed) {
-        float t = std::clamp(((a.y + b.y + c.y) / 3.0f) / range, 0.0f, 1.0f);
-        Color col = Color::Lerp(low, high, t);
-        // A small fixed variation per face keeps a large grid from looking like plastic.
-        seed = seed * 2654435761u;
-        float jitter = 0.94f + 0.12f * static_cast<float>((seed >> 16) & 0xff) / 255.0f;
-        return Color{col.r * jitter, col.g * jitter, col.b * jitter, col.a};
+    // Everything a corner shows comes from its grid point alone (its height, the slope round
+    // it, a small fixed variation), so the faces that share a corner agree there and no edge
+    // of the grid shows as a seam.
+    auto normalAt = [&](int x, int z) {
+        float dx = data.GetHeight(clampIndex(x + step), clampIndex(z)) -
+                   data.GetHeight(clampIndex(x - step), clampIndex(z));
+        float dz = data.GetHeight(clampIndex(x), clampIndex(z + step)) -
+                   data.GetHeight(clampIndex(x), clampIndex(z - step));
+        return glm::normalize(Vector3(-dx / (2 * cell.x * static_cast<float>(step)), 1.0f,
+                                      -dz / (2 * cell.y * static_cast<float>(step))));
+    };
+    auto colourAt = [&](int x, int z, const Vector3& p, const Vector3& n) {
+        float t = std::clamp(p.y / range, 0.0f, 1.0f);
+        Color grass = Color::Lerp(low, high, t);
+        float slope = 1.0f - n.y;
+        // Rock on steep faces and the highest tops; dirt on banks.
+        float rockW = std::clamp(glm::smoothstep(0.1f, 0.25f, slope) + 0.7f * glm::smoothstep(0.9f, 1.0f, t),
+                                 0.0f, 1.0f);
+        float dirtW = glm::smoothstep(0.025f, 0.08f, slope) * (1.0f - rockW);
+        float grassW = std::max(0.0f, 1.0f - rockW - dirtW);
+        uint32_t seed = static_cast<uint32_t>(clampIndex(z) * res + clampIndex(x)) * 2654435761u;
+        float jitter = 0.95f + 0.1f * static_cast<float>((seed >> 13) & 0xff) / 255.0f;
+        Color c{(grass.r * grassW + dirt.r * dirtW + rock.r * rockW) * jitter,
+                (grass.g * grassW + dirt.g * dirtW + rock.g * rockW) * jitter,
+                (grass.b * grassW + dirt.b * dirtW + rock.b * rockW) * jitter, grassW};
+        return c;
     };
     Vector2 uvScale(1.0f / std::max(data.size().x, 1e-6f), 1.0f / std::max(data.size().z, 1e-6f));
     auto uv = [&](const Vector3& p) { return Vector2(p.x * uvScale.x, p.z * uvScale.y); };
+    struct Corner {
+        Vector3 p, n;
+        Color c;
+    };
+    auto corner = [&](int x, int z) {
+        Corner k;
+        k.p = point(x, z);
+        k.n = normalAt(clampIndex(x), clampIndex(z));
+        k.c = colourAt(x, z, k.p, k.n);
+        return k;
+    };
+    auto add = [&](Corner a, Corner b, Corner c) {
+        // Both faces look up (clockwise seen from above in this frame).
+        if (glm::cross(b.p - a.p, c.p - a.p).y < 0) std::swap(b, c);
+        for (const Corner* k : {&a, &b, &c}) {
+            m.positions.push_back(k->p);
+            m.normals.push_back(k->n);
+            m.colors.push_back(k->c);
+            m.uvs.push_back(uv(k->p));
+        }
+    };
     for (int z = 0; z + 1 < res; z += step)
         for (int x = 0; x + 1 < res; x += step) {
-            Vector3 p00 = point(x, z), p10 = point(x + step, z), p01 = point(x, z + step),
-                    p11 = point(x + step, z + step);
-            uint32_t seed = static_cast<uint32_t>(z * res + x);
-            // Split along the diagonal from (x+1, z) to (x, z+1), as the collider does; both
-            // faces look up (clockwise seen from above in this frame).
-            Color c0 = shade(p00, p10, p01, seed * 2);
-            Color c1 = shade(p10, p11, p01, seed * 2 + 1);
-            auto addUp = [&](Vector3 a, Vector3 b, Vector3 c, const Color& col) {
-                if (glm::cross(b - a, c - a).y < 0) std::swap(b, c);
-                m.AddTriangle(a, b, c, col, uv(a), uv(b), uv(c));
-            };
-            addUp(p00, p10, p01, c0);
-            addUp(p10, p11, p01, c1);
+            Corner c00 = corner(x, z), c10 = corner(x + step, z), c01 = corner(x, z + step),
+                   c11 = corner(x + step, z + step);
+            // Split along the diagonal from (x+1, z) to (x, z+1), as the collider does.
+            add(c00, c10, c01);
+            add(c10, c11, c01);
         }
     return m;
 }

@@ -66,9 +66,13 @@ Mesh Plane(const Vector2& size, int cells = 1);
 // Shapes: 0 capsule (rounded ends), 1 box (tapered), 2 cone (closed base at the start).
 Mesh Segment(int shape, float length, float radius, float endRadius, float flatten, int segments = 6);
 // The terrain's grid as triangles (the same diagonal split as its collider), corner at the
-// origin, coloured from `low` (valleys) to `high` (tops) and darkened on slopes. `step`
-// samples grid points every `step` cells to keep big grids cheap.
-Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int step = 1);
+// origin, with smooth normals and colours taken from each grid point: grass shading from
+// `low` (valleys) to `high` (tops), `dirt` on banks, `rock` on
+// steep faces and the highest tops. A vertex's alpha is its share of grass (how much a
+// "Terrain" material tints it). `step` samples grid points every `step` cells to keep big
+// grids cheap.
+Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int step = 1,
+             const Color& dirt = {0.56f, 0.45f, 0.32f, 1}, const Color& rock = {0.52f, 0.51f, 0.49f, 1});
 }  // namespace Primitives
 
 }  // namespace engine

@@ -18,6 +18,8 @@ SAURHUNT_REFLECT(MeshRenderer) {
     t.Field("center", &MeshRenderer::center);
     t.Field("color", &MeshRenderer::color);
     t.Field("highColor", &MeshRenderer::highColor);
+    t.Field("dirtColor", &MeshRenderer::dirtColor);
+    t.Field("rockColor", &MeshRenderer::rockColor);
     t.Computed("triangles", [](const MeshRenderer& r) {
         const Mesh* m = const_cast<MeshRenderer&>(r).GetMesh();
         return m ? m->triangleCount() : 0;
@@ -30,7 +32,7 @@ glm::mat4 MeshRenderer::drawMatrix() const {
 }
 
 MeshRenderer::Key MeshRenderer::CurrentKey() const {
-    Key k{mesh, size, radius, height, segments, center, color, highColor, nullptr, 0};
+    Key k{mesh, size, radius, height, segments, center, color, highColor, dirtColor, rockColor, nullptr, 0};
     if (mesh == PrimitiveType::Terrain) {
         const Terrain* terrain = GetComponent<Terrain>();
         if (terrain && terrain->terrainData) {
@@ -74,7 +76,7 @@ const Mesh* MeshRenderer::GetMesh() {
             // Big grids are drawn with every n-th sample so the software rasteriser copes:
             // about 100 x 100 cells at most.
             int step = std::max(1, (data.resolution() - 1 + 99) / 100);
-            m = Primitives::Terrain(data, color, highColor, step);
+            m = Primitives::Terrain(data, color, highColor, step, dirtColor, rockColor);
             break;
         }
     }

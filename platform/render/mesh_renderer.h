@@ -32,6 +32,10 @@ public:
     // from `color` in the valleys to `highColor` on the tops.
     Color color{1, 1, 1, 1};
     Color highColor{1, 1, 1, 1};
+    // Terrain only: the colours of bare banks and of rock (not tinted by a "Terrain"
+    // material, which tints only the grass).
+    Color dirtColor{0.56f, 0.45f, 0.32f, 1};
+    Color rockColor{0.52f, 0.51f, 0.49f, 1};
 
     // The mesh as it is drawn (built on first use; none for Terrain without terrain data).
     const Mesh* GetMesh() override;
@@ -48,7 +52,7 @@ private:
         float radius, height;
         int segments;
         Vector3 center;
-        Color color, highColor;
+        Color color, highColor, dirtColor, rockColor;
         const void* terrain;
         uint64_t terrainVersion;
         bool operator==(const Key&) const = default;

@@ -32,6 +32,9 @@ struct DrawEntry {
     float boundsRadius = 0;
     const Material* material = nullptr;
     bool castShadows = true;
+    // Not drawn when its bounding sphere is farther than this from the camera (0: always);
+    // small scenery (grass, bushes) goes first.
+    float maxDistance = 0;
     // Skinned: one matrix per joint (mesh space to world); `model` is then the identity.
     const std::vector<glm::mat4>* joints = nullptr;
     // Instanced: every copy's matrix of the renderer (applied after `model`), bumped

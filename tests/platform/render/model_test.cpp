@@ -379,7 +379,7 @@ TEST_F(ModelDraw, SkinnedBodyFollowsItsBones) {
 }
 
 TEST_F(ModelDraw, ThousandsOfCopiesInAFewCalls) {
-    AddCamera(Vector3(0, 60, -60), Vector3(0, 0, 0));
+    AddCamera(Vector3(0, 40, -40), Vector3(0, 0, 0));
     GlbOptions o;
     o.skinned = false;
     auto* go = GameObject::Create("Trees");
