@@ -58,7 +58,7 @@ struct FrameInput {
     std::vector<Camera*> cameras;  // drawing order
     Light* sun = nullptr;
     RenderQuality quality = RenderQuality::High;
-    // Drawn over everything at the top left when not empty (the frame-time readout).
+    // Drawn over everything at the top centre when not empty (the frame-time readout).
     std::string overlay;
 };
 

@@ -248,18 +248,22 @@ GLuint Backend::FontAtlas(const BakedFont* font) {
     return atlas;
 }
 
-// The frame-time readout: white text on a dark band at the top left, above every canvas.
+// The frame-time readout: white text on a dark band at the top centre (clear of the HUD's
+// corners), above every canvas.
 void Backend::UiOverlay(const std::string& text, int width, int height) {
     float px = std::clamp(static_cast<float>(height) / 40.0f, 12.0f, 28.0f);
     const BakedFont* font = fonts_.Get("fonts/DejaVuSans.ttf", FontStyle::Normal, px);
     if (!font) return;
     float scale = px / static_cast<float>(font->pixelSize());
     Rect area{px * 0.5f, static_cast<float>(height) - px * 2.0f, static_cast<float>(width) - px, px * 1.6f};
-    TextLayout layout = LayoutText(*font, scale, text, area, TextAnchor::MiddleLeft, 1.0f, false);
+    TextLayout layout = LayoutText(*font, scale, text, area, TextAnchor::MiddleCenter, 1.0f, false);
     if (layout.quads.empty()) return;
-    float right = area.x;
-    for (const TextQuad& q : layout.quads) right = std::max(right, q.screen.x + q.screen.width);
-    Rect band{0, area.y - px * 0.2f, right + px * 0.5f, px * 2.0f};
+    float left = area.x + area.width, right = area.x;
+    for (const TextQuad& q : layout.quads) {
+        left = std::min(left, q.screen.x);
+        right = std::max(right, q.screen.x + q.screen.width);
+    }
+    Rect band{left - px * 0.5f, area.y - px * 0.2f, right - left + px, px * 2.0f};
     UiQuad(band, {0, 0, 1, 1}, Color{0, 0, 0, 0.6f}, white_, 0);
     GLuint atlas = FontAtlas(font);
     for (const TextQuad& q : layout.quads)

@@ -430,14 +430,14 @@ TEST_F(ModelDraw, ShadowMapDarkensTheGroundOnlyAboveLow) {
     EXPECT_GT(glm::length(At(low, x, y)), shaded * 1.2f);
 }
 
-// F3 shows the frame-time readout at the top left; F4 steps the quality.
+// F3 shows the frame-time readout at the top centre; F4 steps the quality.
 TEST_F(ModelDraw, KeysToggleTheReadoutAndStepTheQuality) {
     AddCamera(Vector3(0, 2, -10), Vector3(0, 2, 0));
     auto* input = &world_.GetSystem<InputSystem>();
     auto bright = [&](const std::vector<uint8_t>& f) {
         int n = 0;
         for (int yy = 0; yy < 20; ++yy)
-            for (int xx = 0; xx < 120; ++xx) n += glm::length(At(f, xx, yy)) > 1.5f ? 1 : 0;
+            for (int xx = kW / 2 - 80; xx < kW / 2 + 80; ++xx) n += glm::length(At(f, xx, yy)) > 1.5f ? 1 : 0;
         return n;
     };
     int before = bright(Frame());
