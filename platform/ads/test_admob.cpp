@@ -236,9 +236,26 @@ private:
     bool rewarded_;
 };
 
+// The one Show of each kind that arrives loaded, handed to the ad's ShowWithReward.
+template <class Base, class Ad>
+class ShowEntry;
+template <class Ad>
+class ShowEntry<RewardedInterstitialAd, Ad> : public RewardedInterstitialAd {
+public:
+    void Show(std::function<void(const Reward&)> onReward) override {
+        // A rewarded interstitial always pays; an empty callback still counts as rewarded.
+        static_cast<Ad*>(this)->ShowWithReward(onReward ? std::move(onReward) : [](const Reward&) {});
+    }
+};
+template <class Ad>
+class ShowEntry<AppOpenAd, Ad> : public AppOpenAd {
+public:
+    void Show() override { static_cast<Ad*>(this)->ShowWithReward({}); }
+};
+
 // Rewarded interstitials and app-open ads arrive loaded; they fire full-screen events.
 template <class Base>
-class TestLoadedFullScreenAd final : public Base,
+class TestLoadedFullScreenAd final : public ShowEntry<Base, TestLoadedFullScreenAd<Base>>,
                                      public std::enable_shared_from_this<TestLoadedFullScreenAd<Base>> {
 public:
     explicit TestLoadedFullScreenAd(AdState s) : s_(std::move(s)) { s_.state = "loaded"; }
@@ -291,13 +308,6 @@ public:
             }
         });
     }
-
-    void Show(
-        std::function<void(const Reward&)> onReward) requires std::is_same_v<Base, RewardedInterstitialAd> {
-        // A rewarded interstitial always pays; an empty callback still counts as rewarded.
-        ShowWithReward(onReward ? std::move(onReward) : [](const Reward&) {});
-    }
-    void Show() requires std::is_same_v<Base, AppOpenAd> { ShowWithReward({}); }
 
 private:
     AdState s_;
