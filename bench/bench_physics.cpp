@@ -177,6 +177,26 @@ void BM_StepWith100FallingBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_StepWith100FallingBodies)->Unit(benchmark::kMicrosecond);
 
+// The same 100 bodies falling high over the level-sized terrain: they touch nothing, so the
+// difference to the step above is what keeping bodies above the terrain costs each step.
+void BM_StepWith100BodiesFallingOverTerrain(benchmark::State& state) {
+    SetLogToStderr(false);
+    World world;
+    MakeTerrain();
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = GameObject::Create("Body" + std::to_string(i));
+        go->transform()->SetPosition(
+            Vector3(3.0f * static_cast<float>(i % 10), 5000, 3.0f * static_cast<float>(i / 10)));
+        go->AddComponent<SphereCollider>();
+        go->AddComponent<Rigidbody>()->useGravity = false;
+        go->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -5, 0));
+    }
+    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
+    physics.FixedStep(0.02f);
+    for (auto _ : state) physics.FixedStep(0.02f);
+}
+BENCHMARK(BM_StepWith100BodiesFallingOverTerrain)->Unit(benchmark::kMicrosecond);
+
 // One step once 100 bodies on a flat floor have come to rest and fallen asleep.
 void BM_StepWith100SleepingBodies(benchmark::State& state) {
     SetLogToStderr(false);
