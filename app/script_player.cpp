@@ -40,19 +40,7 @@ void ScriptPlayer::ReleaseDueKeys(long long frame) {
 }
 
 engine::GameObject& ScriptPlayer::Object(const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream in(path.substr(1));
-    for (std::string p; std::getline(in, p, '/');)
-        if (!p.empty()) parts.push_back(p);
-    std::string tail;
-    for (size_t i = 1; i < parts.size(); ++i) tail += (i > 1 ? "/" : "") + parts[i];
-    if (!parts.empty())
-        for (engine::Scene* s : world_.LoadedScenes())
-            for (engine::GameObject* r : s->roots) {
-                if (r->IsDestroyPending() || r->name != parts[0]) continue;
-                if (tail.empty()) return *r;
-                if (engine::Transform* t = r->transform()->Find(tail)) return *t->gameObject();
-            }
+    if (engine::GameObject* go = engine::FindAtPath(world_.LoadedScenes(), path)) return *go;
     throw std::runtime_error("no object at " + ScriptVerbs::Printable(path));
 }
 

@@ -142,9 +142,9 @@ MemberArgs ParseMember(ScriptArgs& a, const std::string& verb, const char* membe
     if (verb == "set" && json.empty()) a.Fail("set needs a JSON value");
     if (!json.empty()) {
         try {
-            r.value = nlohmann::json::parse(json);
-        } catch (const std::exception&) {
-            a.Fail("not valid JSON: " + ScriptVerbs::Printable(json));
+            r.value = engine::ParseJson(json);
+        } catch (const engine::JsonTextError& e) {
+            a.Fail(e.tooDeep ? e.what() : "not valid JSON: " + ScriptVerbs::Printable(json));
         }
     }
     return r;

@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "platform/animation/animator.h"
+#include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
 
 namespace engine {
 
 void AnimationSystem::Add(Animator& animator) {
-    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
+    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end())
+        animators_.push_back(&animator);
 }
 
 void AnimationSystem::Remove(Animator& animator) {
@@ -24,16 +26,12 @@ void AnimationSystem::Animate(float dt) {
     for (Animator* a : snapshot_) {
         if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) continue;
         if (a->IsDestroyPending() || !a->isActiveAndEnabled()) continue;
-        try {
-            a->Advance(dt);
-        } catch (const DataError&) {
-            throw;  // a broken data file stops the run
-        } catch (const std::exception& e) {
-            Log("Animator on " + a->gameObject()->Path() + ": " + e.what());
-        }
+        RunGuarded([&] { a->Advance(dt); }, [&] { return "Animator on " + a->gameObject()->Path(); });
     }
 }
 
-void AnimationSystem::Dump(Json& out) const { out["animation"] = {{"animators", animators_.size()}}; }
+void AnimationSystem::Dump(Json& out) const {
+    out["animation"] = {{"animators", animators_.size()}};
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/core/game_object.h"
+#include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -15,10 +16,14 @@ using ParamType = AnimatorControllerParameterType;
 namespace {
 const char* TypeName(ParamType t) {
     switch (t) {
-        case ParamType::Float: return "float";
-        case ParamType::Int: return "int";
-        case ParamType::Bool: return "bool";
-        case ParamType::Trigger: return "trigger";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -41,9 +46,13 @@ SAURHUNT_REFLECT(Animator) {
         AnimatorStateInfo s = a.GetNextAnimatorStateInfo(0);
         return s.fullName.empty() ? Json(nullptr) : Json(std::string(s.fullName));
     });
-    t.Computed("normalizedTime", [](const Animator& a) { return Codec<float>::Encode(a.GetCurrentAnimatorStateInfo(0).normalizedTime); });
+    t.Computed("normalizedTime", [](const Animator& a) {
+        return Codec<float>::Encode(a.GetCurrentAnimatorStateInfo(0).normalizedTime);
+    });
     t.Computed("inTransition", [](const Animator& a) { return Json(a.IsInTransition(0)); });
-    t.Computed("transitionTime", [](const Animator& a) { return Codec<float>::Encode(a.GetAnimatorTransitionInfo(0).normalizedTime); });
+    t.Computed("transitionTime", [](const Animator& a) {
+        return Codec<float>::Encode(a.GetAnimatorTransitionInfo(0).normalizedTime);
+    });
     t.Property<AnimatorParameterValues>("parameters", &Animator::Parameters, &Animator::SetParameters);
 }
 
@@ -166,15 +175,16 @@ int Animator::ParameterIndex(std::string_view parameterName, ParamType type, con
     if (index < 0) {
         ReportOnce("parameter:" + std::string(parameterName),
                    "no parameter \"" + std::string(parameterName) + "\"" +
-                       (bound_ ? " in " + bound_->path : std::string(" (no controller)")) + "; " + use + " ignored");
+                       (bound_ ? " in " + bound_->path : std::string(" (no controller)")) + "; " + use +
+                       " ignored");
         return -1;
     }
     ParamType actual = bound_->parameters[index].type;
     bool fits = actual == type || (type == ParamType::Bool && actual == ParamType::Trigger && use[0] == 'G');
     if (!fits) {
-        ReportOnce("parameter:" + std::string(parameterName), "parameter \"" + std::string(parameterName) + "\" is of type " +
-                                                         TypeName(actual) + ", not " + TypeName(type) + "; " + use +
-                                                         " ignored");
+        ReportOnce("parameter:" + std::string(parameterName),
+                   "parameter \"" + std::string(parameterName) + "\" is of type " + TypeName(actual) +
+                       ", not " + TypeName(type) + "; " + use + " ignored");
         return -1;
     }
     return index;
@@ -225,10 +235,16 @@ AnimatorParameterValues Animator::Parameters() const {
     for (size_t i = 0; i < parameters_.size(); ++i) {
         const AnimatorControllerParameter& p = bound_->parameters[i];
         switch (p.type) {
-            case ParamType::Int: out[p.name] = parameters_[i].i; break;
-            case ParamType::Float: out[p.name] = Codec<float>::Encode(parameters_[i].f); break;
+            case ParamType::Int:
+                out[p.name] = parameters_[i].i;
+                break;
+            case ParamType::Float:
+                out[p.name] = Codec<float>::Encode(parameters_[i].f);
+                break;
             case ParamType::Bool:
-            case ParamType::Trigger: out[p.name] = parameters_[i].b; break;
+            case ParamType::Trigger:
+                out[p.name] = parameters_[i].b;
+                break;
         }
     }
     return values;
@@ -245,7 +261,8 @@ void Animator::SetParameters(const AnimatorParameterValues& values) {
             continue;
         }
         ParamType type = bound_->parameters[index].type;
-        bool fits = (type == ParamType::Int && v.is_number_integer()) || (type == ParamType::Float && v.is_number()) ||
+        bool fits = (type == ParamType::Int && v.is_number_integer()) ||
+                    (type == ParamType::Float && v.is_number()) ||
                     ((type == ParamType::Bool || type == ParamType::Trigger) && v.is_boolean());
         if (!fits) {
             ReportOnce("value:" + key, "parameter \"" + key + "\" is of type " + TypeName(type) + "; value " +
@@ -253,10 +270,16 @@ void Animator::SetParameters(const AnimatorParameterValues& values) {
             continue;
         }
         switch (type) {
-            case ParamType::Int: parameters_[index].i = v.get<int>(); break;
-            case ParamType::Float: parameters_[index].f = v.get<float>(); break;
+            case ParamType::Int:
+                parameters_[index].i = v.get<int>();
+                break;
+            case ParamType::Float:
+                parameters_[index].f = v.get<float>();
+                break;
             case ParamType::Bool:
-            case ParamType::Trigger: parameters_[index].b = v.get<bool>(); break;
+            case ParamType::Trigger:
+                parameters_[index].b = v.get<bool>();
+                break;
         }
     }
 }
@@ -278,7 +301,8 @@ AnimatorStateInfo Animator::StateInfo(int state, float normalizedTime) const {
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
     EnsureBound();
     if (layerIndex != 0) {
-        ReportOnce("layer:" + std::to_string(layerIndex), "no layer " + std::to_string(layerIndex) + " (only layer 0)");
+        ReportOnce("layer:" + std::to_string(layerIndex),
+                   "no layer " + std::to_string(layerIndex) + " (only layer 0)");
         return {};
     }
     return StateInfo(current_, currentTime_);
@@ -287,7 +311,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layerIndex) const {
     EnsureBound();
     if (layerIndex != 0) {
-        ReportOnce("layer:" + std::to_string(layerIndex), "no layer " + std::to_string(layerIndex) + " (only layer 0)");
+        ReportOnce("layer:" + std::to_string(layerIndex),
+                   "no layer " + std::to_string(layerIndex) + " (only layer 0)");
         return {};
     }
     return transition_ >= 0 ? StateInfo(next_, nextTime_) : AnimatorStateInfo{};
@@ -303,7 +328,8 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layerIndex) const
     AnimatorTransitionInfo info;
     if (layerIndex != 0 || transition_ < 0) return info;
     info.duration = transitionDuration_;
-    info.normalizedTime = transitionDuration_ > 0 ? Math::Clamp01(transitionElapsed_ / transitionDuration_) : 1.0f;
+    info.normalizedTime =
+        transitionDuration_ > 0 ? Math::Clamp01(transitionElapsed_ / transitionDuration_) : 1.0f;
     info.anyState = bound_->transitions[transition_].from == AnimatorStateTransition::kAnyState;
     return info;
 }
@@ -319,24 +345,28 @@ void Animator::CallBehaviours(int state, bool enter, float normalizedTime) {
     const AnimatorState& s = bound_->states[state];
     for (size_t i = 0; bound_ == boundAtStart && i < behaviours_[state].size(); ++i) {
         StateMachineBehaviour* b = behaviours_[state][i].get();
-        try {
-            if (enter)
-                b->OnStateEnter(*this, info, 0);
-            else
-                b->OnStateExit(*this, info, 0);
-        } catch (const DataError&) {
-            throw;
-        } catch (const std::exception& e) {
-            // `s` stays valid: the controller it belongs to is kept by retired_/keep_.
-            Log("Animator on " + gameObject()->Path() + ": " + s.behaviours[i] +
-                (enter ? ".OnStateEnter" : ".OnStateExit") + " in \"" + s.name + "\": " + e.what());
-        }
+        RunGuarded(
+            [&] {
+                if (enter)
+                    b->OnStateEnter(*this, info, 0);
+                else
+                    b->OnStateExit(*this, info, 0);
+            },
+            [&] {
+                // `s` stays valid: the controller it belongs to is kept by retired_/keep_.
+                return "Animator on " + gameObject()->Path() + ": " + s.behaviours[i] +
+                       (enter ? ".OnStateEnter" : ".OnStateExit") + " in \"" + s.name + "\"";
+            });
     }
 }
 
-void Animator::EnterState(int state) { CallBehaviours(state, true, 0); }
+void Animator::EnterState(int state) {
+    CallBehaviours(state, true, 0);
+}
 
-void Animator::ExitState(int state, float normalizedTime) { CallBehaviours(state, false, normalizedTime); }
+void Animator::ExitState(int state, float normalizedTime) {
+    CallBehaviours(state, false, normalizedTime);
+}
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
@@ -344,13 +374,25 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
         bool isInt = bound_->parameters[c.parameter].type == ParamType::Int;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::Equals: ok = v.i == static_cast<int>(c.threshold); break;
-            case AnimatorConditionMode::NotEquals: ok = v.i != static_cast<int>(c.threshold); break;
-            case AnimatorConditionMode::Greater: ok = isInt ? v.i > c.threshold : v.f > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = isInt ? v.i < c.threshold : v.f < c.threshold; break;
+            case AnimatorConditionMode::Equals:
+                ok = v.i == static_cast<int>(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEquals:
+                ok = v.i != static_cast<int>(c.threshold);
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = isInt ? v.i > c.threshold : v.f > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = isInt ? v.i < c.threshold : v.f < c.threshold;
+                break;
             case AnimatorConditionMode::True:
-            case AnimatorConditionMode::Trigger: ok = v.b; break;
-            case AnimatorConditionMode::False: ok = !v.b; break;
+            case AnimatorConditionMode::Trigger:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::False:
+                ok = !v.b;
+                break;
         }
         if (!ok) return false;
     }
@@ -405,8 +447,9 @@ void Animator::Play(std::string_view stateName, int layerIndex, float normalized
     EnsureBound();
     int state = bound_ && layerIndex == 0 ? bound_->FindState(stateName) : -1;
     if (state < 0) {
-        ReportOnce("state:" + std::string(stateName), "no state \"" + std::string(stateName) + "\" on layer " +
-                                                          std::to_string(layerIndex) + "; Play ignored");
+        ReportOnce("state:" + std::string(stateName), "no state \"" + std::string(stateName) +
+                                                          "\" on layer " + std::to_string(layerIndex) +
+                                                          "; Play ignored");
         return;
     }
     int old = enterPending_ ? -1 : current_;

@@ -28,8 +28,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/reflect.h"
-#include "platform/core/scene.h"
+#include "platform/core/asset.h"
+#include "platform/core/codec.h"
 
 namespace engine {
 
@@ -116,7 +116,9 @@ const RecordType<R>& BuildRecordType(const char* qualifiedName) {
 }
 
 // "field" inside a record found at "base" ("prey[2]" + "speed" -> "prey[2].speed").
-std::string NestedFieldName(const std::string& base, const std::string& field);
+inline std::string NestedFieldName(const std::string& base, const std::string& field) {
+    return base.empty() ? field : base + "." + field;
+}
 
 template <ReflectedRecord R>
 struct Codec<R> {

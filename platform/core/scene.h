@@ -1,4 +1,5 @@
-// Scenes, scene loading, templates and resources.
+// Scenes and scene loading (the assets folder and templates are in asset.h, the builder
+// that turns their JSON into objects in scene_builder.h).
 //
 // Scenes are JSON files under assets/scenes/<Name>.json; assets/scenes/build.json lists them
 // in build order (the build index). A plain load takes effect at the end of the frame; an
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/asset.h"
 #include "platform/core/math.h"
 
 namespace engine {
@@ -44,12 +46,6 @@ private:
     std::string sceneName_;
 };
 
-// One object tree read from a template file (or a scene entry), ready to be copied.
-struct Template {
-    std::string file;
-    nlohmann::json tree;
-};
-
 namespace SceneManager {
 // Loads a scene by name or build index at the end of this frame, replacing the loaded ones.
 void LoadScene(const std::string& name);
@@ -61,22 +57,6 @@ int sceneCountInBuildSettings();
 // Name of the scene with this build index, or "" when there is none.
 std::string SceneNameAt(int buildIndex);
 }  // namespace SceneManager
-
-namespace Assets {
-// The folder data is loaded from (default: the build's assets folder).
-const std::string& Root();
-void SetRoot(const std::string& folder);
-// Full path of a file under the assets folder; rejects paths that climb out of it.
-std::string FullPath(const std::string& relative);
-// Reads and parses a JSON file under the assets folder; throws DataError naming the file.
-nlohmann::json ReadJson(const std::string& relative);
-bool Exists(const std::string& relative);
-}  // namespace Assets
-
-namespace Resources {
-// A template by path under assets/ (".json" may be left off); throws DataError on failure.
-std::shared_ptr<const Template> LoadTemplate(const std::string& path);
-}  // namespace Resources
 
 // Copies a template into the active scene at a pose (or the template's own).
 GameObject* Instantiate(const Template& prefab);

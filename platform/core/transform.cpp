@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/precondition.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 
@@ -185,7 +186,8 @@ void Transform::RemoveChild(Transform* child) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    SAURHUNT_PRECONDITION(!newParent || !newParent->IsChildOf(this));  // would make a cycle
+    if (newParent && newParent->IsChildOf(this)) return;
     Vector3 p = position();
     Quaternion r = rotation();
     Vector3 s = lossyScale();

@@ -12,7 +12,9 @@
 #include <algorithm>
 
 #include "platform/core/application.h"
+#include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
+#include "platform/core/precondition.h"
 
 namespace engine {
 namespace {
@@ -81,17 +83,6 @@ void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
 
 // --- lifecycle ---------------------------------------------------------------------------
 
-template <class Fn>
-void World::Guard(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const DataError&) {
-        throw;  // a broken data file stops the run
-    } catch (const std::exception& e) {
-        Log(c.Type().name + "." + hook + " on " + c.gameObject()->Path() + ": " + e.what());
-    }
-}
-
 GameObject* World::CreateObject(const std::string& name, Scene* scene) {
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
@@ -118,14 +109,14 @@ void World::OnAttached(Component& c) {
         c.inLoop_ = true;
     }
     GameObject& go = *c.gameObject();
-    if (!suspendActivation_ && go.scene_ && go.scene_->isLoaded && go.activeInHierarchy()) {
+    if (!activationHolds_ && go.scene_ && go.scene_->isLoaded && go.activeInHierarchy()) {
         if (!c.awoken_) {
             c.awoken_ = true;
-            Guard(c, "Awake", [&] { c.Awake(); });
+            GuardHook(c, "Awake", [&] { c.Awake(); });
         }
         if (c.enabled_ && !c.live_ && !c.IsDestroyPending()) {
             c.live_ = true;
-            Guard(c, "OnEnable", [&] { c.OnEnable(); });
+            GuardHook(c, "OnEnable", [&] { c.OnEnable(); });
         }
     }
 }
@@ -137,11 +128,11 @@ void World::Wake(GameObject& go) {
         if (c.IsDestroyPending() || !go.activeInHierarchy()) continue;
         if (!c.awoken_) {
             c.awoken_ = true;
-            Guard(c, "Awake", [&] { c.Awake(); });
+            GuardHook(c, "Awake", [&] { c.Awake(); });
         }
         if (c.enabled_ && !c.live_ && go.activeInHierarchy()) {
             c.live_ = true;
-            Guard(c, "OnEnable", [&] { c.OnEnable(); });
+            GuardHook(c, "OnEnable", [&] { c.OnEnable(); });
         }
     }
 }
@@ -154,7 +145,7 @@ void World::ActivateTree(GameObject& go) {
 }
 
 void World::OnActivationChanged(GameObject& go, bool nowActive) {
-    if (suspendActivation_ || !go.scene_ || !go.scene_->isLoaded) return;
+    if (activationHolds_ || !go.scene_ || !go.scene_->isLoaded) return;
     if (nowActive) {
         ActivateTree(go);
         return;
@@ -165,7 +156,7 @@ void World::OnActivationChanged(GameObject& go, bool nowActive) {
             Component& c = *o.components_[i];
             if (c.live_) {
                 c.live_ = false;
-                Guard(c, "OnDisable", [&] { c.OnDisable(); });
+                GuardHook(c, "OnDisable", [&] { c.OnDisable(); });
             }
             StopSequences(c);
         }
@@ -178,14 +169,14 @@ void World::OnActivationChanged(GameObject& go, bool nowActive) {
 
 void World::OnEnabledChanged(Component& c) {
     GameObject& go = *c.gameObject();
-    if (suspendActivation_ || !go.scene_ || !go.scene_->isLoaded || !c.awoken_) return;
+    if (activationHolds_ || !go.scene_ || !go.scene_->isLoaded || !c.awoken_) return;
     bool shouldBeLive = c.enabled_ && go.activeInHierarchy() && !c.IsDestroyPending();
     if (shouldBeLive && !c.live_) {
         c.live_ = true;
-        Guard(c, "OnEnable", [&] { c.OnEnable(); });
+        GuardHook(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!shouldBeLive && c.live_) {
         c.live_ = false;
-        Guard(c, "OnDisable", [&] { c.OnDisable(); });
+        GuardHook(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
 
@@ -194,7 +185,7 @@ void World::SetApplicationPaused(bool paused) {
     std::vector<Component*> snapshot = behaviours_;
     for (Component* c : snapshot)
         if (c && c->live_ && !c->IsDestroyPending())
-            Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            GuardHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 // --- the frame ---------------------------------------------------------------------------
@@ -260,7 +251,7 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
-        Guard(*c, "Start", [&] { c->Start(); });
+        GuardHook(*c, "Start", [&] { c->Start(); });
     }
 }
 
@@ -269,13 +260,15 @@ void World::RunHook(void (Component::*hook)(), const char* name) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_ && !c->IsDestroyPending()) Guard(*c, name, [&] { (c->*hook)(); });
+        if (c && c->live_ && c->started_ && !c->IsDestroyPending())
+            GuardHook(*c, name, [&] { (c->*hook)(); });
     }
 }
 
 // --- sequences and delayed calls ---------------------------------------------------------
 
 void World::StartSequence(Component& owner, Sequence sequence) {
+    SAURHUNT_PRECONDITION(sequence);  // a sequence already started or moved from
     if (!sequence) return;
     if (owner.IsDestroyPending() || !owner.gameObject()->activeInHierarchy()) {
         Log("sequence not started: " + owner.gameObject()->Path() + " is inactive");
@@ -299,18 +292,13 @@ void World::ResumeSequence(SequenceRecord& r) {
     r.resumePoint.resume();
     r.running = false;
     if (r.error) {
-        std::string where =
-            r.owner ? r.owner->Type().name + " on " + r.owner->gameObject()->Path() : "a sequence";
         std::exception_ptr e = r.error;
         r.error = nullptr;
         r.finished = true;
-        try {
-            std::rethrow_exception(e);
-        } catch (const DataError&) {
-            throw;
-        } catch (const std::exception& ex) {
-            Log("sequence of " + where + ": " + ex.what());
-        }
+        ReportGuarded(e, [&] {
+            return "sequence of " +
+                   (r.owner ? r.owner->Type().name + " on " + r.owner->gameObject()->Path() : "a sequence");
+        });
     }
     if (r.finished) r.Detach();
 }
@@ -402,7 +390,7 @@ void World::RunInvokes() {
         Component* c = r.owner.Get();
         if (!c || c->IsDestroyPending()) continue;
         bool called = false;
-        Guard(*c, "Invoke", [&] { called = CallMethod(*c, r.method); });
+        GuardHook(*c, "Invoke", [&] { called = CallMethod(*c, r.method); });
         if (!called) Log("delayed call " + c->Type().name + "." + r.method + " has no such operation");
     }
 }
@@ -437,9 +425,9 @@ void World::MarkDestroyPending(GameObject& go) {
 void World::DestroyComponentNow(Component& c) {
     if (c.live_) {
         c.live_ = false;
-        Guard(c, "OnDisable", [&] { c.OnDisable(); });
+        GuardHook(c, "OnDisable", [&] { c.OnDisable(); });
     }
-    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (c.awoken_) GuardHook(c, "OnDestroy", [&] { c.OnDestroy(); });
     StopSequences(c);
     // Handles read as none from here on; the memory goes at the next Compact.
     c.life_->target = nullptr;
@@ -573,7 +561,7 @@ void World::FinishSceneLoad(std::unique_ptr<Scene> scene) {
 
 void World::LoadSceneNow(const std::string& name) {
     std::string file = "scenes/" + name + ".json";
-    Json data = Assets::ReadJson(file);
+    Json data = Assets::ReadJson(file, JsonLayout::ObjectTree);
     LoadSceneFromJson(name, data, file);
 }
 

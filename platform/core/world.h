@@ -130,7 +130,20 @@ public:
     void OnAttached(Component& c);
     void OnActivationChanged(GameObject& object, bool nowActive);
     void OnEnabledChanged(Component& c);
-    bool activationSuspended() const { return suspendActivation_ > 0; }
+    bool activationSuspended() const { return activationHolds_ > 0; }
+
+    // While one is alive, objects and components made or changed get no Awake, OnEnable or
+    // OnDisable: a tree built from data is built whole, then woken. Holds nest.
+    class ActivationHold {
+    public:
+        explicit ActivationHold(World& world) : world_(world) { ++world_.activationHolds_; }
+        ~ActivationHold() { --world_.activationHolds_; }
+        ActivationHold(const ActivationHold&) = delete;
+        ActivationHold& operator=(const ActivationHold&) = delete;
+
+    private:
+        World& world_;
+    };
 
 private:
     struct InvokeRecord {
@@ -178,16 +191,13 @@ private:
     void FinishSceneLoad(std::unique_ptr<Scene> scene);
     void BuildScene(Scene& scene, const Json& data, const std::string& file);
 
-    template <class Fn>
-    void Guard(Component& c, const char* hook, Fn&& fn);
-
     friend class SceneBuilder;
     friend class GameObject;
 
     int64_t frame_ = 0;
     bool inStep_ = false;
     double fixedAccumulator_ = 0;
-    int suspendActivation_ = 0;
+    int activationHolds_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;

@@ -1,5 +1,6 @@
 #include "platform/tween/tween_system.h"
 
+#include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -94,13 +95,8 @@ void TweenSystem::Finish(Tween& t, GameObject& object) {
 
 void TweenSystem::RunAction(const std::function<void()>& action, const GameObject& object, const char* what) {
     if (!action) return;
-    try {
-        action();
-    } catch (const DataError&) {
-        throw;
-    } catch (const std::exception& e) {
-        Log(std::string("tween ") + what + " action on " + object.Path() + " failed: " + e.what());
-    }
+    RunGuarded(action,
+               [&] { return std::string("tween ") + what + " action on " + object.Path() + " failed"; });
 }
 
 void TweenSystem::Dump(Json& out) const {

@@ -1,4 +1,4 @@
-#include "platform/input/touch_button.h"
+#include "platform/ui/touch_button.h"
 
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/reflect.h"
-#include "platform/input/joystick.h"
-#include "platform/input/touch_button.h"
-#include "platform/input/touch_pad.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/touch_pad.h"
 #include "tests/platform/ui/ui_scene.h"
 
 using namespace engine;

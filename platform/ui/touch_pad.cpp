@@ -1,4 +1,4 @@
-#include "platform/input/touch_pad.h"
+#include "platform/ui/touch_pad.h"
 
 #include "platform/input/input.h"
 #include "platform/ui/canvas_group.h"

@@ -1,0 +1,155 @@
+// The assets folder, JSON files in it, and the caches of assets and templates.
+#include "platform/core/asset.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/load_context.h"
+
+namespace engine {
+
+// --- the folder and its files ------------------------------------------------------------
+
+namespace {
+std::string& RootFolder() {
+#ifdef SAURHUNT_ASSETS_DIR
+    static std::string root = SAURHUNT_ASSETS_DIR;
+#else
+    static std::string root = "assets";
+#endif
+    return root;
+}
+
+std::map<std::string, std::shared_ptr<const Template>>& TemplateCache() {
+    static std::map<std::string, std::shared_ptr<const Template>> cache;
+    return cache;
+}
+
+std::string EntryName(const Json& entry) {
+    return entry.is_object() && entry.contains("name") && entry["name"].is_string()
+               ? entry["name"].get<std::string>()
+               : "?";
+}
+
+// A long object path keeps its start and its end.
+std::string ShortPath(const std::string& path) {
+    constexpr size_t kHead = 40, kTail = 80;
+    if (path.size() <= kHead + kTail) return path;
+    return path.substr(0, kHead) + "/.../" + path.substr(path.size() - kTail);
+}
+
+// The object path and the field that `steps` lead to in a scene or a template: entries are
+// followed through "objects" and "children", a component's field is "Type.field...".
+std::pair<std::string, std::string> PlaceInObjectTree(const Json& doc, const std::vector<JsonStep>& steps) {
+    const Json* at = &doc;
+    std::string objectPath;
+    size_t i = 0;
+    auto followsList = [&](const char* key) {
+        return i + 1 < steps.size() && steps[i].key == key && steps[i + 1].key.empty();
+    };
+    if (doc.is_object() && !doc.contains("objects")) {
+        objectPath = "/" + EntryName(doc);  // a template's root entry
+    } else if (followsList("objects")) {
+        at = &doc.at("objects").at(steps[1].index);
+        objectPath = "/" + EntryName(*at);
+        i = 2;
+    } else {
+        return {"", StepsText(steps)};
+    }
+    while (followsList("children")) {
+        at = &at->at("children").at(steps[i + 1].index);
+        objectPath += "/" + EntryName(*at);
+        i += 2;
+    }
+    if (followsList("components") && i + 2 < steps.size()) {
+        const Json& comp = at->at("components").at(steps[i + 1].index);
+        std::string type = comp.is_object() && comp.contains("type") && comp["type"].is_string()
+                               ? comp["type"].get<std::string>()
+                               : "?";
+        return {ShortPath(objectPath), type + "." + StepsText(steps, i + 2)};
+    }
+    return {ShortPath(objectPath), StepsText(steps, i)};
+}
+}  // namespace
+
+const std::string& Assets::Root() {
+    return RootFolder();
+}
+void Assets::SetRoot(const std::string& folder) {
+    RootFolder() = folder;
+    TemplateCache().clear();
+    ClearAssetCache();
+}
+
+std::string Assets::FullPath(const std::string& relative) {
+    std::filesystem::path p(relative);
+    if (p.is_absolute()) throw DataError(relative, "", "", "asset paths are relative to the assets folder");
+    for (const auto& part : p)
+        if (part == "..") throw DataError(relative, "", "", "asset paths may not leave the assets folder");
+    return (std::filesystem::path(Root()) / p).string();
+}
+
+bool Assets::Exists(const std::string& relative) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FullPath(relative), ec);
+}
+
+Json Assets::ReadJson(const std::string& relative, JsonLayout layout) {
+    std::string full = FullPath(relative);
+    std::ifstream in(full);
+    if (!in) throw DataError(relative, "", "", "cannot open " + full);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    if (!in.good() && !in.eof()) throw DataError(relative, "", "", "cannot read " + full);
+    Json value;
+    try {
+        value = ParseJsonSyntax(buf.str());
+    } catch (const JsonTextError& e) {
+        throw DataError(relative, "", "", e.what());
+    }
+    if (std::vector<JsonStep> steps = FindTooDeep(value); !steps.empty()) {
+        auto [objectPath, field] = layout == JsonLayout::ObjectTree
+                                       ? PlaceInObjectTree(value, steps)
+                                       : std::pair<std::string, std::string>{"", StepsText(steps)};
+        throw DataError(relative, objectPath, field, TooDeepMessage());
+    }
+    return value;
+}
+
+// --- templates -----------------------------------------------------------------------------
+
+std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {
+    std::string file = path;
+    if (file.size() < 5 || file.substr(file.size() - 5) != ".json") file += ".json";
+    auto& cache = TemplateCache();
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    auto tpl = std::make_shared<Template>();
+    tpl->file = file;
+    tpl->tree = Assets::ReadJson(file, JsonLayout::ObjectTree);
+    if (!tpl->tree.is_object()) throw DataError(file, "", "", "a template is one object entry");
+    cache[file] = tpl;
+    return tpl;
+}
+
+// --- the asset cache -------------------------------------------------------------------------
+namespace {
+std::map<std::string, std::shared_ptr<Asset>>& AssetCache() {
+    static std::map<std::string, std::shared_ptr<Asset>> cache;
+    return cache;
+}
+}  // namespace
+
+std::shared_ptr<Asset> FindCachedAsset(const std::string& key) {
+    auto it = AssetCache().find(key);
+    return it == AssetCache().end() ? nullptr : it->second;
+}
+void CacheAsset(const std::string& key, std::shared_ptr<Asset> asset) {
+    AssetCache()[key] = std::move(asset);
+}
+void ClearAssetCache() {
+    AssetCache().clear();
+}
+
+}  // namespace engine

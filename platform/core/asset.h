@@ -1,0 +1,66 @@
+// Data loaded by path: the assets folder, JSON files in it, and the caches of assets and
+// templates (cleared when the folder changes).
+#pragma once
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/json_text.h"
+
+namespace engine {
+
+// Base of data loaded by path (clips, sprites, controllers...). Cached by path.
+struct Asset {
+    virtual ~Asset() = default;
+    std::string path;
+};
+
+// Loads an asset of type A from the assets folder; A provides
+// `static std::shared_ptr<A> LoadAsset(const std::string& path)` and throws DataError or
+// std::runtime_error on a bad file.
+template <class A>
+std::shared_ptr<A> LoadAssetCached(const std::string& path);
+std::shared_ptr<Asset> FindCachedAsset(const std::string& key);
+void CacheAsset(const std::string& key, std::shared_ptr<Asset> asset);
+void ClearAssetCache();
+
+// How a JSON file is laid out, so that an error deep inside it names the right place.
+enum class JsonLayout {
+    Data,        // a data file: places are field paths ("states[2].motion")
+    ObjectTree,  // a scene or a template: places are object paths and component fields
+};
+
+namespace Assets {
+// The folder data is loaded from (default: the build's assets folder).
+const std::string& Root();
+void SetRoot(const std::string& folder);
+// Full path of a file under the assets folder; rejects paths that climb out of it.
+std::string FullPath(const std::string& relative);
+// Reads and parses a JSON file under the assets folder; throws DataError naming the file
+// (and, for a value nested too deep, the place) for a missing, unreadable or bad file.
+Json ReadJson(const std::string& relative, JsonLayout layout = JsonLayout::Data);
+bool Exists(const std::string& relative);
+}  // namespace Assets
+
+// One object tree read from a template file (or a scene entry), ready to be copied.
+struct Template {
+    std::string file;
+    Json tree;
+};
+
+namespace Resources {
+// A template by path under assets/ (".json" may be left off); throws DataError on failure.
+std::shared_ptr<const Template> LoadTemplate(const std::string& path);
+}  // namespace Resources
+
+template <class A>
+std::shared_ptr<A> LoadAssetCached(const std::string& path) {
+    std::string key = std::string(typeid(A).name()) + ":" + path;
+    if (auto cached = FindCachedAsset(key)) return std::static_pointer_cast<A>(cached);
+    std::shared_ptr<A> loaded = A::LoadAsset(path);
+    loaded->path = path;
+    CacheAsset(key, loaded);
+    return loaded;
+}
+
+}  // namespace engine
