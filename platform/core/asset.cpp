@@ -33,11 +33,14 @@ std::string EntryName(const Json& entry) {
                : "?";
 }
 
-// A long object path keeps its start and its end.
+// A long object path keeps its first and last names, cut at slashes.
 std::string ShortPath(const std::string& path) {
     constexpr size_t kHead = 40, kTail = 80;
     if (path.size() <= kHead + kTail) return path;
-    return path.substr(0, kHead) + "/.../" + path.substr(path.size() - kTail);
+    size_t headEnd = path.rfind('/', kHead);
+    size_t tailStart = path.find('/', path.size() - kTail);
+    if (headEnd == 0 || headEnd == std::string::npos || tailStart == std::string::npos) return path;
+    return path.substr(0, headEnd) + "/..." + path.substr(tailStart);
 }
 
 // The object path and the field that `steps` lead to in a scene or a template: entries are
