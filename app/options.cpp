@@ -109,6 +109,13 @@ const std::vector<OptionSpec>& Table() {
         {"--record", "FILE", "write every input of the run, frame by frame, to FILE", Text(&Options::record)},
         {"--replay", "FILE", "play a recording back headless (its scene, seed and script)",
          Text(&Options::replay)},
+        {"--quality", "LEVEL", "low, medium or high: shadows and detail (default: high, low on phones)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             if (v != "low" && v != "medium" && v != "high")
+                 return "--quality takes low, medium or high, got \"" + v + "\"";
+             o.quality = v;
+             return std::nullopt;
+         }},
         {"--fullscreen", nullptr, "start in fullscreen (F11 or Alt+Enter toggles it)",
          Flag(&Options::fullscreen, true)},
         {"--no-vsync", nullptr, "do not wait for the display's refresh", Flag(&Options::vsync, false)},

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/ui/screen.h"
@@ -47,6 +48,10 @@ std::optional<std::string> WindowedRun::Open(engine::World& world, const Options
 
     auto& render = world.GetSystem<engine::RenderSystem>();
     if (!render.InitGL(error)) return "cannot draw on this window: " + error;
+    if (!options.quality.empty())
+        engine::RenderSettings::SetQuality(options.quality == "low"      ? engine::RenderQuality::Low
+                                           : options.quality == "medium" ? engine::RenderQuality::Medium
+                                                                         : engine::RenderQuality::High);
     auto resize = [this, &render](int w, int h) {
         engine::Screen::SetSize(w, h);
         render.SetViewport(w, h);

@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--scene"}, "--scene needs a value"},
         OptionCase{{"--scene", "--headless"}, "--scene needs a value"},
         OptionCase{{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+        OptionCase{{"--quality", "ultra"}, "--quality takes low, medium or high, got \"ultra\""},
+        OptionCase{
+            {"--frames", "99999999999999"},
+            "--frames 99999999999999 is more than a run can play (at most 1000000000000; leave it out to "
+            "play until the game quits)"},
         OptionCase{{"--headless", "--screenshot", "s.png"},
                    "--screenshot renders a frame and --headless never renders: leave out --headless"}));
 
