@@ -62,5 +62,15 @@ fuzz: deps
 	  grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" build/fuzz/fuzz_$$f.log | tail -n 2; \
 	done
 
+# Every C++ file of the tree through the repository's .clang-format; format-check (run by
+# CI) fails, naming the files, when one is not formatted.
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+format:
+	@clang-format -i $(SOURCES)
+format-check:
+	@clang-format --dry-run -Werror $(SOURCES) 2>&1 | grep ': error:' | cut -d: -f1 | sort -u | \
+	  sed 's/$$/: not formatted (make format fixes it)/'; \
+	  clang-format --dry-run -Werror $(SOURCES) >/dev/null 2>&1
+
 clean:
 	rm -rf build

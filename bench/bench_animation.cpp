@@ -21,7 +21,8 @@ constexpr int kKeys = 8;
 std::string BonePath(int i) {
     std::string path = "root";
     int chain = i / 6;
-    for (int depth = 0; depth <= i % 6; ++depth) path += "/b" + std::to_string(chain) + "_" + std::to_string(depth);
+    for (int depth = 0; depth <= i % 6; ++depth)
+        path += "/b" + std::to_string(chain) + "_" + std::to_string(depth);
     return path;
 }
 
@@ -75,7 +76,8 @@ struct Skeleton {
             size_t start = 0;
             while (start < path.size()) {
                 size_t slash = path.find('/', start);
-                std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                std::string part =
+                    path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                 Transform* next = at->Find(part);
                 if (!next) {
                     next = GameObject::Create(part)->transform();

@@ -13,7 +13,9 @@ SAURHUNT_REFLECT(GameController) {
     t.Method("GameOver", &GameController::GameOver);
 }
 
-void GameController::Awake() { GameManager::CONTROLLER = this; }
+void GameController::Awake() {
+    GameManager::CONTROLLER = this;
+}
 
 void GameController::Start() {
     GameManager& gm = *GameManager::Instance();

@@ -24,7 +24,9 @@ SAURHUNT_REFLECT(GameManager) {
     t.Method("OnRewardedVideoAdCompleted", &GameManager::OnRewardedVideoAdCompleted);
 }
 
-void GameManager::Awake() { Singleton<GameManager>::Awake(); }
+void GameManager::Awake() {
+    Singleton<GameManager>::Awake();
+}
 
 void GameManager::OnRewardedVideoAdCompleted() {
     // Outside a scene with a screen manager (or before one registers) there is no shop to pay.

@@ -5,4 +5,6 @@ SAURHUNT_REFLECT(Level) {
     t.Field("playerSpawningPoint", &Level::playerSpawningPoint);
 }
 
-void Level::Awake() { playerSpawningPoint = transform()->Find("PlayerSpawningPoint"); }
+void Level::Awake() {
+    playerSpawningPoint = transform()->Find("PlayerSpawningPoint");
+}

@@ -4,4 +4,6 @@
 
 SAURHUNT_REFLECT(Player) {}
 
-void Player::Awake() { GameManager::player = this; }
+void Player::Awake() {
+    GameManager::player = this;
+}

@@ -24,7 +24,8 @@ Vector3 ReadVector3(const Json& j, const std::string& file, const std::string& f
 template <class Key, class Convert>
 std::vector<Key> ReadKeys(const Json& j, float length, const std::string& file, const std::string& field,
                           Convert convert) {
-    if (!j.is_array() || j.empty()) throw DataError(file, "", field, "expected a non-empty list of [time, [x, y, z]]");
+    if (!j.is_array() || j.empty())
+        throw DataError(file, "", field, "expected a non-empty list of [time, [x, y, z]]");
     std::vector<Key> keys;
     keys.reserve(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
@@ -45,7 +46,8 @@ std::vector<Key> ReadKeys(const Json& j, float length, const std::string& file, 
 // Index of the last key at or before `time` (0 when time is before the first).
 template <class Key>
 size_t KeyBefore(const std::vector<Key>& keys, float time) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin()) - 1;
 }
 
@@ -90,9 +92,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& data, const s
     for (auto it = bones.begin(); it != bones.end(); ++it) {
         std::string field = "bones[\"" + it.key() + "\"]";
         if (it.key().empty() || it.key().front() == '/' || it.key().back() == '/')
-            throw DataError(file, "", field, "a bone path is relative to the animator's object, e.g. \"root/spine\"");
+            throw DataError(file, "", field,
+                            "a bone path is relative to the animator's object, e.g. \"root/spine\"");
         const Json& b = it.value();
-        if (!b.is_object()) throw DataError(file, "", field, "expected {\"rotation\": [...], \"position\": [...]}");
+        if (!b.is_object())
+            throw DataError(file, "", field, "expected {\"rotation\": [...], \"position\": [...]}");
         BoneCurve curve;
         curve.path = it.key();
         for (auto f = b.begin(); f != b.end(); ++f) {
@@ -103,7 +107,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& data, const s
                 curve.position = ReadKeys<PositionKey>(f.value(), clip->length, file, field + ".position",
                                                        [](const Vector3& p) { return p; });
             else
-                throw DataError(file, "", field + "." + f.key(), "unknown field (expected rotation or position)");
+                throw DataError(file, "", field + "." + f.key(),
+                                "unknown field (expected rotation or position)");
         }
         if (curve.rotation.empty() && curve.position.empty())
             throw DataError(file, "", field, "a bone needs rotation or position keys");

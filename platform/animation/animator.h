@@ -141,7 +141,7 @@ private:
         bool found = false;  // found at least once (rest pose captured)
         bool reportedMissing = false;
         bool rotates = false;  // some clip keys its rotation
-        bool moves = false;  // some clip keys its position
+        bool moves = false;    // some clip keys its position
         Quaternion restRotation{1, 0, 0, 0};
         Vector3 restPosition{0};
     };
@@ -150,7 +150,8 @@ private:
     // cheap when it already does.
     void EnsureBound() const;
     void Bind();
-    int ParameterIndex(std::string_view parameterName, AnimatorControllerParameterType type, const char* use) const;
+    int ParameterIndex(std::string_view parameterName, AnimatorControllerParameterType type,
+                       const char* use) const;
     void ReportOnce(const std::string& key, const std::string& message) const;
     AnimatorStateInfo StateInfo(int state, float normalizedTime) const;
     bool ConditionsHold(const AnimatorStateTransition& t) const;
@@ -182,9 +183,9 @@ private:
     int next_ = -1;
     float nextTime_ = 0;
     int transition_ = -1;
-    float transitionElapsed_ = 0;  // seconds
-    float transitionDuration_ = 0;  // seconds
-    bool enterPending_ = false;  // the default state's entry behaviours wait for the first frame
+    float transitionElapsed_ = 0;        // seconds
+    float transitionDuration_ = 0;       // seconds
+    bool enterPending_ = false;          // the default state's entry behaviours wait for the first frame
     AnimationSystem* system_ = nullptr;  // the system this animator is listed in, while enabled
 
     mutable std::set<std::string> reported_;

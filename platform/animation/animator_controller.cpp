@@ -17,7 +17,8 @@ public:
     [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
         throw DataError(file_, "", field, message);
     }
-    void OnlyFields(const Json& j, const std::string& field, std::initializer_list<const char*> allowed) const {
+    void OnlyFields(const Json& j, const std::string& field,
+                    std::initializer_list<const char*> allowed) const {
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool ok = false;
             for (const char* a : allowed) ok = ok || it.key() == a;
@@ -29,11 +30,13 @@ public:
         return j[key];
     }
     std::string String(const Json& j, const std::string& field) const {
-        if (!j.is_string() || j.get<std::string>().empty()) Fail(field, "expected a non-empty text, got " + j.dump());
+        if (!j.is_string() || j.get<std::string>().empty())
+            Fail(field, "expected a non-empty text, got " + j.dump());
         return j.get<std::string>();
     }
     float Number(const Json& j, const std::string& field) const {
-        if (!j.is_number() || !std::isfinite(j.get<float>())) Fail(field, "expected a number, got " + j.dump());
+        if (!j.is_number() || !std::isfinite(j.get<float>()))
+            Fail(field, "expected a number, got " + j.dump());
         return j.get<float>();
     }
     bool Bool(const Json& j, const std::string& field) const {
@@ -57,27 +60,33 @@ AnimatorControllerParameterType ParseType(const Reader& r, const Json& j, const 
 
 AnimatorConditionMode ParseMode(const Reader& r, const Json& j, const std::string& field) {
     static const std::pair<const char*, AnimatorConditionMode> modes[] = {
-        {"Equals", AnimatorConditionMode::Equals}, {"NotEquals", AnimatorConditionMode::NotEquals},
+        {"Equals", AnimatorConditionMode::Equals},   {"NotEquals", AnimatorConditionMode::NotEquals},
         {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-        {"True", AnimatorConditionMode::True},     {"False", AnimatorConditionMode::False},
+        {"True", AnimatorConditionMode::True},       {"False", AnimatorConditionMode::False},
         {"Trigger", AnimatorConditionMode::Trigger}};
     std::string m = r.String(j, field);
     for (const auto& [name, mode] : modes)
         if (m == name) return mode;
-    r.Fail(field, "unknown condition mode \"" + m + "\" (expected Equals, NotEquals, Greater, Less, True, False or Trigger)");
+    r.Fail(field, "unknown condition mode \"" + m +
+                      "\" (expected Equals, NotEquals, Greater, Less, True, False or Trigger)");
 }
 
 const char* TypeName(AnimatorControllerParameterType t) {
     switch (t) {
-        case AnimatorControllerParameterType::Float: return "float";
-        case AnimatorControllerParameterType::Int: return "int";
-        case AnimatorControllerParameterType::Bool: return "bool";
-        case AnimatorControllerParameterType::Trigger: return "trigger";
+        case AnimatorControllerParameterType::Float:
+            return "float";
+        case AnimatorControllerParameterType::Int:
+            return "int";
+        case AnimatorControllerParameterType::Bool:
+            return "bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
 
-AnimatorCondition ParseCondition(const Reader& r, const AnimatorController& c, const Json& j, const std::string& field) {
+AnimatorCondition ParseCondition(const Reader& r, const AnimatorController& c, const Json& j,
+                                 const std::string& field) {
     if (!j.is_object()) r.Fail(field, "expected {\"parameter\", \"mode\", \"value\"}");
     r.OnlyFields(j, field, {"parameter", "mode", "value"});
     AnimatorCondition cond;
@@ -94,17 +103,28 @@ AnimatorCondition ParseCondition(const Reader& r, const AnimatorController& c, c
     }
     bool fits = false;
     switch (type) {
-        case T::Int: fits = cond.mode == M::Equals || cond.mode == M::NotEquals || cond.mode == M::Greater || cond.mode == M::Less; break;
-        case T::Float: fits = cond.mode == M::Greater || cond.mode == M::Less; break;
-        case T::Bool: fits = cond.mode == M::True || cond.mode == M::False; break;
-        case T::Trigger: fits = cond.mode == M::Trigger; break;
+        case T::Int:
+            fits = cond.mode == M::Equals || cond.mode == M::NotEquals || cond.mode == M::Greater ||
+                   cond.mode == M::Less;
+            break;
+        case T::Float:
+            fits = cond.mode == M::Greater || cond.mode == M::Less;
+            break;
+        case T::Bool:
+            fits = cond.mode == M::True || cond.mode == M::False;
+            break;
+        case T::Trigger:
+            fits = cond.mode == M::Trigger;
+            break;
     }
     if (!fits)
-        r.Fail(field + ".mode", "mode " + j["mode"].dump() + " does not apply to the " + TypeName(type) + " parameter \"" + name + "\"");
+        r.Fail(field + ".mode", "mode " + j["mode"].dump() + " does not apply to the " + TypeName(type) +
+                                    " parameter \"" + name + "\"");
     bool needsValue = type == T::Int || type == T::Float;
     if (needsValue) {
         const Json& v = r.Required(j, field, "value");
-        if (type == T::Int && !v.is_number_integer()) r.Fail(field + ".value", "expected a whole number, got " + v.dump());
+        if (type == T::Int && !v.is_number_integer())
+            r.Fail(field + ".value", "expected a whole number, got " + v.dump());
         cond.threshold = r.Number(v, field + ".value");
     } else if (j.contains("value")) {
         r.Fail(field + ".value", "a " + std::string(TypeName(type)) + " condition takes no value");
@@ -135,7 +155,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& dat
             r.OnlyFields(p, field, {"name", "type", "default"});
             AnimatorControllerParameter param;
             param.name = r.String(r.Required(p, field, "name"), field + ".name");
-            if (c->FindParameter(param.name) >= 0) r.Fail(field + ".name", "a second parameter named \"" + param.name + "\"");
+            if (c->FindParameter(param.name) >= 0)
+                r.Fail(field + ".name", "a second parameter named \"" + param.name + "\"");
             param.type = ParseType(r, r.Required(p, field, "type"), field + ".type");
             if (p.contains("default")) {
                 const Json& d = p["default"];
@@ -145,9 +166,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& dat
                         if (!d.is_number_integer()) r.Fail(df, "expected a whole number, got " + d.dump());
                         param.defaultInt = d.get<int>();
                         break;
-                    case T::Float: param.defaultFloat = r.Number(d, df); break;
+                    case T::Float:
+                        param.defaultFloat = r.Number(d, df);
+                        break;
                     case T::Bool:
-                    case T::Trigger: param.defaultBool = r.Bool(d, df); break;
+                    case T::Trigger:
+                        param.defaultBool = r.Bool(d, df);
+                        break;
                 }
             }
             c->parameters.push_back(std::move(param));
@@ -163,7 +188,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& dat
         r.OnlyFields(s, field, {"name", "clip", "speed", "loop", "behaviours"});
         AnimatorState state;
         state.name = r.String(r.Required(s, field, "name"), field + ".name");
-        if (c->FindState(state.name) >= 0) r.Fail(field + ".name", "a second state named \"" + state.name + "\"");
+        if (c->FindState(state.name) >= 0)
+            r.Fail(field + ".name", "a second state named \"" + state.name + "\"");
         if (s.contains("clip") && !s["clip"].is_null()) {
             std::string clipPath = r.String(s["clip"], field + ".clip");
             try {
@@ -181,7 +207,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& dat
             for (size_t b = 0; b < bs.size(); ++b) {
                 std::string bf = field + ".behaviours[" + std::to_string(b) + "]";
                 std::string name = r.String(bs[b], bf);
-                if (!StateBehaviourRegistry::Has(name)) r.Fail(bf, "no state behaviour class \"" + name + "\"");
+                if (!StateBehaviourRegistry::Has(name))
+                    r.Fail(bf, "no state behaviour class \"" + name + "\"");
                 state.behaviours.push_back(name);
             }
         }
@@ -202,8 +229,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& dat
             std::string field = "transitions[" + std::to_string(i) + "]";
             const Json& t = ts[i];
             if (!t.is_object()) r.Fail(field, "expected {\"from\", \"to\", ...}");
-            r.OnlyFields(t, field,
-                         {"from", "to", "conditions", "exitTime", "duration", "fixedDuration", "canTransitionToSelf"});
+            r.OnlyFields(
+                t, field,
+                {"from", "to", "conditions", "exitTime", "duration", "fixedDuration", "canTransitionToSelf"});
             AnimatorStateTransition tr;
             std::string from = r.String(r.Required(t, field, "from"), field + ".from");
             if (from == "any") {
@@ -233,7 +261,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& dat
                 tr.duration = r.Number(t["duration"], field + ".duration");
                 if (tr.duration < 0) r.Fail(field + ".duration", "must not be negative");
             }
-            if (t.contains("fixedDuration")) tr.hasFixedDuration = r.Bool(t["fixedDuration"], field + ".fixedDuration");
+            if (t.contains("fixedDuration"))
+                tr.hasFixedDuration = r.Bool(t["fixedDuration"], field + ".fixedDuration");
             if (t.contains("canTransitionToSelf")) {
                 tr.canTransitionToSelf = r.Bool(t["canTransitionToSelf"], field + ".canTransitionToSelf");
                 if (tr.from != AnimatorStateTransition::kAnyState)

@@ -30,7 +30,7 @@ enum class AnimatorConditionMode { Equals, NotEquals, Greater, Less, True, False
 
 struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::True;
-    int parameter = -1;  // index into AnimatorController::parameters
+    int parameter = -1;   // index into AnimatorController::parameters
     float threshold = 0;  // int and float comparisons
 };
 
@@ -82,7 +82,8 @@ public:
 
 }  // namespace engine
 
-SAURHUNT_ENUM(engine::AnimatorControllerParameterType, {"float", engine::AnimatorControllerParameterType::Float},
+SAURHUNT_ENUM(engine::AnimatorControllerParameterType,
+              {"float", engine::AnimatorControllerParameterType::Float},
               {"int", engine::AnimatorControllerParameterType::Int},
               {"bool", engine::AnimatorControllerParameterType::Bool},
               {"trigger", engine::AnimatorControllerParameterType::Trigger})

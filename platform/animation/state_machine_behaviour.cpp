@@ -12,9 +12,13 @@ std::map<std::string, StateBehaviourRegistry::Factory, std::less<>>& Classes() {
 }
 }  // namespace
 
-void StateBehaviourRegistry::Register(const std::string& name, Factory factory) { Classes()[name] = std::move(factory); }
+void StateBehaviourRegistry::Register(const std::string& name, Factory factory) {
+    Classes()[name] = std::move(factory);
+}
 
-bool StateBehaviourRegistry::Has(std::string_view name) { return Classes().find(name) != Classes().end(); }
+bool StateBehaviourRegistry::Has(std::string_view name) {
+    return Classes().find(name) != Classes().end();
+}
 
 std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::Create(std::string_view name) {
     auto it = Classes().find(name);

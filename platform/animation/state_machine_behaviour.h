@@ -27,8 +27,10 @@ struct AnimatorStateInfo;
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;
-    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
-    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
+    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
+                              int /*layerIndex*/) {}
+    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
+                             int /*layerIndex*/) {}
 };
 
 namespace StateBehaviourRegistry {
@@ -68,7 +70,7 @@ void RegisterStateBehaviour(const char* name) {
 #ifdef SAURHUNT_EXPLICIT_REGISTRATION
 #define SAURHUNT_STATE_BEHAVIOUR(T)
 #else
-#define SAURHUNT_STATE_BEHAVIOUR(T)                                                       \
+#define SAURHUNT_STATE_BEHAVIOUR(T)                                                    \
     static const ::engine::StateBehaviourRegistrar<T> SAURHUNT_STATE_BEHAVIOUR_CONCAT( \
         saurhunt_state_behaviour_, __COUNTER__)(#T);
 #endif

@@ -1,9 +1,10 @@
 // The level controller: dinosaur switching at start, and the two closing sequences.
+#include "game/core/game_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level.h"
 #include "game/core/player.h"
@@ -93,7 +94,8 @@ TEST_F(ControllerTest, WrongNumberOfDinosaursIsReportedAndChangesNothing) {
     LogCapture cap;
     Frames(1);
     EXPECT_EQ(Active(), (std::array<bool, 3>{false, true, true}));
-    EXPECT_TRUE(cap.Contains("dinos must list 3 dinosaurs, it lists 2")) << (cap.Lines().empty() ? "" : cap.Lines()[0]);
+    EXPECT_TRUE(cap.Contains("dinos must list 3 dinosaurs, it lists 2"))
+        << (cap.Lines().empty() ? "" : cap.Lines()[0]);
 }
 
 TEST_F(ControllerTest, SequencesDoNothingUntilRun) {
@@ -243,10 +245,12 @@ TEST_F(LevelTest, FindsItsSpawnPointChildAtCreation) {
 }
 
 TEST_F(LevelTest, PlayerRegistersAtCreationAndTheNextSceneOverwritesIt) {
-    world.LoadSceneFromJson("A", Json::parse(R"({"objects": [{"name": "P", "components": [{"type": "Player"}]}]})"));
+    world.LoadSceneFromJson(
+        "A", Json::parse(R"({"objects": [{"name": "P", "components": [{"type": "Player"}]}]})"));
     Player* first = GameManager::player.Get();
     ASSERT_NE(first, nullptr);
-    world.LoadSceneFromJson("B", Json::parse(R"({"objects": [{"name": "Q", "components": [{"type": "Player"}]}]})"));
+    world.LoadSceneFromJson(
+        "B", Json::parse(R"({"objects": [{"name": "Q", "components": [{"type": "Player"}]}]})"));
     ASSERT_TRUE(GameManager::player);
     EXPECT_EQ(GameManager::player->gameObject()->name, "Q");
 }

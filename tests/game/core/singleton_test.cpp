@@ -19,7 +19,9 @@ public:
     void Awake() override { seen = GameManager::Instance(); }
 };
 
-int LiveGameManagers() { return static_cast<int>(FindObjectsOfType<GameManager>().size()); }
+int LiveGameManagers() {
+    return static_cast<int>(FindObjectsOfType<GameManager>().size());
+}
 
 Json SceneWithGameManager(const std::string& fields) {
     return Json::parse(R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager")" +
@@ -50,8 +52,8 @@ TEST_F(SingletonTest, DuplicateInALaterSceneDestroysItselfAndKeepsTheValues) {
     first->GameMode = GAME_MODE::Assault;
 
     // The later scene's copy carries other values, which must not win.
-    world.LoadSceneFromJson("GamePlay", SceneWithGameManager(
-                                            R"(, "selectedGun": 2, "currentLevel": 1, "gameStatus": "BEGIN")"));
+    world.LoadSceneFromJson(
+        "GamePlay", SceneWithGameManager(R"(, "selectedGun": 2, "currentLevel": 1, "gameStatus": "BEGIN")"));
     Frames(1);
     EXPECT_EQ(GameManager::Instance().Get(), first);
     EXPECT_EQ(LiveGameManagers(), 1);
@@ -115,8 +117,8 @@ TEST_F(SingletonTest, DumpShowsEveryFieldWithItsInitialValue) {
             if (c["type"] == "GameManager") gm = c;
     ASSERT_FALSE(gm.is_null());
     const std::vector<std::pair<std::string, Json>> expected = {
-        {"currentLevel", 1}, {"levelRemainingTime", 0}, {"gameStatus", "BEGIN"}, {"isSound", true},
-        {"levelStars", 0},   {"GameMode", "Sniper"},    {"selectedGun", 1},      {"mode", 1},
+        {"currentLevel", 1},      {"levelRemainingTime", 0}, {"gameStatus", "BEGIN"}, {"isSound", true},
+        {"levelStars", 0},        {"GameMode", "Sniper"},    {"selectedGun", 1},      {"mode", 1},
         {"buttonSound", nullptr},
     };
     for (const auto& [field, value] : expected) EXPECT_EQ(gm[field], value) << field;

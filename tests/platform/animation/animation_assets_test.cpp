@@ -33,7 +33,8 @@ TEST(AnimationClipFile, SamplesSlerpedRotationsAndLerpedPositionsAndHoldsTheEnds
 
 TEST(AnimationClipFile, RotationsTakeTheShortWayAcrossZeroDegrees) {
     auto clip = AnimationClip::FromJson(
-        Json::parse(R"({"length": 1, "bones": {"a": {"rotation": [[0, [0, 350, 0]], [1, [0, 10, 0]]]}}})"), "wrap.clip.json");
+        Json::parse(R"({"length": 1, "bones": {"a": {"rotation": [[0, [0, 350, 0]], [1, [0, 10, 0]]]}}})"),
+        "wrap.clip.json");
     // Halfway from 350 to 10 is 0, not 180.
     EXPECT_LT(Math::Angle(clip->bones[0].SampleRotation(0.5f), Math::Identity()), 0.05f);
 }
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ZeroLength", R"({"length": 0, "bones": {}})", "field length"},
         BadFile{"UnknownField", R"({"length": 1, "bones": {}, "loop": true})", "field loop"},
         BadFile{"BonesNotObject", R"({"length": 1, "bones": []})", "field bones"},
-        BadFile{"AbsolutePath", R"({"length": 1, "bones": {"/root": {"rotation": [[0, [0,0,0]]]}}})", "bones[\"/root\"]"},
+        BadFile{"AbsolutePath", R"({"length": 1, "bones": {"/root": {"rotation": [[0, [0,0,0]]]}}})",
+                "bones[\"/root\"]"},
         BadFile{"NoKeys", R"({"length": 1, "bones": {"root": {}}})", "bones[\"root\"]"},
         BadFile{"KeysNotIncreasing",
                 R"({"length": 1, "bones": {"root": {"rotation": [[0.5, [0,0,0]], [0.5, [1,0,0]]]}}})",
@@ -140,10 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownTopField", R"({"states": [{"name": "A"}], "layers": []})", "field layers"},
         BadFile{"BadParameterType", R"({"parameters": [{"name": "P", "type": "string"}], )" ONE_STATE "}",
                 "parameters[0].type"},
-        BadFile{"IntDefaultNotWhole", R"({"parameters": [{"name": "P", "type": "int", "default": 0.5}], )" ONE_STATE "}",
+        BadFile{"IntDefaultNotWhole",
+                R"({"parameters": [{"name": "P", "type": "int", "default": 0.5}], )" ONE_STATE "}",
                 "parameters[0].default"},
         BadFile{"DuplicateParameter",
-                R"({"parameters": [{"name": "P", "type": "int"}, {"name": "P", "type": "bool"}], )" ONE_STATE "}",
+                R"({"parameters": [{"name": "P", "type": "int"}, {"name": "P", "type": "bool"}], )" ONE_STATE
+                "}",
                 "parameters[1].name"},
         BadFile{"DuplicateState", R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1].name"},
         BadFile{"MissingClipFile", R"({"states": [{"name": "A", "clip": "animation/clips/none.clip.json"}]})",
@@ -151,38 +155,49 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownBehaviour", R"({"states": [{"name": "A", "behaviours": ["NoSuchClass"]}]})",
                 "states[0].behaviours[0]"},
         BadFile{"UnknownDefault", R"({"defaultState": "C", )" ONE_STATE "}", "field defaultState"},
-        BadFile{"UnknownFrom", R"({)" ONE_STATE R"(, "transitions": [{"from": "C", "to": "A", "exitTime": 1}]})",
+        BadFile{"UnknownFrom",
+                R"({)" ONE_STATE R"(, "transitions": [{"from": "C", "to": "A", "exitTime": 1}]})",
                 "transitions[0].from"},
-        BadFile{"MissingTo", R"({)" ONE_STATE R"(, "transitions": [{"from": "A", "exitTime": 1}]})", "transitions[0].to"},
-        BadFile{"NoGate", R"({)" ONE_STATE R"(, "transitions": [{"from": "A", "to": "B"}]})", "transitions[0]"},
-        BadFile{"UnknownConditionParameter",
-                R"({)" ONE_STATE R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Q", "mode": "True"}]}]})",
-                "transitions[0].conditions[0].parameter"},
-        BadFile{"ModeDoesNotFitType",
-                R"({"parameters": [{"name": "P", "type": "bool"}], )" ONE_STATE
-                R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "P", "mode": "Greater", "value": 1}]}]})",
-                "transitions[0].conditions[0].mode"},
-        BadFile{"IntConditionNeedsWholeValue",
-                R"({"parameters": [{"name": "P", "type": "int"}], )" ONE_STATE
-                R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "P", "mode": "Equals", "value": 1.5}]}]})",
-                "transitions[0].conditions[0].value"},
-        BadFile{"IntConditionWithoutValue",
-                R"({"parameters": [{"name": "P", "type": "int"}], )" ONE_STATE
-                R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "P", "mode": "Less"}]}]})",
-                "transitions[0].conditions[0].value"},
+        BadFile{"MissingTo", R"({)" ONE_STATE R"(, "transitions": [{"from": "A", "exitTime": 1}]})",
+                "transitions[0].to"},
+        BadFile{"NoGate", R"({)" ONE_STATE R"(, "transitions": [{"from": "A", "to": "B"}]})",
+                "transitions[0]"},
+        BadFile{
+            "UnknownConditionParameter",
+            R"({)" ONE_STATE
+            R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Q", "mode": "True"}]}]})",
+            "transitions[0].conditions[0].parameter"},
+        BadFile{
+            "ModeDoesNotFitType",
+            R"({"parameters": [{"name": "P", "type": "bool"}], )" ONE_STATE
+            R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "P", "mode": "Greater", "value": 1}]}]})",
+            "transitions[0].conditions[0].mode"},
+        BadFile{
+            "IntConditionNeedsWholeValue",
+            R"({"parameters": [{"name": "P", "type": "int"}], )" ONE_STATE
+            R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "P", "mode": "Equals", "value": 1.5}]}]})",
+            "transitions[0].conditions[0].value"},
+        BadFile{
+            "IntConditionWithoutValue",
+            R"({"parameters": [{"name": "P", "type": "int"}], )" ONE_STATE
+            R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "P", "mode": "Less"}]}]})",
+            "transitions[0].conditions[0].value"},
         BadFile{"NegativeDuration",
-                R"({)" ONE_STATE R"(, "transitions": [{"from": "A", "to": "B", "exitTime": 1, "duration": -1}]})",
+                R"({)" ONE_STATE
+                R"(, "transitions": [{"from": "A", "to": "B", "exitTime": 1, "duration": -1}]})",
                 "transitions[0].duration"},
         BadFile{"SelfFlagOnStateTransition",
-                R"({)" ONE_STATE R"(, "transitions": [{"from": "A", "to": "B", "exitTime": 1, "canTransitionToSelf": true}]})",
+                R"({)" ONE_STATE
+                R"(, "transitions": [{"from": "A", "to": "B", "exitTime": 1, "canTransitionToSelf": true}]})",
                 "transitions[0].canTransitionToSelf"}),
     [](const auto& p) { return std::string(p.param.name); });
 #undef ONE_STATE
 
 TEST(AnimatorControllerFile, AClipErrorNamesTheClipFileAndTheStateThatWantedIt) {
     try {
-        AnimatorController::FromJson(Json::parse(R"({"states": [{"name": "A", "clip": "animation/clips/none.clip.json"}]})"),
-                                     "bad.controller.json");
+        AnimatorController::FromJson(
+            Json::parse(R"({"states": [{"name": "A", "clip": "animation/clips/none.clip.json"}]})"),
+            "bad.controller.json");
         FAIL() << "loaded";
     } catch (const DataError& e) {
         std::string what = e.what();

@@ -43,7 +43,8 @@ inline engine::Transform* Child(engine::Transform* parent, const std::string& na
     return o->transform();
 }
 
-inline Rig MakeRig(const std::shared_ptr<engine::AnimatorController>& controller, const std::string& name = "Hero") {
+inline Rig MakeRig(const std::shared_ptr<engine::AnimatorController>& controller,
+                   const std::string& name = "Hero") {
     Rig r;
     r.hero = engine::GameObject::Create(name);
     r.root = Child(r.hero->transform(), "root");

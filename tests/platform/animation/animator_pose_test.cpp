@@ -25,8 +25,12 @@ struct Visit {
 class WatchState : public StateMachineBehaviour {
 public:
     std::vector<Visit> visits;
-    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override { Note("enter", a, info, layer); }
-    void OnStateExit(Animator& a, const AnimatorStateInfo& info, int layer) override { Note("exit", a, info, layer); }
+    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override {
+        Note("enter", a, info, layer);
+    }
+    void OnStateExit(Animator& a, const AnimatorStateInfo& info, int layer) override {
+        Note("exit", a, info, layer);
+    }
 
 private:
     void Note(const char* what, Animator& a, const AnimatorStateInfo& info, int layer) {
@@ -46,7 +50,9 @@ SAURHUNT_STATE_BEHAVIOUR(ClearRun)
 
 class Throws : public StateMachineBehaviour {
 public:
-    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { throw std::runtime_error("stale prey"); }
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
+        throw std::runtime_error("stale prey");
+    }
 };
 SAURHUNT_STATE_BEHAVIOUR(Throws)
 
@@ -70,20 +76,28 @@ public:
     Handle<Transform> bone;
     float degrees = 10;
     void LateUpdate() override {
-        if (Transform* t = bone.Get()) t->SetLocalRotation(t->localRotation() * Math::AngleAxis(degrees, Vector3(1, 0, 0)));
+        if (Transform* t = bone.Get())
+            t->SetLocalRotation(t->localRotation() * Math::AngleAxis(degrees, Vector3(1, 0, 0)));
     }
 };
-SAURHUNT_REFLECT(Bender) { t.Field("degrees", &Bender::degrees); }
+SAURHUNT_REFLECT(Bender) {
+    t.Field("degrees", &Bender::degrees);
+}
 
-std::shared_ptr<AnimatorController> WithBehaviours(const std::string& idleBehaviours, const std::string& walkBehaviours,
-                                                   float duration) {
+std::shared_ptr<AnimatorController> WithBehaviours(const std::string& idleBehaviours,
+                                                   const std::string& walkBehaviours, float duration) {
     return Controller(R"({"parameters": [{"name": "Run", "type": "bool"}], "states": [
-        {"name": "Hero|Idle", "clip": "animation/clips/still.clip.json", "behaviours": [)" + idleBehaviours + R"(]},
-        {"name": "Hero|Walk", "clip": "animation/clips/turned.clip.json", "behaviours": [)" + walkBehaviours + R"(]},
+        {"name": "Hero|Idle", "clip": "animation/clips/still.clip.json", "behaviours": [)" +
+                      idleBehaviours + R"(]},
+        {"name": "Hero|Walk", "clip": "animation/clips/turned.clip.json", "behaviours": [)" +
+                      walkBehaviours + R"(]},
         {"name": "Hero|Nod", "clip": "animation/clips/nod.clip.json"}],
         "transitions": [
-          {"from": "Hero|Idle", "to": "Hero|Walk", "duration": )" + std::to_string(duration) + R"(, "conditions": [{"parameter": "Run", "mode": "True"}]},
-          {"from": "Hero|Walk", "to": "Hero|Idle", "duration": )" + std::to_string(duration) + R"(, "conditions": [{"parameter": "Run", "mode": "False"}]}]})");
+          {"from": "Hero|Idle", "to": "Hero|Walk", "duration": )" +
+                      std::to_string(duration) + R"(, "conditions": [{"parameter": "Run", "mode": "True"}]},
+          {"from": "Hero|Walk", "to": "Hero|Idle", "duration": )" +
+                      std::to_string(duration) +
+                      R"(, "conditions": [{"parameter": "Run", "mode": "False"}]}]})");
 }
 
 TEST(StateBehaviour, IsCalledOnceWhenItsStateBecomesNextAndOnExitWhenItIsLeft) {
@@ -310,7 +324,8 @@ TEST(AnimatorScene, SettingParametersSkipsUnknownNamesAndWrongValuesWithOneLineE
     Rig rig = MakeRig(WithBehaviours("", "", 0));
     LogCapture cap;
     LoadContext ctx;
-    for (int i = 0; i < 3; ++i) SetField(*rig.animator, "parameters", Json::parse(R"({"Fly": true, "Run": 3})"), ctx);
+    for (int i = 0; i < 3; ++i)
+        SetField(*rig.animator, "parameters", Json::parse(R"({"Fly": true, "Run": 3})"), ctx);
     EXPECT_EQ(CountLines(cap, "\"Fly\""), 1);
     EXPECT_EQ(CountLines(cap, "\"Run\" is of type bool; value 3 ignored"), 1);
     EXPECT_FALSE(rig.animator->GetBool("Run"));

@@ -16,7 +16,8 @@ const char* const kParameters = R"("parameters": [
     {"name": "Jump", "type": "trigger"}, {"name": "Dead", "type": "bool"}])";
 
 // Idle and Walk, with the transitions given.
-std::shared_ptr<AnimatorController> IdleWalk(const std::string& transitions, const std::string& extraStates = "") {
+std::shared_ptr<AnimatorController> IdleWalk(const std::string& transitions,
+                                             const std::string& extraStates = "") {
     return Controller(std::string("{") + kParameters + R"(, "defaultState": "Hero|Idle", "states": [
         {"name": "Hero|Idle", "clip": "animation/clips/still.clip.json"},
         {"name": "Hero|Walk", "clip": "animation/clips/turned.clip.json"})" +
@@ -35,7 +36,8 @@ class Condition : public ::testing::TestWithParam<ConditionCase> {};
 TEST_P(Condition, DecidesWhetherTheTransitionFires) {
     const ConditionCase& c = GetParam();
     World world;
-    Rig rig = MakeRig(IdleWalk(std::string(R"({"from": "Hero|Idle", "to": "Hero|Walk", "conditions": [)") + c.condition + "]}"));
+    Rig rig = MakeRig(IdleWalk(std::string(R"({"from": "Hero|Idle", "to": "Hero|Walk", "conditions": [)") +
+                               c.condition + "]}"));
     if (c.set) c.set(*rig.animator);
     world.Step(kDt);
     EXPECT_EQ(CurrentName(*rig.animator), c.fires ? "Hero|Walk" : "Hero|Idle");
@@ -44,28 +46,56 @@ TEST_P(Condition, DecidesWhetherTheTransitionFires) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Condition,
     ::testing::Values(
-        ConditionCase{"IntEqualsHit", R"({"parameter": "State", "mode": "Equals", "value": 2})", [](Animator& a) { a.SetInteger("State", 2); }, true},
-        ConditionCase{"IntEqualsMiss", R"({"parameter": "State", "mode": "Equals", "value": 2})", [](Animator& a) { a.SetInteger("State", 3); }, false},
-        ConditionCase{"IntNotEqualsHit", R"({"parameter": "State", "mode": "NotEquals", "value": 2})", [](Animator& a) { a.SetInteger("State", 5); }, true},
-        ConditionCase{"IntNotEqualsMiss", R"({"parameter": "State", "mode": "NotEquals", "value": 2})", [](Animator& a) { a.SetInteger("State", 2); }, false},
-        ConditionCase{"IntGreaterHit", R"({"parameter": "State", "mode": "Greater", "value": 2})", [](Animator& a) { a.SetInteger("State", 3); }, true},
-        ConditionCase{"IntGreaterEdge", R"({"parameter": "State", "mode": "Greater", "value": 2})", [](Animator& a) { a.SetInteger("State", 2); }, false},
-        ConditionCase{"IntLessHit", R"({"parameter": "State", "mode": "Less", "value": 2})", [](Animator& a) { a.SetInteger("State", -1); }, true},
-        ConditionCase{"IntLessEdge", R"({"parameter": "State", "mode": "Less", "value": 2})", [](Animator& a) { a.SetInteger("State", 2); }, false},
-        ConditionCase{"BoolTrueHit", R"({"parameter": "Run", "mode": "True"})", [](Animator& a) { a.SetBool("Run", true); }, true},
+        ConditionCase{"IntEqualsHit", R"({"parameter": "State", "mode": "Equals", "value": 2})",
+                      [](Animator& a) { a.SetInteger("State", 2); }, true},
+        ConditionCase{"IntEqualsMiss", R"({"parameter": "State", "mode": "Equals", "value": 2})",
+                      [](Animator& a) { a.SetInteger("State", 3); }, false},
+        ConditionCase{"IntNotEqualsHit", R"({"parameter": "State", "mode": "NotEquals", "value": 2})",
+                      [](Animator& a) { a.SetInteger("State", 5); }, true},
+        ConditionCase{"IntNotEqualsMiss", R"({"parameter": "State", "mode": "NotEquals", "value": 2})",
+                      [](Animator& a) { a.SetInteger("State", 2); }, false},
+        ConditionCase{"IntGreaterHit", R"({"parameter": "State", "mode": "Greater", "value": 2})",
+                      [](Animator& a) { a.SetInteger("State", 3); }, true},
+        ConditionCase{"IntGreaterEdge", R"({"parameter": "State", "mode": "Greater", "value": 2})",
+                      [](Animator& a) { a.SetInteger("State", 2); }, false},
+        ConditionCase{"IntLessHit", R"({"parameter": "State", "mode": "Less", "value": 2})",
+                      [](Animator& a) { a.SetInteger("State", -1); }, true},
+        ConditionCase{"IntLessEdge", R"({"parameter": "State", "mode": "Less", "value": 2})",
+                      [](Animator& a) { a.SetInteger("State", 2); }, false},
+        ConditionCase{"BoolTrueHit", R"({"parameter": "Run", "mode": "True"})",
+                      [](Animator& a) { a.SetBool("Run", true); }, true},
         ConditionCase{"BoolTrueMiss", R"({"parameter": "Run", "mode": "True"})", nullptr, false},
         ConditionCase{"BoolFalseHit", R"({"parameter": "Run", "mode": "False"})", nullptr, true},
-        ConditionCase{"BoolFalseMiss", R"({"parameter": "Run", "mode": "False"})", [](Animator& a) { a.SetBool("Run", true); }, false},
-        ConditionCase{"FloatGreaterHit", R"({"parameter": "Speed", "mode": "Greater", "value": 0.5})", [](Animator& a) { a.SetFloat("Speed", 0.6f); }, true},
-        ConditionCase{"FloatGreaterEdge", R"({"parameter": "Speed", "mode": "Greater", "value": 0.5})", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, false},
-        ConditionCase{"FloatLessHit", R"({"parameter": "Speed", "mode": "Less", "value": 0.5})", [](Animator& a) { a.SetFloat("Speed", 0.4f); }, true},
-        ConditionCase{"FloatLessEdge", R"({"parameter": "Speed", "mode": "Less", "value": 0.5})", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, false},
-        ConditionCase{"TriggerSet", R"({"parameter": "Jump"})", [](Animator& a) { a.SetTrigger("Jump"); }, true},
-        ConditionCase{"TriggerReset", R"({"parameter": "Jump"})", [](Animator& a) { a.SetTrigger("Jump"); a.ResetTrigger("Jump"); }, false},
-        ConditionCase{"AllMustHold", R"({"parameter": "Run", "mode": "True"}, {"parameter": "State", "mode": "Equals", "value": 1})",
+        ConditionCase{"BoolFalseMiss", R"({"parameter": "Run", "mode": "False"})",
                       [](Animator& a) { a.SetBool("Run", true); }, false},
-        ConditionCase{"AllHold", R"({"parameter": "Run", "mode": "True"}, {"parameter": "State", "mode": "Equals", "value": 1})",
-                      [](Animator& a) { a.SetBool("Run", true); a.SetInteger("State", 1); }, true}),
+        ConditionCase{"FloatGreaterHit", R"({"parameter": "Speed", "mode": "Greater", "value": 0.5})",
+                      [](Animator& a) { a.SetFloat("Speed", 0.6f); }, true},
+        ConditionCase{"FloatGreaterEdge", R"({"parameter": "Speed", "mode": "Greater", "value": 0.5})",
+                      [](Animator& a) { a.SetFloat("Speed", 0.5f); }, false},
+        ConditionCase{"FloatLessHit", R"({"parameter": "Speed", "mode": "Less", "value": 0.5})",
+                      [](Animator& a) { a.SetFloat("Speed", 0.4f); }, true},
+        ConditionCase{"FloatLessEdge", R"({"parameter": "Speed", "mode": "Less", "value": 0.5})",
+                      [](Animator& a) { a.SetFloat("Speed", 0.5f); }, false},
+        ConditionCase{"TriggerSet", R"({"parameter": "Jump"})", [](Animator& a) { a.SetTrigger("Jump"); },
+                      true},
+        ConditionCase{"TriggerReset", R"({"parameter": "Jump"})",
+                      [](Animator& a) {
+                          a.SetTrigger("Jump");
+                          a.ResetTrigger("Jump");
+                      },
+                      false},
+        ConditionCase{
+            "AllMustHold",
+            R"({"parameter": "Run", "mode": "True"}, {"parameter": "State", "mode": "Equals", "value": 1})",
+            [](Animator& a) { a.SetBool("Run", true); }, false},
+        ConditionCase{
+            "AllHold",
+            R"({"parameter": "Run", "mode": "True"}, {"parameter": "State", "mode": "Equals", "value": 1})",
+            [](Animator& a) {
+                a.SetBool("Run", true);
+                a.SetInteger("State", 1);
+            },
+            true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AnimatorTrigger, StaysSetUntilATransitionUsesItAndIsConsumedByIt) {
@@ -90,7 +120,8 @@ TEST(AnimatorTrigger, StaysSetUntilATransitionUsesItAndIsConsumedByIt) {
 
 TEST(AnimatorExitTime, ANonLoopingStateLeavesOnceItsExitTimeIsReached) {
     World world;
-    Rig rig = MakeRig(Controller(std::string("{") + kParameters + R"(, "defaultState": "Hero|Jump", "states": [
+    Rig rig =
+        MakeRig(Controller(std::string("{") + kParameters + R"(, "defaultState": "Hero|Jump", "states": [
         {"name": "Hero|Idle", "clip": "animation/clips/still.clip.json"},
         {"name": "Hero|Jump", "clip": "animation/clips/sweep.clip.json", "loop": false}],
         "transitions": [{"from": "Hero|Jump", "to": "Hero|Idle", "exitTime": 0.75}]})"));
@@ -158,7 +189,8 @@ TEST(AnimatorCrossFade, BlendsTheBonesByTheTransitionsProgress) {
 TEST(AnimatorCrossFade, ANormalisedDurationIsAFractionOfTheSourceStatesCycle) {
     World world;
     // Walk's cycle is 2 s, so a quarter of it is 0.5 s.
-    Rig rig = MakeRig(Controller(std::string("{") + kParameters + R"(, "defaultState": "Hero|Walk", "states": [
+    Rig rig =
+        MakeRig(Controller(std::string("{") + kParameters + R"(, "defaultState": "Hero|Walk", "states": [
         {"name": "Hero|Idle", "clip": "animation/clips/still.clip.json"},
         {"name": "Hero|Walk", "clip": "animation/clips/turned.clip.json"}],
         "transitions": [{"from": "Hero|Walk", "to": "Hero|Idle", "duration": 0.25, "fixedDuration": false,
@@ -203,8 +235,10 @@ class NormalisedTime : public ::testing::TestWithParam<TimeCase> {};
 TEST_P(NormalisedTime, CountsCyclesAndPosesWithinTheCycle) {
     const TimeCase& c = GetParam();
     World world;
-    Rig rig = MakeRig(Controller(std::string(R"({"states": [{"name": "Hero|Sweep", "clip": "animation/clips/sweep.clip.json", "loop": )") +
-                                 (c.loop ? "true" : "false") + R"(, "speed": )" + std::to_string(c.stateSpeed) + "}]}"));
+    Rig rig = MakeRig(Controller(
+        std::string(
+            R"({"states": [{"name": "Hero|Sweep", "clip": "animation/clips/sweep.clip.json", "loop": )") +
+        (c.loop ? "true" : "false") + R"(, "speed": )" + std::to_string(c.stateSpeed) + "}]}"));
     rig.animator->speed = c.animatorSpeed;
     Steps(world, c.frames);
     AnimatorStateInfo info = rig.animator->GetCurrentAnimatorStateInfo(0);
@@ -214,22 +248,23 @@ TEST_P(NormalisedTime, CountsCyclesAndPosesWithinTheCycle) {
     EXPECT_LT(AngleTo(rig.spine, 0, c.spineYaw, 0), 0.2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NormalisedTime,
-    ::testing::Values(TimeCase{"HalfCycle", true, 1, 1, 30, 0.5f, 45},
-                      TimeCase{"TwoAndAHalfCycles", true, 1, 1, 150, 2.5f, 45},
-                      TimeCase{"NonLoopingKeepsCountingButHoldsTheLastPose", false, 1, 1, 150, 2.5f, 90},
-                      TimeCase{"StateSpeedDoubles", true, 2, 1, 75, 2.5f, 45},
-                      TimeCase{"AnimatorSpeedHalves", true, 1, 0.5f, 300, 2.5f, 45},
-                      TimeCase{"AnimatorSpeedZeroHolds", true, 1, 0, 30, 0.0f, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NormalisedTime,
+                         ::testing::Values(TimeCase{"HalfCycle", true, 1, 1, 30, 0.5f, 45},
+                                           TimeCase{"TwoAndAHalfCycles", true, 1, 1, 150, 2.5f, 45},
+                                           TimeCase{"NonLoopingKeepsCountingButHoldsTheLastPose", false, 1, 1,
+                                                    150, 2.5f, 90},
+                                           TimeCase{"StateSpeedDoubles", true, 2, 1, 75, 2.5f, 45},
+                                           TimeCase{"AnimatorSpeedHalves", true, 1, 0.5f, 300, 2.5f, 45},
+                                           TimeCase{"AnimatorSpeedZeroHolds", true, 1, 0, 30, 0.0f, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AnimatorAnyState, FiresFromEveryStateAndIsTriedFirst) {
     World world;
-    auto controller = IdleWalk(R"(
+    auto controller =
+        IdleWalk(R"(
         {"from": "Hero|Idle", "to": "Hero|Walk", "conditions": [{"parameter": "Run", "mode": "True"}]},
         {"from": "any", "to": "Hero|Die", "conditions": [{"parameter": "Dead", "mode": "True"}]})",
-                               R"(, {"name": "Hero|Die", "clip": "animation/clips/still.clip.json", "loop": false})");
+                 R"(, {"name": "Hero|Die", "clip": "animation/clips/still.clip.json", "loop": false})");
     Rig both = MakeRig(controller, "Both");
     both.animator->SetBool("Run", true);
     both.animator->SetBool("Dead", true);
@@ -248,9 +283,11 @@ TEST(AnimatorAnyState, FiresFromEveryStateAndIsTriedFirst) {
 TEST(AnimatorAnyState, DoesNotRestartItsOwnDestinationUnlessAllowed) {
     World world;
     auto make = [](bool toSelf) {
-        return Controller(std::string("{") + kParameters + R"(, "states": [{"name": "Hero|Die", "clip": "animation/clips/sweep.clip.json"}],
+        return Controller(std::string("{") + kParameters +
+                          R"(, "states": [{"name": "Hero|Die", "clip": "animation/clips/sweep.clip.json"}],
             "transitions": [{"from": "any", "to": "Hero|Die", "conditions": [{"parameter": "Run", "mode": "True"}],
-                             "canTransitionToSelf": )" + (toSelf ? "true" : "false") + "}]}");
+                             "canTransitionToSelf": )" +
+                          (toSelf ? "true" : "false") + "}]}");
     };
     Rig stays = MakeRig(make(false), "Stays");
     Rig restarts = MakeRig(make(true), "Restarts");
@@ -277,7 +314,8 @@ TEST(AnimatorPlay, JumpsToAStateAtOnceAndIgnoresUnknownNames) {
 
 TEST(AnimatorParameters, AMissingNameLogsOncePerAnimatorAndIsIgnored) {
     World world;
-    auto controller = IdleWalk(R"({"from": "Hero|Idle", "to": "Hero|Walk", "conditions": [{"parameter": "Run", "mode": "True"}]})");
+    auto controller = IdleWalk(
+        R"({"from": "Hero|Idle", "to": "Hero|Walk", "conditions": [{"parameter": "Run", "mode": "True"}]})");
     Rig one = MakeRig(controller, "One");
     Rig two = MakeRig(controller, "Two");
     LogCapture cap;
@@ -301,7 +339,8 @@ TEST(AnimatorParameters, AMissingNameLogsOncePerAnimatorAndIsIgnored) {
 
 TEST(AnimatorParameters, AValueOfTheWrongKindLogsOnceAndLeavesTheParameter) {
     World world;
-    Rig rig = MakeRig(IdleWalk(R"({"from": "Hero|Idle", "to": "Hero|Walk", "conditions": [{"parameter": "Run", "mode": "True"}]})"));
+    Rig rig = MakeRig(IdleWalk(
+        R"({"from": "Hero|Idle", "to": "Hero|Walk", "conditions": [{"parameter": "Run", "mode": "True"}]})"));
     LogCapture cap;
     for (int i = 0; i < 5; ++i) {
         rig.animator->SetInteger("Run", 1);
