@@ -1194,25 +1194,16 @@ def species_table(species):
 
 # --- templates -----------------------------------------------------------------------------
 
-def bone_entry(s, b, material):
+def bone_entry(s, b):
+    """A bone object: name and rest pose only; the body is the skinned model drawn over all
+    of them (tools/gen_models.py lofts it from these bones)."""
     e = {"name": b.name}
     if b.pos != (0, 0, 0):
         e["position"] = r2(b.pos)
     if b.rot != (0, 0, 0):
         e["rotation"] = r2(b.rot)
-    if b.seg:
-        g = b.seg
-        comp = {"type": "SegmentBody", "shape": g["shape"], "length": r2(g["length"]), "radius": r2(g["radius"]),
-                "axis": [0, 1, 0], "materials": [material]}
-        if g["end"] is not None:
-            comp["endRadius"] = r2(g["end"])
-        if g["flatten"] != 1.0:
-            comp["flatten"] = g["flatten"]
-        if g["color"] is not None:
-            comp["color"] = g["color"]
-        e["components"] = [comp]
     if b.children:
-        e["children"] = [bone_entry(s, c, material) for c in b.children]
+        e["children"] = [bone_entry(s, c) for c in b.children]
     return e
 
 
@@ -1302,6 +1293,17 @@ def controls(s):
             "children": children}
 
 
+def body_renderer(s, material):
+    """The skinned body (assets/models/<key>.glb), bound to the bones from the model's own
+    object down. The dilo draws with its body material, whose texture its skins replace;
+    the others in their models' own painted textures."""
+    r = {"type": "SkinnedMeshRenderer", "mesh": "models/%s.glb" % s.key, "rootBone": "./" + s.model,
+         "castShadows": True}
+    if s.key == "dilo":
+        r["material"] = material
+    return r
+
+
 def template(s):
     material = "dinos/%s/body.material.json" % s.key
     model = s.sk.bones[s.model]
@@ -1326,8 +1328,9 @@ def template(s):
     ctrl.update(wires)
     if s.key == "dilo":
         ctrl["skin"] = ["dinos/dilo/skins/skin%d.png" % i for i in range(3)]
-        ctrl["rend"] = "./Dilo/root/spine0"
-    model_entry = bone_entry(s, model, material)
+        # The skin goes on the body's renderer, on the dinosaur's own object.
+        ctrl["rend"] = "."
+    model_entry = bone_entry(s, model)
     # The chest and neck box, on an object named "Dilo": the generic animals' look-out
     # recognises the player by that name, the others by the body capsule "Diloa".
     chest = {"type": "BoxCollider", "center": r2([0, s.hip + 0.3 * k, 0.9 * k]), "size": r2([0.7 * k, 0.8 * k, 1.5 * k]),
@@ -1356,6 +1359,7 @@ def template(s):
             {"type": "AudioSource", "clip": "dinos/sounds/%s_call.json" % s.key, "playOnAwake": False},
             {"type": "Rigidbody", "mass": s.mass, "drag": 0.5, "angularDrag": 5, "constraints": "FreezeRotation"},
             {"type": "Player"},
+            body_renderer(s, material),
         ],
         "children": children,
     }

@@ -205,9 +205,9 @@ REX_PAINT = {"body": banded(rgb("#5e5a44"), rgb("#c8b898"), rgb("#33301f"), 9, 0
 
 PLAYER_DINOS = {
     "dilo": dict(k=1.0, paint=dilo_paint(0), tail_bone=0.3, tail_root=0.4, tail_taper=1.3, tail_flat=1.15,
-                 hips=0.44, hips_h=0.52, belly_w=0.46, belly_h=0.56, chest_w=0.36, chest_h=0.44, belly_drop=0.06,
+                 hips=0.5, hips_h=0.54, belly_w=0.54, belly_h=0.58, chest_w=0.42, chest_h=0.44, belly_drop=0.06,
                  neck_base=0.22, neck_top=0.13, neck_h=1.15, head_w=0.14, head_h=0.16, head_len=0.6,
-                 thigh=0.22, foot_len=0.45, foot_w=0.09, arm_len=0.42, arm_w=0.06, extras=[crests]),
+                 thigh=0.25, foot_len=0.45, foot_w=0.09, arm_len=0.42, arm_w=0.06, extras=[crests]),
     "comp": dict(k=0.55, paint=COMP_PAINT, tail_bone=0.3, tail_root=0.34, tail_taper=1.1, tail_flat=1.1,
                  hips=0.36, hips_h=0.42, belly_w=0.36, belly_h=0.44, chest_w=0.28, chest_h=0.34, belly_drop=0.04,
                  neck_base=0.17, neck_top=0.11, neck_h=1.1, head_w=0.15, head_h=0.16, head_len=0.52,
@@ -215,7 +215,7 @@ PLAYER_DINOS = {
     "rex": dict(k=1.6, paint=REX_PAINT, tail_bone=0.5, tail_root=0.56, tail_taper=1.15, tail_flat=1.25,
                 hips=0.6, hips_h=0.72, belly_w=0.66, belly_h=0.8, chest_w=0.58, chest_h=0.74, belly_drop=0.1,
                 neck_base=0.4, neck_top=0.27, neck_h=1.2, head_w=0.3, head_h=0.42, head_len=1.05,
-                thigh=0.33, foot_len=0.5, foot_w=0.15, arm_len=0.25, arm_w=0.05, sides=12,
+                thigh=0.4, foot_len=0.5, foot_w=0.15, arm_len=0.34, arm_w=0.07, sides=12,
                 extras=[brow_ridges]),
 }
 PLAYER_MODELS = {"dilo": "Dilo", "comp": "Comp", "rex": "Rex"}
@@ -316,7 +316,20 @@ def quadruped_tubes(sk, kind):
                                       along(sk, foot.name, 0.9, rf * 0.8, rf * 0.5, length=fl)],
                           plain(mix(accent_c, (60, 50, 40), 0.4)), sides=6, sub=0, tex=(16, 16), cap_rings=1))
 
-    used = set(tails + spines + necks + ["head", "jaw"]) | {n for n in bones if role[n][0] in LEG_ROLES}
+    sails = chain("sail")
+    if sails:
+        # One fin along the back through every sail bone, thin from side to side.
+        fin = [bones[n] for n in sails]
+        st = [Station(b.name, (0, b.seg["length"] * 0.5, 0), 0.06, b.seg["length"] * 0.5) for b in fin]
+        first, last = fin[0], fin[-1]
+        st.insert(0, Station(first.name, (0, first.seg["length"] * 0.2, -first.seg["radius"] * 1.4), 0.05,
+                             first.seg["length"] * 0.2))
+        st.append(Station(last.name, (0, last.seg["length"] * 0.2, last.seg["radius"] * 1.4), 0.05,
+                          last.seg["length"] * 0.2))
+        color = tuple(int(round(255 * c)) for c in fin[0].seg["color"][:3])
+        tubes.append(Tube("sail", st, banded(color, color, mix(color, (40, 20, 10), 0.5), 6, 0.3, -1.1), sides=6,
+                          sub=1, start_cap="point", end_cap="point", tex=(32, 32)))
+    used = set(tails + spines + necks + sails + ["head", "jaw"]) | {n for n in bones if role[n][0] in LEG_ROLES}
     for n, b in bones.items():
         if n in used or not b.seg or role[n][0] in ("model", "root"):
             continue
@@ -340,6 +353,9 @@ def extra_tube(sk, b, kind_name, body_c):
         if kind_name == "sail":
             # A sail stands along the back, thin from side to side.
             w, h = h, w
+        elif kind_name == "ear":
+            # Big enough to read at a distance, thick enough to show edge-on.
+            w, h = w * 1.25, max(h, r * 0.3)
         st.append(Station(b.name, (offset[0], f * length + offset[1], offset[2]), w, h))
     paint = countershaded(color, mix(color, (240, 235, 220), 0.25)) if not cone else plain(color)
     return Tube(b.name, st, paint, sides=8 if kind_name in ("trunk", "mane", "club") else 6,
@@ -430,9 +446,48 @@ def dilo_skin_painters(tubes, skin):
     return out
 
 
+def check_scene(creatures):
+    """assets/scenes/ModelCheck.json: every creature side by side on flat ground under the
+    gameplay sun, each with its own animator (a script can set "State" to see a gait), seen
+    from the side. `creatures`: (name, template path, model object name, controller)."""
+    objects = [{"name": "RenderSettings", "template": "scenes/gameplay/atmosphere.json"},
+               {"name": "Directional Light", "template": "scenes/gameplay/sun.json"},
+               {"name": "Ground", "position": [0, 0, 0], "components": [
+                   {"type": "MeshRenderer", "mesh": "Plane", "size": [200, 1, 200],
+                    "materials": ["materials/ForestGround.json"], "castShadows": False}]}]
+    x = 0.0
+    for name, rel, model, controller in creatures:
+        with open(os.path.join(ASSETS, rel)) as f:
+            template = json.load(f)
+        renderer = next(c for c in template["components"] if c["type"] == "SkinnedMeshRenderer")
+        bones = find_child(template, model)
+        bones = {k: v for k, v in bones.items() if k != "components"}
+        width = 9.0 if name in ("rex", "elephant", "sailback", "hornface", "clubtail") else 6.0
+        x += width / 2
+        objects.append({"name": name, "position": [round(x, 2), 0, 0], "rotation": [0, 90, 0], "components": [
+            {"type": "Animator", "controller": controller}, dict(renderer)], "children": [bones]})
+        x += width / 2
+    objects.append({"name": "Camera", "tag": "MainCamera", "position": [round(x / 2, 2), 4, -round(x * 0.62, 2)],
+                    "rotation": [8, 0, 0], "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 600}]})
+    with open(os.path.join(ASSETS, "scenes", "ModelCheck.json"), "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+
+
 def main():
     player_dinos()
     wildlife()
+    creatures = [(k, "dinos/%s.json" % k, PLAYER_MODELS[k], "dinos/%s/%s.controller.json" % (k, k))
+                 for k in PLAYER_DINOS]
+    try:
+        import gen_wildlife
+        for kind in gen_wildlife.prey_kinds() + gen_wildlife.enemy_kinds():
+            rel = "wildlife/%s.json" % kind.key
+            if os.path.exists(os.path.join(ASSETS, rel)) and draws_model(json.load(open(os.path.join(ASSETS, rel)))):
+                creatures.append((kind.key, rel, kind.model, "wildlife/%s/%s.controller.json" % (kind.key, kind.key)))
+    except ImportError:
+        pass
+    check_scene(creatures)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,9 @@
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/render/model.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/script_click.h"
 #include "tests/game/dino/dino_fixture.h"
 
@@ -263,19 +265,25 @@ TEST_F(TemplateTest, TheSelectedSkinGoesOnTheDiloBody) {
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(dino->skin.size(), 3u);
     EXPECT_EQ(body->sharedMaterial()->mainTexture, dino->skin[1]);
-    // Every segment of the body shares that material.
+    // Every renderer of the body shares that material.
     for (Renderer* r : dino->gameObject()->GetComponentsInChildren<Renderer>())
         EXPECT_EQ(r->sharedMaterial(), body->sharedMaterial()) << r->gameObject()->Path();
 }
 
 TEST_F(TemplateTest, EachSpeciesLooksDifferent) {
-    std::set<std::string> colours;
+    // Each species draws its own skinned model over its bones.
+    std::set<const Model*> models;
+    std::set<int> triangles;
     for (Kind kind : kKinds) {
         Level(kind);
-        const Color c = dino->Bone(DinoBone::Spine0)->GetComponent<Renderer>()->sharedMaterial()->color();
-        colours.insert(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+        auto* body = dino->gameObject()->GetComponent<SkinnedMeshRenderer>();
+        ASSERT_NE(body, nullptr) << KindName(kind);
+        ASSERT_NE(body->mesh, nullptr) << KindName(kind);
+        models.insert(body->mesh.get());
+        triangles.insert(body->mesh->triangleCount());
     }
-    EXPECT_EQ(colours.size(), 3u);
+    EXPECT_EQ(models.size(), 3u);
+    EXPECT_EQ(triangles.size(), 3u);
 }
 
 }  // namespace
