@@ -84,7 +84,12 @@ TEST_F(LevelLook, SkyTerrainSceneryBodyShadowAndHud) {
     ASSERT_NE(dino, nullptr);
     Picture full = Draw();
 
-    // The player's body in a flat key colour, and without it.
+    // The player's body in a flat key colour (with the canvases hidden: a panel of the HUD
+    // may lie over part of the body), and without it.
+    std::vector<Canvas*> shown;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->enabled()) shown.push_back(c);
+    for (Canvas* c : shown) c->SetEnabled(false);
     auto key = std::make_shared<Material>("Unlit");
     key->SetColor("_Color", {1, 0, 1, 1});
     std::vector<std::vector<std::shared_ptr<Material>>> kept;
@@ -96,6 +101,7 @@ TEST_F(LevelLook, SkyTerrainSceneryBodyShadowAndHud) {
         },
         [&, i = size_t(0)](Renderer& r) mutable { r.materials = kept[i++]; });
     Picture keyed = picture_;
+    for (Canvas* c : shown) c->SetEnabled(true);
     if (const char* out = std::getenv("SAURHUNT_LOOK_PNG")) WritePng(out, keyed.rgba, kW, kH, error_);
     WithRenderers(
         dino, [](Renderer& r) { r.SetEnabled(false); }, [](Renderer& r) { r.SetEnabled(true); });
@@ -109,14 +115,16 @@ TEST_F(LevelLook, SkyTerrainSceneryBodyShadowAndHud) {
     Picture noHud = Draw();
     for (Canvas* c : canvases) c->SetEnabled(true);
 
-    // Body: the key-coloured pixels (the key has no green, whatever the vertex colours
-    // multiply it by), one connected shape.
+    // Body: the key-coloured pixels the body puts there (the key has no green, whatever the
+    // vertex colours multiply it by), one connected shape.
     std::vector<int> mask(static_cast<size_t>(kW * kH), 0);
     int bodyPixels = 0, minX = kW, maxX = 0, minY = kH, maxY = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             Vector3 c = keyed.At(x, y);
-            if (c.y < 0.12f && c.x + c.z > 0.2f) {
+            // Only what the body changes counts: dark bark in shade can look like the key too.
+            Vector3 d = c - noBody.At(x, y);
+            if (c.y < 0.12f && c.x + c.z > 0.2f && std::abs(d.x) + std::abs(d.z) > 0.1f) {
                 mask[static_cast<size_t>(y * kW + x)] = 1;
                 ++bodyPixels;
                 minX = std::min(minX, x), maxX = std::max(maxX, x);
