@@ -1,3 +1,7 @@
 #include "game/wildlife/enemy_dino_script.h"
 
-SAURHUNT_REFLECT(EnemyDinoScript) { t.Static("Attacking", &EnemyDinoScript::Attacking); }
+SAURHUNT_REFLECT(EnemyDinoScript) {
+    ReflectEnemy(t, EnemyDinoTraits::First());
+}
+
+EnemyDinoScript::EnemyDinoScript() : EnemyDinoBehaviour(EnemyDinoTraits::First(), AttackNow, Attacking) {}

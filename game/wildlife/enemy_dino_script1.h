@@ -1,12 +1,18 @@
-// EnemyDinoScript1: an enemy dinosaur that chases and attacks the player.
+// EnemyDinoScript1: the second enemy dinosaur class (the horned charger): takes 0.3 per player hit, keeps a
+// pending player attack across its start.
 //
-// For now only its class-wide signal; the behaviour comes with the wildlife.
+// The behaviour is EnemyDinoBehaviour's; this class gives it its row of EnemyDinoTraits and
+// keeps the class's own two shared flags, which live for the whole run.
 #pragma once
-#include "platform/core/world.h"
+#include "game/wildlife/enemy_dino_behaviour.h"
 
-class EnemyDinoScript1 : public engine::Component {
+class EnemyDinoScript1 final : public EnemyDinoBehaviour {
     SAURHUNT_COMPONENT(EnemyDinoScript1)
 public:
+    EnemyDinoScript1();
+
+    // The class may start a new attack; re-armed by the class's state behaviour.
+    static inline bool AttackNow = true;
     // Raised by the player dinosaur's second attack; read on contact with the player.
     static inline bool Attacking = false;
 };

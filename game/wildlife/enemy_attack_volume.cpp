@@ -1,0 +1,27 @@
+#include "game/wildlife/enemy_attack_volume.h"
+
+#include <algorithm>
+
+#include "platform/physics/collider.h"
+
+SAURHUNT_REFLECT(EnemyAttackVolume) {
+    t.Field("animator", &EnemyAttackVolume::animator);
+    t.Field("attackStates", &EnemyAttackVolume::attackStates);
+}
+
+bool EnemyAttackVolume::Attacking() const {
+    const engine::Animator* a = animator.Get();
+    if (!a || !a->controller) return false;
+    auto listed = [&](const engine::AnimatorStateInfo& s) {
+        return std::any_of(attackStates.begin(), attackStates.end(),
+                           [&](const std::string& state) { return s.IsName(state); });
+    };
+    return listed(a->GetCurrentAnimatorStateInfo(0)) ||
+           (a->IsInTransition(0) && listed(a->GetNextAnimatorStateInfo(0)));
+}
+
+void EnemyAttackVolume::Update() {
+    const bool on = Attacking();
+    for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>())
+        if (c->enabled() != on) c->SetEnabled(on);
+}
