@@ -33,9 +33,29 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_screen.h"
 #include "game/ui/ui_screen_animation.h"
+#include "game/wildlife/destroy_me.h"
+#include "game/wildlife/elephant_script.h"
+#include "game/wildlife/elephant_script_enable.h"
+#include "game/wildlife/enemy_attack_volume.h"
+#include "game/wildlife/enemy_dino_onstate.h"
+#include "game/wildlife/enemy_dino_onstate1.h"
+#include "game/wildlife/enemy_dino_onstate2.h"
+#include "game/wildlife/enemy_dino_places.h"
 #include "game/wildlife/enemy_dino_script.h"
 #include "game/wildlife/enemy_dino_script1.h"
 #include "game/wildlife/enemy_dino_script2.h"
+#include "game/wildlife/enemy_health_bar_follow.h"
+#include "game/wildlife/enemy_script.h"
+#include "game/wildlife/enemy_script_enable.h"
+#include "game/wildlife/hippopotamus_script.h"
+#include "game/wildlife/hippopotamus_script_enable.h"
+#include "game/wildlife/inst_animals.h"
+#include "game/wildlife/lion_script.h"
+#include "game/wildlife/lion_script_enable.h"
+#include "game/wildlife/rhinoceros_script.h"
+#include "game/wildlife/rhinoceros_script_enable.h"
+#include "game/wildlife/zebra_script.h"
+#include "game/wildlife/zebra_script_enable.h"
 #include "platform/animation/state_machine_behaviour.h"
 #include "platform/core/reflect.h"
 
@@ -58,9 +78,29 @@ void RegisterGameTypes() {
     RegisterStateBehaviour<DinoJumpLift>("DinoJumpLift");
 
     // wildlife
+    RegisterComponent<ElephantScript>();
+    RegisterComponent<HippopotamusScript>();
+    RegisterComponent<LionScript>();
+    RegisterComponent<RhinocerosScript>();
+    RegisterComponent<ZebraScript>();
+    RegisterComponent<EnemyScript>();
+    RegisterComponent<ElephantScriptEnable>();
+    RegisterComponent<HippopotamusScriptEnable>();
+    RegisterComponent<LionScriptEnable>();
+    RegisterComponent<RhinocerosScriptEnable>();
+    RegisterComponent<ZebraScriptEnable>();
+    RegisterComponent<EnemyScriptEnable>();
+    RegisterComponent<InstAnimals>();
+    RegisterComponent<EnemyDinoPlaces>();
+    RegisterComponent<DestroyMe>();
     RegisterComponent<EnemyDinoScript>();
     RegisterComponent<EnemyDinoScript1>();
     RegisterComponent<EnemyDinoScript2>();
+    RegisterStateBehaviour<EnemyDinoOnstate>("EnemyDinoOnstate");
+    RegisterStateBehaviour<EnemyDinoOnstate1>("EnemyDinoOnstate1");
+    RegisterStateBehaviour<EnemyDinoOnstate2>("EnemyDinoOnstate2");
+    RegisterComponent<EnemyAttackVolume>();
+    RegisterComponent<EnemyHealthBarFollow>();
 
     // camera
     RegisterComponent<SmoothFollowCamera>();

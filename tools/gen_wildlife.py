@@ -645,8 +645,14 @@ def wildlife_scene(prey, enemies):
 
     zones = [zone("NorthZone", (0, 178), (400, 16)), zone("SouthZone", (0, -178), (400, 16)),
              zone("EastZone", (178, 0), (16, 400)), zone("WestZone", (-178, 0), (16, 400))]
+    # A dark hollow: entering it fades the sky, the sun and the fog towards night.
     cave = {"name": "CaveZone", "layer": 2, "position": [-120, 4, 110],
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [40, 20, 40]}]}
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [40, 20, 40]},
+                           {"type": "AtmoXfade", "skyMat": "materials/Sky.json", "skyBright": [0.5, 0.5, 0.5, 1],
+                            "skyDark": [0.12, 0.12, 0.16, 1], "dirLight": "/Directional Light",
+                            "lightBright": [1, 0.96, 0.84, 1], "lightDark": [0.3, 0.3, 0.38, 1],
+                            "minLightIntensity": 0.3, "maxLightIntensity": 1, "fogBright": [0.62, 0.7, 0.66, 1],
+                            "fogDark": [0.08, 0.1, 0.09, 1], "minFog": 0.004, "maxFog": 0.03, "fadeTime": 4}]}
     return {
         "name": "Wildlife",
         "components": [

@@ -17,8 +17,10 @@ void AnimalActivator::Update() {
     const float d = glm::distance(transform()->position(), player->transform()->position());
     if (d >= kSleepDistance) {
         if (auto* anim = GetComponent<engine::Animator>()) anim->SetBool("Run", false);
+        // The counter is the whole class's: cleared when this animal falls asleep, not on
+        // every frame it sleeps, or any far animal would undo the turn of a running one.
+        if (behaviour->enabled()) *rotationCounter_ = 0;
         behaviour->SetEnabled(false);
-        *rotationCounter_ = 0;
     } else if (d <= kWakeDistance) {
         behaviour->SetEnabled(true);
     }

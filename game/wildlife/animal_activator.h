@@ -1,8 +1,8 @@
 // AnimalActivator: the one implementation behind the six activators (ElephantScriptEnable
 // ... EnemyScriptEnable). An activator sits on an animal next to its kind's behaviour and
 // keeps that behaviour asleep while the player is far: on within 25 units, off from 26 on
-// (then also the animal's "Run" flag and the kind's turn counter are cleared every frame),
-// and left as it is in between.
+// (the animal's "Run" flag cleared every frame, the kind's turn counter when it falls
+// asleep), and left as it is in between.
 #pragma once
 #include "platform/core/world.h"
 

@@ -5,5 +5,3 @@
 void EnemyDinoOnstate::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
     EnemyDinoBehaviour::Rearm(EnemyDinoScript::AttackNow, animator);
 }
-
-SAURHUNT_STATE_BEHAVIOUR(EnemyDinoOnstate)

@@ -5,5 +5,3 @@
 void EnemyDinoOnstate1::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
     EnemyDinoBehaviour::Rearm(EnemyDinoScript1::AttackNow, animator);
 }
-
-SAURHUNT_STATE_BEHAVIOUR(EnemyDinoOnstate1)

@@ -5,5 +5,3 @@
 void EnemyDinoOnstate2::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
     EnemyDinoBehaviour::Rearm(EnemyDinoScript2::AttackNow, animator);
 }
-
-SAURHUNT_STATE_BEHAVIOUR(EnemyDinoOnstate2)
