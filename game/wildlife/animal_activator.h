@@ -4,6 +4,7 @@
 // (the animal's "Run" flag cleared every frame, the kind's turn counter when it falls
 // asleep), and left as it is in between.
 #pragma once
+#include "platform/animation/animator.h"
 #include "platform/core/world.h"
 
 class AnimalActivator : public engine::Component {
@@ -30,6 +31,8 @@ protected:
     }
 
 private:
+    engine::Handle<engine::Animator> anim_;
+    engine::Handle<engine::Component> behaviour_;
     bool findPlayerByName_;
     int* rotationCounter_;
 };

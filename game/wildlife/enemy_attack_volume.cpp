@@ -20,8 +20,12 @@ bool EnemyAttackVolume::Attacking() const {
            (a->IsInTransition(0) && listed(a->GetNextAnimatorStateInfo(0)));
 }
 
+void EnemyAttackVolume::Awake() {
+    for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>()) colliders_.emplace_back(c);
+}
+
 void EnemyAttackVolume::Update() {
     const bool on = Attacking();
-    for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>())
-        if (c->enabled() != on) c->SetEnabled(on);
+    for (const auto& handle : colliders_)
+        if (engine::Collider* c = handle.Get(); c && c->enabled() != on) c->SetEnabled(on);
 }

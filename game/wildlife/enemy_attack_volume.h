@@ -9,6 +9,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
 
 class EnemyAttackVolume final : public engine::Component {
     SAURHUNT_COMPONENT(EnemyAttackVolume)
@@ -16,8 +17,10 @@ public:
     engine::Handle<engine::Animator> animator;
     std::vector<std::string> attackStates;  // full state names
 
+    void Awake() override;
     void Update() override;
 
 private:
+    std::vector<engine::Handle<engine::Collider>> colliders_;
     bool Attacking() const;
 };

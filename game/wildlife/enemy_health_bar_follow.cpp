@@ -14,7 +14,7 @@ void EnemyHealthBarFollow::LateUpdate() {
     auto* canvas = GetComponent<engine::Canvas>();
     engine::Transform* follow = target.Get();
     engine::RectTransform* rect = bar.Get();
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = MainCamera();
     if (!canvas || !follow || !rect || !camera) return;
     const engine::Vector3 p = camera->WorldToScreenPoint(follow->position() + offset);
     const bool onScreen = p.z > 0 && p.x >= 0 && p.y >= 0 &&
@@ -25,4 +25,10 @@ void EnemyHealthBarFollow::LateUpdate() {
     if (!onScreen) return;
     const float scale = canvas->scaleFactor();
     rect->anchoredPosition = engine::Vector2(p.x, p.y) / (scale > 0 ? scale : 1.0f);
+}
+
+engine::Camera* EnemyHealthBarFollow::MainCamera() {
+    engine::Camera* kept = camera_.Get();
+    if (!kept || !kept->isActiveAndEnabled()) camera_ = kept = engine::Camera::main();
+    return kept;
 }

@@ -5,6 +5,7 @@
 // `offset`, and hides the canvas while that point is behind the main camera or off screen.
 #pragma once
 #include "platform/core/world.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 
 class EnemyHealthBarFollow final : public engine::Component {
@@ -15,4 +16,9 @@ public:
     engine::Vector3 offset{0, 4, 0};  // world units above the target
 
     void LateUpdate() override;
+
+private:
+    // Found again only when the one kept is gone or switched off: the lookup walks the scene.
+    engine::Camera* MainCamera();
+    engine::Handle<engine::Camera> camera_;
 };

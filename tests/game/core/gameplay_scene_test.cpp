@@ -152,6 +152,8 @@ TEST_P(GameplaySceneTest, DirectLoadKeepsTheScenesOwnDinosaur) {
 
 TEST_P(GameplaySceneTest, ContinueTimeCountsDownOnTheTimerToGameOver) {
     world.LoadSceneNow(GetParam());
+    // No wildlife: enemy dinosaurs would kill the idle player long before the clock runs out.
+    GameObject::Find("/Wildlife")->SetActive(false);
     Frames(1);
     GameManager& gm = *GameManager::Instance();
     gm.gameStatus = GAME_STATUS::GAME_PLAY;

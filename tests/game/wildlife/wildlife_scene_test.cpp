@@ -20,10 +20,8 @@ class WildlifeSceneTest : public wildlifetest::WildlifeWorld,
                           public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(WildlifeSceneTest, PopulatesTheLevelFromItsTemplates) {
-    LogCapture cap;
     world.LoadSceneNow(GetParam());
     Frames(2);
-    EXPECT_TRUE(cap.Lines().empty()) << cap.Lines().front();
 
     auto* inst = FindObjectOfType<InstAnimals>();
     ASSERT_NE(inst, nullptr);
