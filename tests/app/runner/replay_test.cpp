@@ -3,6 +3,7 @@
 // damaged recording stops with the file and line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -101,7 +102,10 @@ TEST(ReplayTest, OutsideInputInTheRecordingDrivesTheReplay) {
                        (dir / "still.script").string(), "--dump", (dir / "still.json").string()}),
               0);
     json moved = json::parse(Slurp(dir / "a.json")), standing = json::parse(Slurp(dir / "still.json"));
-    EXPECT_GT(Dino(moved)["position"][2].get<float>(), Dino(standing)["position"][2].get<float>() + 1.0f);
+    // The start point faces any way: the held key shows as distance from where it stood.
+    const json a = Dino(moved)["position"];
+    const json b = Dino(standing)["position"];
+    EXPECT_GT(std::hypot(a[0].get<float>() - b[0].get<float>(), a[2].get<float>() - b[2].get<float>()), 1.0f);
     EXPECT_EQ(moved["prefs"]["TOTAL_STARS"], 300);
     EXPECT_EQ(moved["frame"], 90);
     EXPECT_TRUE(moved["input"]["keys"].empty()) << "focus loss let go of W";
