@@ -411,8 +411,9 @@ def root_offsets(motif, p, hip):
     return pos, rot
 
 
+# Attacks are slow and heavy: each one that reaches the player costs it health once.
 MOTIFS = {"idle": (3.0, True), "run": (0.6, True), "die": (1.2, False),
-          "attack1": (0.9, False), "attack2": (0.9, False), "attack3": (1.0, False), "attack4": (1.0, False)}
+          "attack1": (1.5, False), "attack2": (1.5, False), "attack3": (1.7, False), "attack4": (1.7, False)}
 
 
 def make_clip(kind, motif, length):
@@ -637,7 +638,7 @@ def wildlife_scene(prey, enemies):
     starts = [point("DinoPos%d" % i, x, z, yaw) for i, (x, z, yaw) in
               enumerate([(0, 0, 0), (25, -30, 300), (-35, 20, 120), (40, 45, 210)])]
     enemy_points = [point("EnemyPos%d" % i, x, z, (i * 90) % 360)
-                    for i, (x, z) in enumerate(ring_points(6, 140, 1, 1.1))]
+                    for i, (x, z) in enumerate(ring_points(4, 140, 1, 1.1))]
 
     def zone(name, center, size):
         return {"name": name, "tag": "RotateCube", "layer": 2, "position": [center[0], 4, center[1]],
