@@ -44,6 +44,9 @@ protected:
         ASSERT_TRUE(render_->InitGL(error_)) << error_;
         render_->SetViewport(kW, kH);
         world_.LoadSceneNow("GamePlay");
+        // The level as laid out, without its wildlife: the spawner puts the player on a random
+        // start point facing any way, and creatures may stand in front of the camera.
+        if (GameObject* wildlife = GameObject::Find("/Wildlife")) wildlife->SetActive(false);
         // A dozen frames: the dinosaur has landed and stands, the HUD is laid out.
         for (int i = 0; i < 12; ++i) world_.Step(1.0f / 30);
     }
