@@ -494,28 +494,22 @@ def motifs_of(kind):
 
 # --- templates -----------------------------------------------------------------------------
 
-def bone_entry(b, material):
+def bone_entry(b):
+    """A bone object: name and rest pose. The body is the skinned model over all of them
+    (assets/models/<key>.glb, lofted from these bones' segment sizes by tools/gen_models.py)."""
     e = {"name": b.name}
     if b.pos != (0, 0, 0):
         e["position"] = r2(b.pos)
     if b.rot != (0, 0, 0):
         e["rotation"] = r2(b.rot)
-    if b.seg:
-        g = b.seg
-        comp = {"type": "SegmentBody", "shape": g["shape"], "length": r2(g["length"]), "radius": r2(g["radius"]),
-                "axis": [0, 1, 0], "materials": [material]}
-        if g["end"] is not None:
-            comp["endRadius"] = r2(g["end"])
-        if g["flatten"] != 1.0:
-            comp["flatten"] = g["flatten"]
-        if g["offset"] is not None:
-            comp["offset"] = r2(g["offset"])
-        if g["color"] is not None:
-            comp["color"] = g["color"]
-        e["components"] = [comp]
     if b.children:
-        e["children"] = [bone_entry(c, material) for c in b.children]
+        e["children"] = [bone_entry(c) for c in b.children]
     return e
+
+
+def body_renderer(kind):
+    return {"type": "SkinnedMeshRenderer", "mesh": "models/%s.glb" % kind.key, "rootBone": "./" + kind.model,
+            "castShadows": True}
 
 
 def body_box(kind):
@@ -546,8 +540,9 @@ def prey_template(kind):
             {"type": "Animator", "controller": "wildlife/%s/%s.controller.json" % (kind.key, kind.key)},
             {"type": "Rigidbody", "mass": kind.mass, "drag": 0.5, "angularDrag": 5, "constraints": "FreezeRotation"},
             {"type": "BoxCollider", "center": center, "size": size},
+            body_renderer(kind),
         ],
-        "children": [bone_entry(kind.sk.bones[kind.model], material_path(kind)),
+        "children": [bone_entry(kind.sk.bones[kind.model]),
                      {"name": "Cube", "position": eye_point(kind)}],
     }
 
@@ -588,9 +583,10 @@ def enemy_template(kind):
             {"type": "Animator", "controller": "wildlife/%s/%s.controller.json" % (kind.key, kind.key)},
             {"type": "Rigidbody", "mass": kind.mass, "drag": 0.5, "angularDrag": 5, "constraints": "FreezeRotation"},
             {"type": "BoxCollider", "center": center, "size": size},
+            body_renderer(kind),
         ],
         "children": [
-            bone_entry(kind.sk.bones[kind.model], material_path(kind)),
+            bone_entry(kind.sk.bones[kind.model]),
             # Hurts the player while an attack plays; ignored by every ray.
             {"name": "Bite", "tag": "enemyDinos", "layer": 2, "components": [
                 bite, {"type": "EnemyAttackVolume", "animator": ".",
@@ -602,10 +598,6 @@ def enemy_template(kind):
             health_canvas(kind, shown=not has_show),
         ],
     }
-
-
-def material_path(kind):
-    return "wildlife/%s/body.material.json" % kind.key
 
 
 # --- the levels' wildlife ------------------------------------------------------------------
@@ -704,8 +696,6 @@ def main():
         write_json("wildlife/%s/%s.controller.json" % (kind.key, kind.key), controller(kind))
         for motif in motifs_of(kind):
             write_json(clip_path(kind, motif), make_clip(kind, motif, clip_length(kind, motif)), compact=True)
-        write_json(material_path(kind), {"name": kind.model + "Body", "shader": "Standard",
-                                         "colors": {"_Color": [1, 1, 1, 1]}})
         write_json("wildlife/%s.json" % kind.key, enemy_template(kind) if kind.enemy else prey_template(kind))
     write_json("scenes/gameplay/wildlife.json", wildlife_scene(prey, enemies))
     place_in_scenes(prey + enemies)
