@@ -29,7 +29,16 @@
 #include "game/flow/loading_screen.h"
 #include "game/flow/timer.h"
 #include "game/menus/dino_selection.h"
+#include "game/menus/level_item.h"
 #include "game/menus/level_selection.h"
+#include "game/menus/levell_selection.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/main_menue.h"
+#include "game/menus/rate_us.h"
+#include "game/menus/selection_menu.h"
+#include "game/menus/settings_item.h"
+#include "game/menus/settings_menu.h"
+#include "game/menus/ui_top_bar.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_screen.h"
 #include "game/ui/ui_screen_animation.h"
@@ -122,6 +131,15 @@ void RegisterGameTypes() {
     // menus
     RegisterComponent<LevelSelection>();
     RegisterComponent<DinoSelection>();
+    RegisterComponent<LevellSelection>();
+    RegisterComponent<LevelItem>();
+    RegisterComponent<MainMenue>();
+    RegisterComponent<MainMenu>();
+    RegisterComponent<SelectionMenu>();
+    RegisterComponent<SettingsMenu>();
+    RegisterComponent<SettingsItem>();
+    RegisterComponent<RateUS>();
+    RegisterComponent<UITopBar>();
 
     // ui
     RegisterComponent<UIManager>();

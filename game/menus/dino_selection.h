@@ -1,12 +1,44 @@
-// DinoSelection: the dinosaur-selection turntable.
-//
-// For now only its class-wide signal; the turntable itself comes with the menus.
+// DinoSelection: the dinosaur-selection turntable. One model at a time runs in from the
+// start marker (Cube2) to the display marker (Cube) and turns there; next and previous
+// step through the models once the one on show has arrived. Models 1 and 2 sit behind lock
+// images until the level chain has opened level 3 and level 6; a lock image covers the
+// select button, which publishes the chosen index as skinCounter.
 #pragma once
+#include <vector>
+
 #include "platform/core/world.h"
 
 class DinoSelection : public engine::Component {
     SAURHUNT_COMPONENT(DinoSelection)
 public:
+    // The models in display order; each has an Animator with the bool parameter "Run".
+    std::vector<engine::Handle<engine::GameObject>> Dino;
+    engine::Handle<engine::GameObject> Cube;
+    engine::Handle<engine::GameObject> Cube2;
+    engine::Handle<engine::GameObject> LockImage1;
+    engine::Handle<engine::GameObject> LockImage2;
+    int counter = 0;
+    bool NextDino = false;
+
     // The chosen skin; dilo_cs applies entry skinCounter of its skins at start.
     static inline int skinCounter = 0;
+
+    void Start() override;
+    void Update() override;
+
+    void NextButton();
+    void PreviousButton();
+    void SelectButton();
+    void BackButton();
+
+    static constexpr float kArrivedDistance = 2.0f;
+    static constexpr float kTurnDegreesPerSecond = 50.0f;
+    static constexpr float kRunSpeed = 20.0f;
+
+private:
+    void PlayClick() const;
+    void ShowLocksFor(int index);
+    void SendBack(int index);
+    engine::GameObject* Model(int index) const;
+    void SetRun(engine::GameObject& model, bool run) const;
 };

@@ -123,6 +123,14 @@ TweenHandle Begin(GameObject& object, std::unique_ptr<TweenChannel> channel, flo
 
 }  // namespace
 
+Vector3 Tweens::PositionOf(GameObject& object) {
+    return engine::PositionOf(object);
+}
+
+void Tweens::Place(GameObject& object, const Vector3& position) {
+    SetPositionOf(object, position);
+}
+
 // --- the handle ----------------------------------------------------------------------------
 
 TweenHandle TweenHandle::FromId(uint64_t id) {

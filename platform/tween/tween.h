@@ -60,6 +60,9 @@ namespace Tweens {
 // The object's position: world position for scene objects; for UI elements (with a
 // RectTransform) the screen point of the element's pivot, in pixels (z unused).
 TweenHandle Move(GameObject& object, const Vector3& to, float time);
+// Reads and sets the position the way Move drives it, at once.
+Vector3 PositionOf(GameObject& object);
+void Place(GameObject& object, const Vector3& position);
 // The local scale (a UI element scales about its pivot).
 TweenHandle Scale(GameObject& object, const Vector3& to, float time);
 // The local Euler angles, each angle eased from the current one (0..360) to its target.

@@ -155,10 +155,11 @@ TEST_F(RunnerFlowTest, SpentClockFailsAndTheFailButtonsRestartAndGoHome) {
 
     EXPECT_EQ(Status(home), "BEGIN");
     EXPECT_FALSE(home["signals"]["GamePlayPanel.GameOver"]);
-    // Home leaves for "Menu" at full speed; a build without that scene says so and the level
-    // (still out of time) stays failed.
+    // Home leaves for "Menu" at full speed (the menu's first frame sets it, as the level's
+    // last frame still held the failed overlay's 0.01); a build without that scene says so
+    // and the level (still out of time) stays failed.
     if (Dump("end")["scenes"][0]["name"] == "Menu")
-        EXPECT_EQ(home["timeScale"], 1);
+        EXPECT_EQ(Dump("end")["timeScale"], 1);
     else
         EXPECT_NE(Log().find("scene \"Menu\" is not in this build"), std::string::npos) << Log();
 }

@@ -1,0 +1,620 @@
+#!/usr/bin/env python3
+"""Writes the menu scenes: the front door, the dinosaur turntable, the level picker and the
+menu scene with its main panel, shop, level panel, settings and rating popup.
+
+    python3 tools/gen_menus_ui.py        # writes into assets/
+
+Output:
+    assets/scenes/MainMenu.json          the main menu (title, loading cover, settings)
+    assets/scenes/DinoSelection.json     the turntable with the three player dinosaurs
+    assets/scenes/LevelSelection.json    ten level buttons under their lock overlays
+    assets/scenes/Menu.json              MAIN_MENU, the shop, the level panel
+    assets/menus/turntable/*.json        the dinosaurs as models only (no controllers), each
+                                         with a stand/run animator driven by "Run"
+    assets/menus/coin.json               the tap effect's coin
+
+Every canvas is laid out on 1280 x 720 units matching width and height equally, so a tall
+phone screen (720 x 1280 pixels) gets 720 x 1280 units: everything a player presses sits in
+a centred column at most 660 units wide, and full-screen backgrounds stretch.
+"""
+import json
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+PANEL = "ui/sprites/panel.json"
+
+INK = [0.96, 0.94, 0.86, 1]
+DARK_INK = [0.10, 0.12, 0.08, 1]
+GROUND = [0.07, 0.12, 0.07, 1]
+DIM = [0.02, 0.04, 0.02, 0.72]
+BOX = [0.11, 0.18, 0.11, 0.96]
+BAR = [0.16, 0.25, 0.15, 0.92]
+TILE = [0.22, 0.34, 0.19, 1]
+GOLD = [0.98, 0.80, 0.30, 1]
+RED = [0.92, 0.36, 0.28, 1]
+GREEN = [0.30, 0.56, 0.24, 1]
+WARM = [0.82, 0.48, 0.16, 1]
+GREY = [0.34, 0.37, 0.33, 1]
+LOCK = [0.05, 0.06, 0.05, 0.86]
+STAR_OFF = [0.30, 0.32, 0.28, 1]
+
+DINOS = [("dilo", "Dilo", "DILOPHOSAURUS", "Quick and venomous"),
+         ("comp", "Comp", "COMPSOGNATHUS", "Small, fast, fearless"),
+         ("rex", "Rex", "TYRANNOSAURUS", "The king of the hunt")]
+
+
+# --- UI building blocks ------------------------------------------------------------------
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False, scale=None):
+    if stretch:
+        r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    else:
+        r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+             "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def image(color, sliced=True, raycast=False):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sliced:
+        c.update({"sprite": PANEL, "imageType": "Sliced"})
+    return c
+
+
+def text(value, size, color=INK, bold=False, align="MiddleCenter"):
+    t = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
+         "raycastTarget": False}
+    if bold:
+        t["fontStyle"] = "Bold"
+    return t
+
+
+def label(name, value, size, pos=(0, 0), box=(400, 40), color=INK, bold=False, anchor=(0.5, 0.5),
+          align="MiddleCenter", active=True):
+    o = {"name": name, "components": [rect(anchor, pos, box), text(value, size, color, bold, align)]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def shadowed(name, value, size, pos, box, color=INK, anchor=(0.5, 0.5)):
+    """A bold label with a dark copy under it, readable over any ground."""
+    return [label(name + "Shadow", value, size, (pos[0] + 3, pos[1] - 3), box, [0, 0, 0, 0.65], True, anchor),
+            label(name, value, size, pos, box, color, True, anchor)]
+
+
+def on(target, component, handler, arg=None):
+    b = {"target": target, "component": component, "handler": handler}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, caption, pos, handlers, size=(300, 66), color=GREEN, font=28, anchor=(0.5, 0.5),
+           active=True, extra=()):
+    o = {"name": name,
+         "components": [rect(anchor, pos, size), image(color, raycast=True),
+                        {"type": "Button", "onClick": handlers}],
+         "children": [{"name": "Label", "components": [rect(stretch=True), text(caption, font, INK, True)]}]
+         + list(extra)}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def box(name, pos, size, color=BOX, children=(), anchor=(0.5, 0.5), active=True, raycast=False):
+    o = {"name": name, "components": [rect(anchor, pos, size), image(color, raycast=raycast)],
+         "children": list(children)}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def group(name, children, active=True, components=()):
+    o = {"name": name, "components": [rect(stretch=True)] + list(components), "children": list(children)}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def blocker(name, children=(), color=DIM, active=False, components=()):
+    """A full-screen cover that takes every click, so nothing under it is pressed."""
+    o = {"name": name, "components": [rect(stretch=True), image(color, sliced=False, raycast=True)]
+         + list(components), "children": list(children)}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def canvas(name, children, components=(), order=0):
+    return {"name": name,
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                            "sortingOrder": order},
+                           rect(stretch=True)] + list(components),
+            "children": list(children)}
+
+
+def background(title_band=True):
+    """The jungle-green ground with a darker band behind the title."""
+    kids = [{"name": "Glow", "components": [rect((0.5, 0.5), (0, 40), (1400, 520)),
+                                            image([0.14, 0.24, 0.12, 1], sliced=False)]}]
+    if title_band:
+        kids.append({"name": "Band", "components": [rect((0.5, 1), (0, -70), (2600, 140), pivot=(0.5, 0.5)),
+                                                    image([0.04, 0.07, 0.04, 0.9], sliced=False)]})
+    return {"name": "Background", "components": [rect(stretch=True), image(GROUND, sliced=False)],
+            "children": kids}
+
+
+def click_source():
+    return {"type": "AudioSource", "clip": "sounds/click.json", "playOnAwake": False}
+
+
+def common_objects():
+    return [{"name": "GameManager", "template": "scenes/gameplay/game_manager.json"},
+            {"name": "AdsManager", "template": "scenes/common/ads_manager.json"}]
+
+
+def ui_camera():
+    return {"name": "MenuCamera", "tag": "MainCamera", "position": [0, 1, -10],
+            "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 100,
+                            "clearFlags": "SolidColor", "backgroundColor": GROUND},
+                           {"type": "AudioListener"}]}
+
+
+def coins_badge(name, value_path_name, pos, anchor=(1, 1), pivot=(1, 1)):
+    return {"name": name, "components": [rect(anchor, pos, (220, 56), pivot=pivot), image(BAR)],
+            "children": [{"name": "Coin", "components": [rect((0, 0.5), (30, 0), (34, 34)),
+                                                         image(GOLD, raycast=False)]},
+                         label(value_path_name, "0", 28, (22, 0), (150, 40), GOLD, True, align="MiddleRight")]}
+
+
+# --- MainMenu ----------------------------------------------------------------------------
+
+def loading_cover():
+    bar = {"name": "Bar", "components": [rect((0.5, 0.5), (0, -80), (420, 18)), image([0.03, 0.05, 0.03, 1])],
+           "children": [{"name": "Fill", "components": [
+               rect(stretch=True), {"type": "Image", "sprite": "ui/sprites/bar.json", "color": GOLD,
+                                    "raycastTarget": False, "imageType": "Filled", "fillMethod": "Horizontal",
+                                    "fillOrigin": 0, "fillAmount": 0.0}]}]}
+    return blocker("LoadingPanel", active=True, color=[0.04, 0.07, 0.04, 1], children=[
+        *shadowed("Title", "SAUR HUNT", 96, (0, 90), (900, 120), GOLD),
+        label("Tagline", "Hunt. Eat. Survive.", 30, (0, 10), (700, 44), INK),
+        bar,
+        label("Loading", "LOADING", 22, (0, -118), (400, 30), INK, True),
+    ])
+
+
+def main_menu_scene():
+    path = "/MainMenu"
+    settings = blocker("SettingPanel", children=[box("Box", (0, 0), (560, 430), children=[
+        *shadowed("Title", "SETTINGS", 42, (0, 160), (500, 60), GOLD),
+        label("SoundCaption", "SOUND", 24, (0, 92), (300, 34), INK, True),
+        button("SoundOnButton", "ON", (-95, 30), [on(path, "MainMenue", "SoundOn")], size=(170, 64)),
+        button("SoundOffButton", "OFF", (95, 30), [on(path, "MainMenue", "SoundOff")], size=(170, 64), color=GREY),
+        button("RemoveAdsButton", "REMOVE ADS", (0, -56), [on(path, "MainMenue", "RemoveAds")], size=(360, 60),
+               color=WARM, font=24),
+        button("BackButton", "BACK", (0, -150), [on(path, "MainMenue", "SettingBack")], size=(360, 60), color=GREY),
+    ])])
+    rate = rate_popup()
+    menu = canvas("MenuCanvas", [
+        background(),
+        *shadowed("Title", "SAUR HUNT", 92, (0, 190), (900, 120), GOLD),
+        label("Tagline", "Ten levels of open forest and jungle. Be the apex.", 24, (0, 118), (900, 36), INK),
+        button("PlayButton", "PLAY", (0, 20), [on(path, "MainMenue", "Play")], size=(360, 90), font=44),
+        button("SettingsButton", "SETTINGS", (0, -80), [on(path, "MainMenue", "settings")], size=(360, 66),
+               color=GREY),
+        button("RateButton", "RATE US", (-92, -168), [on("/MenuCanvas/RateUs", "RateUS", "Open")],
+               size=(176, 60), color=WARM, font=24),
+        button("InviteButton", "INVITE", (92, -168), [on(path, "MainMenue", "InviteFriends")], size=(176, 60),
+               color=WARM, font=24),
+        label("Version", "v1.4", 18, (-20, 16), (120, 24), [1, 1, 1, 0.5], anchor=(1, 0), align="MiddleRight"),
+        settings,
+        rate,
+        loading_cover(),
+    ])
+    controller = {"name": "MainMenu", "components": [
+        click_source(),
+        {"type": "MainMenue", "LoadingPanel": "/MenuCanvas/LoadingPanel", "SettingPanel": "/MenuCanvas/SettingPanel"}]}
+    return {"objects": common_objects() + [ui_camera(), controller, menu]}
+
+
+def rate_popup():
+    stars = []
+    for i in range(5):
+        x = (i - 2) * 88
+        stars.append({"name": "Star%d" % (i + 1),
+                      "components": [rect((0.5, 0.5), (x, 10), (76, 76)), image(STAR_OFF, raycast=True),
+                                     {"type": "Button", "onClick": [on("/MenuCanvas/RateUs", "RateUS",
+                                                                       "Rate%d" % (i + 1))]}],
+                      "children": [label("Label", "*", 64, (0, -8), (76, 76), DARK_INK, True)]})
+    lit = [{"name": "Lit%d" % (i + 1), "active": False,
+            "components": [rect((0.5, 0.5), ((i - 2) * 88, 10), (76, 76)), image(GOLD)],
+            "children": [label("Label", "*", 64, (0, -8), (76, 76), DARK_INK, True)]} for i in range(5)]
+    return blocker("RateUs", components=[{"type": "RateUS", "ThankYou": "/MenuCanvas/RateUs/Box/ThankYou",
+                                          "YellowStars": ["/MenuCanvas/RateUs/Box/Lit%d" % (i + 1)
+                                                          for i in range(5)]}],
+                   children=[box("Box", (0, 0), (560, 360), children=[
+                       *shadowed("Title", "ENJOYING THE HUNT?", 36, (0, 130), (520, 50), GOLD),
+                       label("Hint", "Tap a star to rate the game.", 22, (0, 84), (500, 30)),
+                       *stars, *lit,
+                       label("ThankYou", "Thank you for rating!", 28, (0, -80), (500, 40), GOLD, True, active=False),
+                       button("Close", "LATER", (0, -136), [on("/MenuCanvas/RateUs", "RateUS", "Close")],
+                              size=(200, 52), color=GREY, font=22),
+                   ])])
+
+
+# --- DinoSelection -----------------------------------------------------------------------
+
+def turntable_controller(key, cap):
+    clips = "dinos/%s/clips/" % key
+    return {"parameters": [{"name": "Run", "type": "bool", "default": False}],
+            "defaultState": cap + "|Stand",
+            "states": [{"name": cap + "|Stand", "clip": clips + "stand.clip.json", "loop": True},
+                       {"name": cap + "|Run", "clip": clips + "run.clip.json", "loop": True}],
+            "transitions": [
+                {"from": cap + "|Stand", "to": cap + "|Run", "duration": 0.15,
+                 "conditions": [{"parameter": "Run", "mode": "True"}]},
+                {"from": cap + "|Run", "to": cap + "|Stand", "duration": 0.25,
+                 "conditions": [{"parameter": "Run", "mode": "False"}]}]}
+
+
+def strip_physics(node):
+    """The body of a player dinosaur without its colliders: only what is drawn and posed."""
+    out = {k: v for k, v in node.items() if k not in ("components", "children")}
+    comps = [c for c in node.get("components", []) if not c["type"].endswith("Collider")]
+    if comps:
+        out["components"] = comps
+    kids = [strip_physics(c) for c in node.get("children", [])]
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def turntable_model(key, cap):
+    """The dinosaur of dinos/<key>.json as a model: its body (bones and meshes) under an
+    animator of its own, without controller, physics, sounds or on-screen controls."""
+    with open(os.path.join(ROOT, "dinos", key + ".json")) as f:
+        dino = json.load(f)
+    body = next(c for c in dino["children"] if c["name"] == cap)
+    return {"name": cap,
+            "components": [{"type": "Animator", "controller": "menus/turntable/%s.controller.json" % key}],
+            "children": [strip_physics(body)]}
+
+
+def dino_selection_scene():
+    path = "/DinoSelection"
+    models = [{"name": "Model" + cap, "template": "menus/turntable/%s.json" % key, "position": [-16, 0, 14],
+               "active": False} for key, cap, _, _ in DINOS]
+    world = [
+        {"name": "Directional Light", "rotation": [45, -35, 0],
+         "components": [{"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.1}]},
+        {"name": "TurntableCamera", "tag": "MainCamera", "position": [0, 3.2, -9.5], "rotation": [10, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 200,
+                         "clearFlags": "SolidColor", "backgroundColor": [0.12, 0.20, 0.12, 1]},
+                        {"type": "AudioListener"}]},
+        {"name": "Cube", "position": [0, 0, 0]},
+        {"name": "Cube2", "position": [-16, 0, 14]},
+    ] + models
+
+    def lock(name, level):
+        # Covers the select button (it takes the click) and names what opens the model.
+        return {"name": name, "active": False,
+                "components": [rect((0.5, 0), (0, 150), (660, 190)), image(LOCK, raycast=True)],
+                "children": [label("Title", "LOCKED", 40, (0, 40), (600, 56), RED, True),
+                             label("Hint", "Finish level %d to unlock this dino." % (level - 1), 24, (0, -20),
+                                   (600, 36))]}
+    hud = canvas("SelectionCanvas", [
+        {"name": "TopBand", "components": [rect((0.5, 1), (0, -60), (2600, 120)),
+                                           image([0.03, 0.05, 0.03, 0.8], sliced=False)]},
+        *shadowed("Title", "CHOOSE YOUR DINO", 48, (0, -60), (900, 64), GOLD, anchor=(0.5, 1)),
+        button("PrevButton", "<", (60, 0), [on(path, "DinoSelection", "PreviousButton")], size=(96, 120),
+               font=56, anchor=(0, 0.5), color=BAR),
+        button("NextButton", ">", (-60, 0), [on(path, "DinoSelection", "NextButton")], size=(96, 120),
+               font=56, anchor=(1, 0.5), color=BAR),
+        button("SelectButton", "SELECT", (0, 130), [on(path, "DinoSelection", "SelectButton")], size=(360, 86),
+               font=40, anchor=(0.5, 0)),
+        button("BackButton", "BACK", (100, -60), [on(path, "DinoSelection", "BackButton")], size=(160, 60),
+               anchor=(0, 1), color=GREY, font=24),
+        label("Hint", "Use < and > to see each dino.", 22, (0, 60), (660, 30), INK, anchor=(0.5, 0)),
+        lock("LockImage1", 3),
+        lock("LockImage2", 6),
+    ])
+    chooser = {"name": "DinoSelection", "components": [
+        click_source(),
+        {"type": "DinoSelection", "Dino": ["/Model" + cap for _, cap, _, _ in DINOS], "Cube": "/Cube",
+         "Cube2": "/Cube2", "LockImage1": "/SelectionCanvas/LockImage1",
+         "LockImage2": "/SelectionCanvas/LockImage2"}]}
+    return {"objects": common_objects() + world + [chooser, hud]}
+
+
+# --- LevelSelection ----------------------------------------------------------------------
+
+def level_cell(n):
+    col, row = (n - 1) % 5, (n - 1) // 5
+    x, y = (col - 2) * 128, 70 - row * 140
+    path = "/LevelSelection"
+    cell = {"name": "Level%d" % n, "components": [rect((0.5, 0.5), (x, y), (116, 116))],
+            "children": [button("Button", str(n), (0, 0), [on(path, "LevelSelection", "Level%d" % n)],
+                                size=(116, 116), color=TILE, font=48)]}
+    if n > 1:
+        # A later sibling over the button: while active it takes the button's clicks.
+        cell["children"].append({"name": "Lock", "components": [rect(stretch=True), image(LOCK, raycast=True)],
+                                 "children": [label("Icon", "LOCKED", 18, (0, -36), (110, 24), RED, True),
+                                              label("Number", str(n), 40, (0, 8), (110, 56), [1, 1, 1, 0.35],
+                                                    True)]})
+    return cell
+
+
+def level_selection_scene():
+    path = "/LevelSelection"
+    loading = blocker("LoadingPanel", color=[0.04, 0.07, 0.04, 0.97], children=[
+        *shadowed("Title", "LOADING", 64, (0, 30), (700, 90), GOLD),
+        label("Hint", "The forest stirs. Get ready to hunt.", 26, (0, -40), (700, 40)),
+    ])
+    grid = group("Grid", [level_cell(n) for n in range(1, 11)])
+    ui = canvas("LevelCanvas", [
+        background(),
+        *shadowed("Title", "SELECT LEVEL", 52, (0, -70), (900, 70), GOLD, anchor=(0.5, 1)),
+        label("Hint", "Win a level to open the next one.", 24, (0, 190), (660, 34)),
+        grid,
+        button("BackButton", "BACK", (0, -200), [on(path, "LevelSelection", "BackButton")], size=(300, 64),
+               color=GREY),
+        loading,
+    ])
+    locks = {"Lock%d" % n: "/LevelCanvas/Grid/Level%d/Lock" % n for n in range(2, 11)}
+    picker = {"name": "LevelSelection", "components": [
+        click_source(), dict({"type": "LevelSelection", "LoadingPanel": "/LevelCanvas/LoadingPanel"}, **locks)]}
+    return {"objects": common_objects() + [ui_camera(), picker, ui]}
+
+
+# --- Menu --------------------------------------------------------------------------------
+
+SHOP = "/MenuCanvas/Shop"
+PRICES = [5000, 10000, 10000]
+
+
+def gun_display(i):
+    key, cap, title, blurb = DINOS[i]
+    n = i + 1
+    owned = group("Owned", [
+        button("EquipButton", "Chose", (0, -150), [on(SHOP, "SelectionMenu", "OnEquipButton")], size=(300, 70),
+               font=32),
+        label("OwnedTag", "OWNED", 22, (0, -96), (300, 30), GOLD, True),
+    ])
+    buy = group("Buy", [
+        button("BuyButton", "BUY  %d" % PRICES[i], (0, -150), [on(SHOP, "SelectionMenu", "OnBuyButton")],
+               size=(300, 70), color=WARM, font=32),
+        label("Price", "Price: %d coins" % PRICES[i], 22, (0, -96), (300, 30), GOLD, True),
+    ], active=False)
+    portrait = box("Portrait", (0, 40), (300, 200), color=TILE, children=[
+        label("Initial", cap[0], 120, (0, 10), (280, 160), [1, 1, 1, 0.22], True),
+        label("Name", title, 30, (0, -60), (290, 40), INK, True),
+    ])
+    info = group("Info", [portrait, label("Blurb", blurb, 22, (0, 170), (420, 30), INK)])
+    return {"name": "Gun%d" % n, "active": n == 1, "components": [rect((0.5, 0.5), (0, 0), (440, 440))],
+            "children": [info, owned, buy]}
+
+
+def shop_panel():
+    dialogue = blocker("Dialogue", children=[box("Box", (0, 0), (560, 300), children=[
+        label("Text", "", 28, (0, 70), (500, 90), INK, True),
+        button("WatchVideoButton", "WATCH VIDEO  +2000", (0, -28), [on(SHOP, "SelectionMenu", "OnRewardedVideoButton")],
+               size=(400, 64), color=WARM, font=26),
+        button("CloseButton", "OK", (0, -108), [on(SHOP, "SelectionMenu", "OnCloseDialogueButton")], size=(200, 56),
+               color=GREY, font=24),
+    ])])
+    pages = {"name": "Pages", "components": [rect((0.5, 0.5), (0, -10), (440, 460))], "children": [
+        {"name": "Dinos", "components": [rect(stretch=True)], "children": [gun_display(i) for i in range(3)]},
+        {"name": "Tips", "components": [rect((0.5, 0.5), (1655, 0), (600, 400))], "children": [
+            label("Title", "HUNTING TIPS", 34, (0, 120), (560, 50), GOLD, True),
+            label("Tip1", "Sprint in short bursts: the bar drains fast.", 22, (0, 50), (580, 30)),
+            label("Tip2", "Lock on to prey, attack, then eat it whole.", 22, (0, 10), (580, 30)),
+            label("Tip3", "Enemy dinosaurs bite back. Fight or run.", 22, (0, -30), (580, 30))]},
+        {"name": "Coins", "components": [rect((0.5, 0.5), (3310, 0), (600, 400))], "children": [
+            label("Title", "EARN COINS", 34, (0, 120), (560, 50), GOLD, True),
+            label("Line1", "Every level won pays 100 coins.", 22, (0, 50), (580, 30)),
+            label("Line2", "A watched video pays 2000 coins.", 22, (0, 10), (580, 30))]},
+    ]}
+    screen = {"type": "SelectionMenu", "Name": "SELECTION_MENU",
+              "guns": [SHOP + "/Pages/Dinos/Gun%d" % n for n in (1, 2, 3)],
+              "coinsText": SHOP + "/CoinsBadge/Value", "dialogue": SHOP + "/Dialogue",
+              "dialogueText": SHOP + "/Dialogue/Box/Text", "mainObject": SHOP + "/Pages",
+              "tweenType": "TRANSLATE", "isLocal": True, "easeType": "easeOutQuad", "loopType": "none",
+              "tweeningTime": 0.5}
+    return {"name": "Shop", "active": False, "components": [rect(stretch=True), screen], "children": [
+        background(),
+        *shadowed("Title", "DINO SHOP", 48, (0, -70), (700, 64), GOLD, anchor=(0.5, 1)),
+        coins_badge("CoinsBadge", "Value", (-20, -42)),
+        pages,
+        button("PrevButton", "<", (-280, 10), [on(SHOP, "SelectionMenu", "OnGunPrevButton")], size=(84, 110),
+               font=52, color=BAR),
+        button("NextButton", ">", (280, 10), [on(SHOP, "SelectionMenu", "OnGunNextButton")], size=(84, 110),
+               font=52, color=BAR),
+        button("SwipeLeftButton", "MORE >", (-110, 46), [on(SHOP, "SelectionMenu", "SwipeLeft")], size=(150, 48),
+               anchor=(1, 0), color=GREY, font=20),
+        button("SwipeRightButton", "< BACK", (110, 46), [on(SHOP, "SelectionMenu", "SwipeRight")],
+               size=(150, 48), anchor=(0, 0), color=GREY, font=20),
+        button("VideoButton", "FREE COINS", (0, -140), [on(SHOP, "SelectionMenu", "OnRewardedVideoButton")],
+               size=(260, 56), anchor=(0.5, 1), color=WARM, font=24),
+        button("StartMissionButton", "START MISSION", (0, 60), [on(SHOP, "SelectionMenu", "OnStartMissionButton")],
+               size=(380, 80), anchor=(0.5, 0), font=36),
+        button("BackButton", "BACK", (100, -42), [on(SHOP, "SelectionMenu", "OnBackButton")], size=(160, 56),
+               anchor=(0, 1), color=GREY, font=24),
+        dialogue,
+    ]}
+
+
+LEVEL_PANEL = "/MenuCanvas/LevelPanel"
+TILE_SCALE = [1.816087, 2.830868, 4.150995]
+
+
+def level_tile(n):
+    col, row = (n - 1) % 5, (n - 1) // 5
+    x, y = (col - 2) * 128, 60 - row * 136
+    undo = [1 / TILE_SCALE[0], 1 / TILE_SCALE[1], 1]
+    face = {"name": "Face", "scale": undo, "components": [rect((0.5, 0.5), (0, 0), (108, 108))],
+            "children": [label("Number", str(n), 44, (0, 6), (100, 60), INK, True),
+                         label("Caption", "LEVEL", 14, (0, -34), (100, 20), GOLD, True)]}
+    lock = {"name": "Lock", "active": False, "scale": undo,
+            "components": [rect((0.5, 0.5), (0, 0), (108, 108)), image(LOCK)],
+            "children": [label("Icon", "LOCKED", 16, (0, -34), (100, 22), RED, True)]}
+    return {"name": str(n), "scale": TILE_SCALE,
+            "components": [rect((0.5, 0.5), (x, y), (60, 38)), image(TILE, raycast=True),
+                           {"type": "Button", "onClick": [on(LEVEL_PANEL, "LevellSelection", "OnLevelButton", n)]},
+                           {"type": "LevelItem"}],
+            "children": [face, lock]}
+
+
+def level_panel():
+    screen = {"type": "LevellSelection", "Name": "LEVEL_SELECTION",
+              "levelsSniper": [LEVEL_PANEL + "/Tiles/%d" % n for n in range(1, 11)],
+              "playButton": LEVEL_PANEL + "/PlayButton"}
+    return {"name": "LevelPanel", "active": False, "components": [rect(stretch=True), screen], "children": [
+        background(),
+        *shadowed("Title", "LEVELS", 48, (0, -70), (700, 64), GOLD, anchor=(0.5, 1)),
+        label("Hint", "Pick an open level, then play.", 24, (0, 190), (660, 34)),
+        group("Tiles", [level_tile(n) for n in range(1, 11)]),
+        button("PlayButton", "PLAY", (0, 70), [on(LEVEL_PANEL, "LevellSelection", "OnPlayButton")],
+               size=(320, 76), anchor=(0.5, 0), font=36, active=False),
+        button("BackButton", "BACK", (100, -42), [on(LEVEL_PANEL, "LevellSelection", "OnBackButton")],
+               size=(160, 56), anchor=(0, 1), color=GREY, font=24),
+    ]}
+
+
+def indicator(name, caption, pos, handler, value_name=None, image_name=None):
+    kids = [label("Caption", caption, 22, (-110, 0), (200, 40), INK, True, align="MiddleLeft")]
+    if value_name:
+        kids.append(label(value_name, "", 24, (90, 0), (200, 40), GOLD, True))
+    if image_name:
+        kids.append({"name": image_name, "components": [rect((0.5, 0.5), (90, 0), (96, 40)),
+                                                        {"type": "Image", "sprite": "menus/sprites/on.json",
+                                                         "color": [1, 1, 1, 1], "raycastTarget": False}]})
+    return {"name": name, "components": [rect((0.5, 0.5), pos, (460, 60)), image(BAR, raycast=True),
+                                         {"type": "Button", "onClick": [on("/MenuCanvas/MainPanel/Settings",
+                                                                           "SettingsMenu", handler)]}],
+            "children": kids}
+
+
+def settings_panel():
+    base = "/MenuCanvas/MainPanel/Settings"
+    comp = {"type": "SettingsMenu", "controllerText": base + "/Box/Controls/Value",
+            "modeText": base + "/Box/Mode/Value", "onSprite": "menus/sprites/on.json",
+            "offSprite": "menus/sprites/off.json", "soundImage": base + "/Box/Sound/State",
+            "musicImage": base + "/Box/Music/State"}
+    return blocker("Settings", components=[comp], children=[box("Box", (0, 0), (560, 520), children=[
+        *shadowed("Title", "SETTINGS", 42, (0, 210), (500, 60), GOLD),
+        indicator("Sound", "SOUND", (0, 120), "OnSoundIndicatorButton", image_name="State"),
+        indicator("Music", "MUSIC", (0, 50), "OnMusicIndicatorButton", image_name="State"),
+        indicator("Controls", "CONTROLS", (0, -20), "OnControlsIndicatorButton", value_name="Value"),
+        indicator("Mode", "MODE", (0, -90), "OnModeIndicatorButton", value_name="Value"),
+        button("MenuButton", "MENU", (-120, -190), [on(base, "SettingsMenu", "OnMenuButton"),
+                                                    on("/MenuCanvas/MainPanel", "MainMenu", "OnSettingsButton")],
+               size=(200, 60), color=GREY, font=24),
+        button("BackButton", "DONE", (120, -190), [on(base, "SettingsMenu", "OnBackButton"),
+                                                   on("/MenuCanvas/MainPanel", "MainMenu", "OnSettingsButton")],
+               size=(200, 60), font=24),
+    ])])
+
+
+def main_panel():
+    p = "/MenuCanvas/MainPanel"
+    top_bar = {"name": "TopBar", "components": [rect((0.5, 1), (0, -40), (660, 56)), image(BAR),
+                                                {"type": "UITopBar", "score": p + "/TopBar/Score",
+                                                 "coins": p + "/TopBar/Coins", "Health": p + "/TopBar/Health"}],
+               "children": [label("ScoreCaption", "SCORE", 16, (-270, 0), (90, 24), GOLD, True),
+                            label("Score", "0", 24, (-180, 0), (110, 30), INK, True, align="MiddleLeft"),
+                            label("CoinsCaption", "COINS", 16, (-50, 0), (90, 24), GOLD, True),
+                            label("Coins", "0", 24, (40, 0), (110, 30), INK, True, align="MiddleLeft"),
+                            label("HealthCaption", "HEALTH", 16, (170, 0), (90, 24), GOLD, True),
+                            label("Health", "0", 24, (260, 0), (90, 30), INK, True, align="MiddleLeft")]}
+    screen = {"type": "MainMenu", "Name": "MAIN_MENU", "settingsObject": p + "/Settings"}
+    return {"name": "MainPanel", "components": [rect(stretch=True), screen], "children": [
+        background(title_band=False),
+        top_bar,
+        *shadowed("Title", "SAUR HUNT", 84, (0, 150), (900, 110), GOLD),
+        button("PlayButton", "PLAY", (0, 30), [on(p, "MainMenu", "OnPlayButton")], size=(360, 86), font=42),
+        button("LevelsButton", "LEVELS", (-92, -64), [on("/MenuCanvas", "UIManager", "Show", 6)], size=(176, 60),
+               font=24),
+        button("SettingsButton", "SETTINGS", (92, -64), [on(p, "MainMenu", "OnSettingsButton")], size=(176, 60),
+               color=GREY, font=24),
+        button("MoreGamesButton", "MORE GAMES", (-92, -140), [on(p, "MainMenu", "OnMoreGamesbutton")],
+               size=(176, 60), color=WARM, font=22),
+        button("RateButton", "RATE US", (92, -140), [on(p, "MainMenu", "OnRateUsButton")], size=(176, 60),
+               color=WARM, font=22),
+        settings_panel(),
+    ]}
+
+
+def menu_scene():
+    ui = canvas("MenuCanvas", [main_panel(), shop_panel(), level_panel()],
+                components=[{"type": "UIManager", "UI_LIST": ["./MainPanel", "./Shop", "./LevelPanel"]}])
+    return {"objects": common_objects() + [ui_camera(), ui]}
+
+
+# --- Small assets ------------------------------------------------------------------------
+
+def coin_template():
+    return {"name": "coin", "components": [rect((0.5, 0.5), (0, 0), (40, 40)), image(GOLD)],
+            "children": [label("Mark", "$", 26, (0, 0), (40, 40), DARK_INK, True)]}
+
+
+def png(width, height, pixel):
+    """A small RGBA PNG; pixel(x, y) gives the colour of each pixel, top row first."""
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def switch_texture(on):
+    """A 48 x 20 switch: a rounded track with its knob right (on, green) or left (off, grey)."""
+    track = (76, 150, 60, 255) if on else (90, 94, 86, 255)
+    knob_x = 38 if on else 10
+
+    def pixel(x, y):
+        cx = min(max(x, 10), 37)
+        inside_track = (x - cx) ** 2 + (y - 9.5) ** 2 <= 90
+        if (x - knob_x) ** 2 + (y - 9.5) ** 2 <= 49:
+            return (245, 240, 220, 255)
+        return track if inside_track else (0, 0, 0, 0)
+    return png(48, 20, pixel)
+
+
+def write_bytes(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    for key, cap, _, _ in DINOS:
+        write("menus/turntable/%s.controller.json" % key, turntable_controller(key, cap))
+        write("menus/turntable/%s.json" % key, turntable_model(key, cap))
+    write_bytes("menus/textures/on.png", switch_texture(True))
+    write_bytes("menus/textures/off.png", switch_texture(False))
+    write("menus/sprites/on.json", {"texture": "menus/textures/on.png", "rect": [0, 0, 48, 20]})
+    write("menus/sprites/off.json", {"texture": "menus/textures/off.png", "rect": [0, 0, 48, 20]})
+    write("menus/coin.json", coin_template())
+    write("scenes/MainMenu.json", main_menu_scene())
+    write("scenes/DinoSelection.json", dino_selection_scene())
+    write("scenes/LevelSelection.json", level_selection_scene())
+    write("scenes/Menu.json", menu_scene())
+
+
+if __name__ == "__main__":
+    main()
