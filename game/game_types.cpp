@@ -28,20 +28,38 @@
 #include "game/flow/level_complete_screen.h"
 #include "game/flow/loading_screen.h"
 #include "game/flow/timer.h"
+#include "game/menus/auto_type.h"
+#include "game/menus/basic_tween_ui.h"
 #include "game/menus/dino_selection.h"
+#include "game/menus/generate_coin.h"
 #include "game/menus/level_item.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/levell_selection.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/main_menue.h"
+#include "game/menus/mode_selection.h"
 #include "game/menus/rate_us.h"
 #include "game/menus/selection_menu.h"
+#include "game/menus/selection_vehicle.h"
+#include "game/menus/setting_button.h"
 #include "game/menus/settings_item.h"
 #include "game/menus/settings_menu.h"
 #include "game/menus/ui_top_bar.h"
+#include "game/ui/actor.h"
+#include "game/ui/load_main_menu_widget.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_screen.h"
 #include "game/ui/ui_screen_animation.h"
+#include "game/ui/w_audio_settings.h"
+#include "game/ui/w_game_settings.h"
+#include "game/ui/w_main_menu.h"
+#include "game/ui/w_mini_game.h"
+#include "game/ui/w_pop_up.h"
+#include "game/ui/w_save_changes.h"
+#include "game/ui/w_setting.h"
+#include "game/ui/widget.h"
+#include "game/ui/widget_manager.h"
+#include "game/ui/widget_tween.h"
 #include "game/wildlife/destroy_me.h"
 #include "game/wildlife/elephant_script.h"
 #include "game/wildlife/elephant_script_enable.h"
@@ -140,11 +158,29 @@ void RegisterGameTypes() {
     RegisterComponent<SettingsItem>();
     RegisterComponent<RateUS>();
     RegisterComponent<UITopBar>();
+    RegisterComponent<SettingButton>();
+    RegisterComponent<ModeSelection>();
+    RegisterComponent<SelectionVehicle>();
+    RegisterComponent<AutoType>();
+    RegisterComponent<BasicTweenUI>();
+    RegisterComponent<GenerateCoin>();
 
     // ui
     RegisterComponent<UIManager>();
     RegisterComponent<UIScreen>();
     RegisterComponent<UIScreenAnimation>();
+    RegisterComponent<Tandril::Actor::Actor>();
+    RegisterComponent<Tandril::Widget::Widget>();
+    RegisterComponent<Tandril::Widget::WidgetTween>();
+    RegisterComponent<Tandril::Widget::WidgetManager>();
+    RegisterComponent<Tandril::Widget::LoadMainMenuWidget>();
+    RegisterComponent<Tandril::Widget::wMainMenu>();
+    RegisterComponent<Tandril::Widget::wSetting>();
+    RegisterComponent<Tandril::Widget::wAudioSettings>();
+    RegisterComponent<Tandril::Widget::wGameSettings>();
+    RegisterComponent<Tandril::Widget::wSaveChanges>();
+    RegisterComponent<Tandril::Widget::wMiniGame>();
+    RegisterComponent<Tandril::Widget::wPopUp>();
 
     // ads
     RegisterComponent<AdsManager>();

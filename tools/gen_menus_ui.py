@@ -12,6 +12,8 @@ Output:
     assets/menus/turntable/*.json        the dinosaurs as models only (no controllers), each
                                          with a stand/run animator driven by "Run"
     assets/menus/coin.json               the tap effect's coin
+    assets/widgets/*.json                the widget stack's templates and its WidgetDatabase
+    assets/scenes/Widgets.json           the widget stack on its own canvas (tagged "Parent")
 
 Every canvas is laid out on 1280 x 720 units matching width and height equally, so a tall
 phone screen (720 x 1280 pixels) gets 720 x 1280 units: everything a player presses sits in
@@ -555,6 +557,77 @@ def menu_scene():
     return {"objects": common_objects() + [ui_camera(), ui]}
 
 
+# --- The widget stack ----------------------------------------------------------------------
+
+def widget_tweens(slide=False):
+    """Widgets pop in from small (or slide up from below) and shrink away."""
+    still = {"Time": 0.35, "From": [0, 0, 0], "To": [0, 0, 0]}
+    return {"sPosition": {"Time": 0.4, "From": [0.5, -0.5, 0], "To": [0.5, 0.5, 0]} if slide else still,
+            "sRotation": still,
+            "sScale": {"Time": 0.35, "From": [0.2, 0.2, 1], "To": [1, 1, 1]},
+            "ePosition": [0.5, -0.5, 0], "eRotation": [0, 0, 0], "eScale": [0.2, 0.2, 1],
+            "IsPosition": slide, "IsScale": not slide, "IsRotation": False, "TweenType": "easeOutBack"}
+
+
+def widget(name, widget_type, title, size, buttons, extra_fields=None, slide=False, body=()):
+    """A widget template: a centred box with a title and its buttons; the widget's own
+    handlers are added in code, so the buttons carry no bindings."""
+    w, h = size
+    kids = shadowed("Title", title, 36, (0, h / 2 - 44), (w - 40, 50), GOLD) + list(body)
+    fields = {}
+    for field, (child, caption, pos, color) in buttons.items():
+        kids.append(button(child, caption, pos, [], size=(min(w - 60, 300), 58), color=color, font=24))
+        fields[field] = "./" + child
+    fields.update(extra_fields or {})
+    comp = dict({"type": widget_type}, **fields)
+    return {"name": name, "components": [rect((0.5, 0.5), (0, 0), size), image(BOX, raycast=True),
+                                         {"type": "CanvasGroup"}, comp,
+                                         {"type": "WidgetTween", "TweenData": widget_tweens(slide)}],
+            "children": kids}
+
+
+def widget_templates():
+    return {
+        "main_menu": widget("wMainMenu", "wMainMenu", "WIDGETS", (480, 300), {
+            "m_settingButton": ("SettingButton", "SETTINGS", (0, 20), GREEN),
+            "m_miniGameButton": ("MiniGameButton", "MINI GAME", (0, -60), WARM)}),
+        "setting": widget("wSetting", "wSetting", "SETTINGS", (460, 420), {
+            "m_audioButton": ("AudioButton", "AUDIO", (0, 100), GREEN),
+            "m_gameButton": ("GameButton", "GAME", (0, 30), GREEN),
+            "m_saveButton": ("SaveButton", "SAVE CHANGES", (0, -40), WARM),
+            "m_closeButton": ("CloseButton", "CLOSE", (0, -140), GREY)}),
+        "audio": widget("wAudioSettings", "wAudioSettings", "AUDIO", (420, 260), {
+            "m_closeButton": ("CloseButton", "CLOSE", (0, -70), GREY)},
+            body=[label("Hint", "Sound and music live in the menu's settings.", 20, (0, 20), (380, 60))]),
+        "game": widget("wGameSettings", "wGameSettings", "GAME", (420, 260), {
+            "m_closeButton": ("CloseButton", "CLOSE", (0, -70), GREY)},
+            body=[label("Hint", "Controls and difficulty: see the settings.", 20, (0, 20), (380, 60))]),
+        "save": widget("wSaveChanges", "wSaveChanges", "SAVE CHANGES?", (440, 260), {
+            "m_yesButton": ("YesButton", "YES", (0, -10), GREEN),
+            "m_noButton": ("NoButton", "NO", (0, -80), GREY)}),
+        "mini_game": widget("wMiniGame", "wMiniGame", "LUCKY NUMBER", (460, 300), {
+            "m_closeButton": ("CloseButton", "CLOSE", (0, -90), GREY)}, slide=True,
+            body=[label("Hint", "Press Space for your lucky number.", 22, (0, 20), (420, 40))]),
+    }
+
+
+WIDGET_KINDS = [("MainMenu", "main_menu", True), ("Setting", "setting", True), ("AudioSetting", "audio", False),
+                ("GameSetting", "game", False), ("SaveSetting", "save", False), ("MiniGame", "mini_game", True)]
+
+
+def widget_database():
+    return {"database": [{"Id": kind, "perfabPath": "widgets/%s.json" % file, "PoolOnLoad": pool}
+                         for kind, file, pool in WIDGET_KINDS]}
+
+
+def widgets_scene():
+    ui = canvas("WidgetCanvas", [background(title_band=False)], order=2)
+    ui["tag"] = "Parent"
+    return {"objects": [ui_camera(), ui,
+                        {"name": "WidgetManager", "components": [{"type": "WidgetManager"},
+                                                                 {"type": "LoadMainMenuWidget"}]}]}
+
+
 # --- Small assets ------------------------------------------------------------------------
 
 def coin_template():
@@ -610,6 +683,10 @@ def main():
     write("menus/sprites/on.json", {"texture": "menus/textures/on.png", "rect": [0, 0, 48, 20]})
     write("menus/sprites/off.json", {"texture": "menus/textures/off.png", "rect": [0, 0, 48, 20]})
     write("menus/coin.json", coin_template())
+    for name, template in widget_templates().items():
+        write("widgets/%s.json" % name, template)
+    write("widgets/WidgetDatabase.json", widget_database())
+    write("scenes/Widgets.json", widgets_scene())
     write("scenes/MainMenu.json", main_menu_scene())
     write("scenes/DinoSelection.json", dino_selection_scene())
     write("scenes/LevelSelection.json", level_selection_scene())

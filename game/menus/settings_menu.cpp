@@ -78,6 +78,8 @@ void SettingsMenu::OnSoundIndicatorButton() {
         SetSprite(soundImage, onSprite);
         gm->isSound = true;
     }
+    // The flag alone would be read by nobody: the listener's volume makes it heard.
+    engine::AudioListener::volume = gm->isSound ? 1.0f : 0.0f;
 }
 
 void SettingsMenu::OnMusicIndicatorButton() {

@@ -1,7 +1,7 @@
 // SettingsMenu: the menu scene's settings panel with four indicators. Sound switches the
-// game's sound effects (GameManager::isSound), music pauses all game audio through the
-// global listener, controls and mode step through three choices each. None of it is saved:
-// the indicators start at their first step each time the panel is created.
+// game's sound on and off (GameManager::isSound, heard through the listener's volume), music
+// pauses all game audio through the global listener, controls and mode step through three choices each. None
+// of it is saved: the indicators start at their first step each time the panel is created.
 #pragma once
 #include <memory>
 
