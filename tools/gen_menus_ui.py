@@ -282,8 +282,10 @@ def turntable_model(key, cap):
     with open(os.path.join(ROOT, "dinos", key + ".json")) as f:
         dino = json.load(f)
     body = next(c for c in dino["children"] if c["name"] == cap)
+    # The skinned mesh (when the template has one) rides on the root and binds to the body.
+    skins = [c for c in dino["components"] if c["type"] == "SkinnedMeshRenderer"]
     return {"name": cap,
-            "components": [{"type": "Animator", "controller": "menus/turntable/%s.controller.json" % key}],
+            "components": [{"type": "Animator", "controller": "menus/turntable/%s.controller.json" % key}] + skins,
             "children": [strip_physics(body)]}
 
 
