@@ -2,23 +2,12 @@
 
 #include <utility>
 
-#include "platform/core/log.h"
+#include "platform/core/hook_guard.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {
 namespace {
-
-template <class Fn>
-void CallHook(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const DataError&) {
-        throw;
-    } catch (const std::exception& e) {
-        Log(c.Type().name + "." + hook + " on " + c.gameObject()->Path() + ": " + e.what());
-    }
-}
 
 // The body a side moved with: as the step saw it, else whatever holds it now.
 Rigidbody* BodyOf(Collider& c, const Handle<Rigidbody>& seen) {
@@ -70,13 +59,13 @@ void Send(const Side& self, const Side& other, bool trigger, bool enter,
         Component* comp = h.Get();
         if (!comp || comp->IsDestroyPending() || !comp->isActiveAndEnabled()) continue;
         if (trigger && enter)
-            CallHook(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other.collider); });
+            GuardHook(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other.collider); });
         else if (trigger)
-            CallHook(*comp, "OnTriggerExit", [&] { comp->OnTriggerExit(*other.collider); });
+            GuardHook(*comp, "OnTriggerExit", [&] { comp->OnTriggerExit(*other.collider); });
         else if (enter)
-            CallHook(*comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(col); });
+            GuardHook(*comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(col); });
         else
-            CallHook(*comp, "OnCollisionExit", [&] { comp->OnCollisionExit(col); });
+            GuardHook(*comp, "OnCollisionExit", [&] { comp->OnCollisionExit(col); });
     }
 }
 
