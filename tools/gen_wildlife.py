@@ -690,8 +690,35 @@ def place_in_scenes(kinds):
             f.write("\n".join(lines))
 
 
+# --- how the classes differ --------------------------------------------------------------
+#
+# One row per prey class and per enemy dinosaur class, as assets/wildlife/traits.json; the
+# game reads it as records (game/wildlife/animal_traits.*, enemy_dino_traits.*). A row gives
+# only where a class departs from the defaults there (the elephant, the first enemy class).
+
+PREY_TRAITS = [
+    {"className": "ElephantScript"},
+    {"className": "HippopotamusScript", "hasCol": True},
+    {"className": "LionScript"},
+    {"className": "RhinocerosScript", "hasCol": True},
+    {"className": "ZebraScript", "logsCounter": True},
+    {"className": "EnemyScript", "lookoutName": "Dilo", "castsEveryRay": True, "findsPlayerByTag": False,
+     "turnsInZones": False, "farClearsCounter": False, "setsAnimalIsRunning": False,
+     "stopsWhilePlayerAttacks": True, "logsCounter": True},
+]
+
+ENEMY_TRAITS = [
+    {"className": "EnemyDinoScript", "resetsAttackingAtStart": True},
+    {"className": "EnemyDinoScript1", "deadCounterName": "DeaddCounter", "isDeadName": "thissIsDead",
+     "damagePerHit": 0.3},
+    {"className": "EnemyDinoScript2", "findsPlayerByName": True, "picksFirstFourAttacks": True,
+     "chasesFromAnyDistance": True, "hasHealthBarShow": False, "minimumAnimNames": 5},
+]
+
+
 def main():
     prey, enemies = prey_kinds(), enemy_kinds()
+    write_json("wildlife/traits.json", {"prey": PREY_TRAITS, "enemies": ENEMY_TRAITS})
     for kind in prey + enemies:
         write_json("wildlife/%s/%s.controller.json" % (kind.key, kind.key), controller(kind))
         for motif in motifs_of(kind):

@@ -1,62 +1,39 @@
 #include "game/wildlife/animal_traits.h"
 
-namespace {
-AnimalTraits Named(const char* name) {
-    AnimalTraits t;
-    t.className = name;
-    return t;
+#include "game/wildlife/wildlife_traits.h"
+
+SAURHUNT_RECORD_FIELDS(AnimalTraits) {
+    t.Field("className", &AnimalTraits::className).Required();
+    t.Field("lookoutName", &AnimalTraits::lookoutName);
+    t.Field("castsEveryRay", &AnimalTraits::castsEveryRay);
+    t.Field("findsPlayerByTag", &AnimalTraits::findsPlayerByTag);
+    t.Field("turnsInZones", &AnimalTraits::turnsInZones);
+    t.Field("farClearsCounter", &AnimalTraits::farClearsCounter);
+    t.Field("setsAnimalIsRunning", &AnimalTraits::setsAnimalIsRunning);
+    t.Field("stopsWhilePlayerAttacks", &AnimalTraits::stopsWhilePlayerAttacks);
+    t.Field("logsCounter", &AnimalTraits::logsCounter);
+    t.Field("hasCol", &AnimalTraits::hasCol);
 }
-}  // namespace
+
+const AnimalTraits& AnimalTraits::Of(const std::string& className) {
+    return WildlifeTraits::Get().Prey(className);
+}
 
 const AnimalTraits& AnimalTraits::Elephant() {
-    static const AnimalTraits t = Named("ElephantScript");
-    return t;
+    return Of("ElephantScript");
 }
-
 const AnimalTraits& AnimalTraits::Hippopotamus() {
-    static const AnimalTraits t = [] {
-        AnimalTraits r = Named("HippopotamusScript");
-        r.hasCol = true;
-        return r;
-    }();
-    return t;
+    return Of("HippopotamusScript");
 }
-
 const AnimalTraits& AnimalTraits::Lion() {
-    static const AnimalTraits t = Named("LionScript");
-    return t;
+    return Of("LionScript");
 }
-
 const AnimalTraits& AnimalTraits::Rhinoceros() {
-    static const AnimalTraits t = [] {
-        AnimalTraits r = Named("RhinocerosScript");
-        r.hasCol = true;
-        return r;
-    }();
-    return t;
+    return Of("RhinocerosScript");
 }
-
 const AnimalTraits& AnimalTraits::Zebra() {
-    static const AnimalTraits t = [] {
-        AnimalTraits r = Named("ZebraScript");
-        r.logsCounter = true;
-        return r;
-    }();
-    return t;
+    return Of("ZebraScript");
 }
-
 const AnimalTraits& AnimalTraits::Generic() {
-    static const AnimalTraits t = [] {
-        AnimalTraits r = Named("EnemyScript");
-        r.lookoutName = "Dilo";
-        r.castsEveryRay = true;
-        r.findsPlayerByTag = false;
-        r.turnsInZones = false;
-        r.farClearsCounter = false;
-        r.setsAnimalIsRunning = false;
-        r.stopsWhilePlayerAttacks = true;
-        r.logsCounter = true;
-        return r;
-    }();
-    return t;
+    return Of("EnemyScript");
 }

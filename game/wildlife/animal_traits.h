@@ -1,9 +1,12 @@
 // AnimalTraits: how the six prey kinds differ, as one row of data each.
 //
 // Every prey runs the same behaviour (AnimalBehaviour); these rows say where a kind departs
-// from the model member, the elephant.
+// from the model member, the elephant. The rows are data: the "prey" list of
+// assets/wildlife/traits.json (written by tools/gen_wildlife.py), read as records.
 #pragma once
 #include <string>
+
+#include "platform/core/record.h"
 
 struct AnimalTraits {
     std::string className;
@@ -26,6 +29,10 @@ struct AnimalTraits {
     // Has the box collider `col` and the `coil()` operation.
     bool hasCol = false;
 
+    SAURHUNT_RECORD(AnimalTraits)
+
+    // The row of each class; a class the file lacks is a data error naming the file.
+    static const AnimalTraits& Of(const std::string& className);
     static const AnimalTraits& Elephant();
     static const AnimalTraits& Hippopotamus();
     static const AnimalTraits& Lion();

@@ -1,6 +1,9 @@
-// EnemyDinoTraits: how the three enemy dinosaur classes differ, as one row of data each.
+// EnemyDinoTraits: how the three enemy dinosaur classes differ, as one row of data each:
+// the "enemies" list of assets/wildlife/traits.json (written by tools/gen_wildlife.py).
 #pragma once
 #include <string>
+
+#include "platform/core/record.h"
 
 struct EnemyDinoTraits {
     std::string className;
@@ -22,6 +25,10 @@ struct EnemyDinoTraits {
     // Entries `AnimNames` needs at least.
     int minimumAnimNames = 3;
 
+    SAURHUNT_RECORD(EnemyDinoTraits)
+
+    // The row of each class; a class the file lacks is a data error naming the file.
+    static const EnemyDinoTraits& Of(const std::string& className);
     static const EnemyDinoTraits& First();
     static const EnemyDinoTraits& Second();
     static const EnemyDinoTraits& Third();
