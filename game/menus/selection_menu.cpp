@@ -80,6 +80,9 @@ void SelectionMenu::Start() {
 void SelectionMenu::OnEnable() {
     UIScreen::OnEnable();
     GameManager::isVideoShown = false;
+    // The balance on show from the start, not only after a purchase or a video.
+    if (engine::Text* coins = coinsText.Get())
+        coins->text = std::to_string(engine::PlayerPrefs::GetInt(AppConstants::TOTAL_STARS));
 }
 
 void SelectionMenu::ShowOwned(int gun, bool owned) {

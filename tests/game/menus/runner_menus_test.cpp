@@ -104,6 +104,7 @@ TEST_F(RunnerMenusTest, FrontDoorToALevelAndBackThroughTheShop) {
         "@706 click /GameUI/Complete/Box/NextButton\n"
         "@710 DUMP:menu\n"
         "@712 click /MenuCanvas/MainPanel/PlayButton\n"
+        "@714 DUMP:shop\n"
         "@716 click /MenuCanvas/Shop/NextButton\n"
         "@717 click /MenuCanvas/Shop/Pages/Dinos/Gun2/Buy/BuyButton\n"
         "@718 DUMP:bought\n"
@@ -138,6 +139,7 @@ TEST_F(RunnerMenusTest, FrontDoorToALevelAndBackThroughTheShop) {
     EXPECT_TRUE(menu["signals"]["LevelSelection.Complete"]);
     EXPECT_EQ(menu["prefs"]["TOTAL_STARS"], 10000);
 
+    EXPECT_EQ(Component(Dump("shop"), "/MenuCanvas/Shop/CoinsBadge/Value", "Text")["text"], "10000");
     Json bought = Dump("bought"), equipped = Dump("equipped"), again = Dump("again");
     EXPECT_EQ(Component(bought, "/MenuCanvas/Shop/Dialogue/Box/Text", "Text")["text"], "Bought Sucessfully");
     EXPECT_EQ(Component(bought, "/MenuCanvas/Shop/CoinsBadge/Value", "Text")["text"], "0");
