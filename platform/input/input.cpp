@@ -66,14 +66,8 @@ void InputSystem::Press(Pressable& p, InputSource source, bool held) {
 }
 
 void InputSystem::SetAxis(const std::string& axis, float value, InputSource source) {
-    if (observer && source != InputSource::OnScreen) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Axis;
-        e.source = source;
-        e.axis = axis;
-        e.value = value;
-        observer(e);
-    }
+    if (source != InputSource::OnScreen)
+        Tell({.kind = InputEvent::Kind::Axis, .source = source, .axis = axis, .value = value});
     auto it = axes_.find(axis);
     if (it == axes_.end()) it = axes_.emplace(axis, std::array<float, kSources>{}).first;
     it->second[static_cast<size_t>(source)] = value;
@@ -81,37 +75,20 @@ void InputSystem::SetAxis(const std::string& axis, float value, InputSource sour
 
 void InputSystem::SetKey(KeyCode key, bool held, InputSource source) {
     if (key == KeyCode::None || key == KeyCode::Count) return;
-    if (observer && source != InputSource::OnScreen) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Key;
-        e.source = source;
-        e.key = key;
-        e.down = held;
-        observer(e);
-    }
+    if (source != InputSource::OnScreen)
+        Tell({.kind = InputEvent::Kind::Key, .source = source, .key = key, .down = held});
     Press(keys_[static_cast<size_t>(key)], source, held);
 }
 
 void InputSystem::SetMouseButton(int button, bool held, InputSource source) {
     if (button < 0 || button >= kButtons) return;
-    if (observer && source != InputSource::OnScreen) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::MouseButton;
-        e.source = source;
-        e.index = button;
-        e.down = held;
-        observer(e);
-    }
+    if (source != InputSource::OnScreen)
+        Tell({.kind = InputEvent::Kind::MouseButton, .source = source, .index = button, .down = held});
     Press(buttons_[button], source, held);
 }
 
 void InputSystem::SetPointer(const Vector2& position) {
-    if (observer) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Pointer;
-        e.position = position;
-        observer(e);
-    }
+    Tell({.kind = InputEvent::Kind::Pointer, .position = position});
     pointer_ = position;
 }
 
@@ -122,11 +99,7 @@ void InputSystem::ReleaseSource(InputSource source) {
 }
 
 void InputSystem::ReleaseAll() {
-    if (observer) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::ReleaseAll;
-        observer(e);
-    }
+    Tell({.kind = InputEvent::Kind::ReleaseAll});
     for (int s = 0; s < kSources; ++s) ReleaseSource(static_cast<InputSource>(s));
     for (auto& t : touches_)
         if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
@@ -134,14 +107,7 @@ void InputSystem::ReleaseAll() {
 }
 
 void InputSystem::SetTouch(int fingerId, const Vector2& position, bool down) {
-    if (observer) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Touch;
-        e.index = fingerId;
-        e.position = position;
-        e.down = down;
-        observer(e);
-    }
+    Tell({.kind = InputEvent::Kind::Touch, .index = fingerId, .down = down, .position = position});
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [&](const Touch& t) { return t.fingerId == fingerId; });
     bool live = it != touches_.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled;
@@ -158,6 +124,10 @@ void InputSystem::SetTouch(int fingerId, const Vector2& position, bool down) {
         it->phase = TouchPhase::Ended;
     else if (it->phase != TouchPhase::Began && it->deltaPosition != Vector2(0))
         it->phase = TouchPhase::Moved;
+}
+
+void InputSystem::Tell(const InputEvent& e) const {
+    if (observer) observer(e);
 }
 
 void InputSystem::Apply(const InputEvent& e) {

@@ -111,7 +111,7 @@ struct InputEvent {
     enum class Kind : uint8_t { Axis, Key, MouseButton, Pointer, Touch, ReleaseAll };
     Kind kind = Kind::Axis;
     InputSource source = InputSource::Device;
-    std::string axis;             // Axis
+    std::string axis{};           // Axis
     KeyCode key = KeyCode::None;  // Key
     int index = 0;                // MouseButton: the button; Touch: the finger
     bool down = false;            // Key, MouseButton, Touch
@@ -165,6 +165,7 @@ private:
         bool up = false;
     };
     void Press(Pressable& p, InputSource source, bool held);
+    void Tell(const InputEvent& e) const;
 
     std::map<std::string, std::array<float, kSources>, std::less<>> axes_;
     std::array<Pressable, static_cast<size_t>(KeyCode::Count)> keys_{};
