@@ -1,8 +1,8 @@
 // The table of how the prey and enemy classes differ is data: the shipped file gives every
 // class its row, and a damaged table names the file and the field.
-#include <gtest/gtest.h>
-
 #include "game/wildlife/wildlife_traits.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
