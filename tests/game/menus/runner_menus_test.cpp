@@ -9,72 +9,20 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/runner.h"
-#include "platform/prefs/prefs_store.h"
+#include "tests/support/game/headless_run.h"
 
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-struct RunnerMenusTest : ::testing::Test {
-    fs::path dir;
-
-    RunnerMenusTest() {
-        const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
-        dir =
-            fs::path(tmp ? tmp : "/tmp") / ("runmenus_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-
-    // Runs `scene` headless with the script, where "DUMP:name" stands for a dump file.
-    int Run(const std::string& scene, std::string script, long long frames) {
-        for (size_t at; (at = script.find("DUMP:")) != std::string::npos;) {
-            size_t end = script.find('\n', at);
-            std::string name = script.substr(at + 5, end - at - 5);
-            script.replace(at, end - at, "dump " + (dir / (name + ".json")).string());
-        }
-        std::ofstream(dir / "run.script") << script;
-        saurhunt::Options o;
-        o.headless = true;
-        o.scene = scene;
-        o.frames = frames;
-        o.script = (dir / "run.script").string();
-        o.dump = (dir / "end.json").string();
-        o.log = (dir / "run.log").string();
-        o.saveDir = (dir / "save").string();
-        return saurhunt::Run(o);
-    }
-    Json Dump(const std::string& name) const {
-        std::ifstream in(dir / (name + ".json"));
-        return Json::parse(in);
-    }
-    std::string Log() const {
-        std::stringstream s;
-        s << std::ifstream(dir / "run.log").rdbuf();
-        return s.str();
-    }
-    std::map<std::string, int> SaveFile() const {
-        auto store = engine::SqlitePrefsStore::Open((dir / "save").string());
-        return store ? store->All() : std::map<std::string, int>{};
-    }
+struct RunnerMenusTest : gametest::HeadlessRun {
+    RunnerMenusTest() : HeadlessRun("runmenus") {}
 };
 
-const Json& Object(const Json& dump, const std::string& path) {
-    for (const Json& o : dump["objects"])
-        if (o["path"] == path) return o;
-    throw std::runtime_error("no object " + path + " in the dump");
-}
-bool Active(const Json& dump, const std::string& path) {
-    return Object(dump, path)["activeSelf"].get<bool>();
-}
-const Json& Component(const Json& dump, const std::string& path, const std::string& type) {
-    for (const Json& c : Object(dump, path)["components"])
-        if (c["type"] == type) return c;
-    throw std::runtime_error("no " + type + " on " + path);
-}
+using gametest::Active;
+using gametest::Component;
+using gametest::Object;
 std::string Scene(const Json& dump) {
     return dump["scenes"][0]["name"];
 }
