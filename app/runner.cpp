@@ -101,9 +101,10 @@ void OpenSaves(const Options& o, bool playedInAWindow, const Recording* replay) 
     }
     std::string dir = o.saveDir.empty() && playedInAWindow ? engine::DefaultSaveFolder() : o.saveDir;
     if (dir.empty()) return engine::PlayerPrefs::UseMemory();
-    if (!engine::PlayerPrefs::OpenFolder(dir))
-        throw Stop{2, "saurhunt: cannot keep the saved progress in " + dir +
-                          " (not a folder that can be written); the run stops so that nothing is lost"};
+    std::string why;
+    if (!engine::PlayerPrefs::OpenFolder(dir, &why))
+        throw Stop{2, "saurhunt: cannot keep the saved progress in " + dir + ": " + why +
+                          "; the run stops so that nothing is lost (pick another folder with --save-dir)"};
 }
 
 std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& scene,

@@ -6,12 +6,28 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace engine {
 
+namespace {
+
+// A player without a sound device hears nothing; say why, once per run, not per scene.
+void SaySoundIsOff() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    Log("no sound device could be opened: sound is off for this run");
+}
+
+}  // namespace
+
 AudioSystem::AudioSystem() {
-    if (!Application::isHeadless) device_ = OpenOpenAlDevice();
+    if (!Application::isHeadless) {
+        device_ = OpenOpenAlDevice();
+        if (!device_) SaySoundIsOff();
+    }
     if (!device_) device_ = std::make_unique<NullAudioDevice>();
     listenerPaused_ = AudioListener::pause;
 }

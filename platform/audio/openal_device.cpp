@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -163,6 +164,12 @@ std::unique_ptr<AudioDevice> OpenOpenAlDevice() {
         if (saved >= 0) close(saved);
     }
     if (!device) return nullptr;
+    // The library's own null output plays into nothing: for the player that is no sound.
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    if (name && std::string_view(name) == "No Output") {
+        alcCloseDevice(device);
+        return nullptr;
+    }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);

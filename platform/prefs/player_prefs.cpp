@@ -65,11 +65,11 @@ void PlayerPrefs::UseStore(std::unique_ptr<PrefsStore> store) {
     Current() = std::move(store);
 }
 
-bool PlayerPrefs::OpenFolder(const std::string& dir) {
+bool PlayerPrefs::OpenFolder(const std::string& dir, std::string* failure) {
     // The old store closes first, so a folder opened again is checked (and moved aside if
     // need be) with no connection of ours still on the file.
     Current().reset();
-    auto store = SqlitePrefsStore::Open(dir);
+    auto store = SqlitePrefsStore::Open(dir, failure);
     if (!store) {
         UseMemory();
         return false;

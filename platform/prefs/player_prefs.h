@@ -28,8 +28,9 @@ public:
     // Null goes back to "nothing set up".
     static void UseStore(std::unique_ptr<PrefsStore> store);
     // Opens the SQLite store in dir (see SqlitePrefsStore::Open). When that fails the game
-    // goes on with an empty memory store, so progress is not kept, and this returns false.
-    static bool OpenFolder(const std::string& dir);
+    // goes on with an empty memory store, so progress is not kept, and this returns false;
+    // why goes to failure when given, else to the log.
+    static bool OpenFolder(const std::string& dir, std::string* failure = nullptr);
     // A fresh, empty memory store.
     static void UseMemory();
 

@@ -542,17 +542,23 @@ std::string MoveAside(const std::string& path, std::string& failure) {
 
 // ---- SqlitePrefsStore ----
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& folder) {
-    if (folder.empty()) {
-        Log("prefs: no save folder given; progress will not be saved");
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& folder, std::string* failure) {
+    // Why the store cannot be used goes to the caller, who says what happens next; without
+    // a caller to tell, it goes to the log.
+    auto fail = [failure](const std::string& why) -> std::unique_ptr<SqlitePrefsStore> {
+        if (failure)
+            *failure = why;
+        else
+            Log("prefs: " + why + "; progress will not be saved");
         return nullptr;
+    };
+    if (folder.empty()) {
+        return fail("no save folder given");
     }
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        Log("prefs: cannot create save folder " + folder + " (" + error.message() +
-            "); progress will not be saved");
-        return nullptr;
+        return fail("cannot create the save folder " + folder + " (" + error.message() + ")");
     }
     const std::string path = (fs::path(folder) / kFileName).string();
 
@@ -561,24 +567,19 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& fold
     Attempt attempt = TryOpen(path);
     std::string movedAside;
     if (attempt.verdict == Verdict::Damaged) {
-        std::string failure;
-        movedAside = MoveAside(path, failure);
-        if (movedAside.empty()) {
-            Log("prefs: " + path + " " + attempt.problem + ", and moving it aside failed (" + failure +
-                "); progress will not be saved");
-            return nullptr;
-        }
+        std::string moveFailure;
+        movedAside = MoveAside(path, moveFailure);
+        if (movedAside.empty())
+            return fail(path + " " + attempt.problem + ", and moving it aside failed (" + moveFailure + ")");
         const std::string damage = attempt.problem;
         attempt = TryOpen(path);
         if (attempt.verdict != Verdict::Ok) {
-            Log("prefs: " + path + " " + damage + "; moved it to " + movedAside +
-                ", but a fresh store there " + attempt.problem + "; progress will not be saved");
-            return nullptr;
+            return fail(path + " " + damage + "; moved it to " + movedAside + ", but a fresh store there " +
+                        attempt.problem);
         }
         Log("prefs: " + path + " " + damage + "; moved it to " + movedAside + " and started an empty store");
     } else if (attempt.verdict == Verdict::Failed) {
-        Log("prefs: cannot open " + path + ": it " + attempt.problem + "; progress will not be saved");
-        return nullptr;
+        return fail("cannot open " + path + ": it " + attempt.problem);
     }
 
     Statements statements;
@@ -594,11 +595,11 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& fold
     for (const auto& [slot, sql] : sources) {
         const int code = sqlite3_prepare_v3(attempt.db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
         if (code != SQLITE_OK) {
-            Log("prefs: cannot prepare statements on " + path + " (" + sqlite3_errmsg(attempt.db) +
-                "); progress will not be saved");
+            const std::string why =
+                "cannot prepare statements on " + path + " (" + sqlite3_errmsg(attempt.db) + ")";
             for (const auto& source : sources) sqlite3_finalize(*source.first);
             CloseQuietly(attempt.db);
-            return nullptr;
+            return fail(why);
         }
     }
     if (walDropsCommits && movedAside.empty()) {

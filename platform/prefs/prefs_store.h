@@ -64,7 +64,7 @@ public:
     // is opened instead, reported in one log line. A -wal whose damage dropped finished
     // writes is reported in one log line too. Null, after one log line, when no store
     // can be opened there at all (e.g. the folder cannot be created).
-    static std::unique_ptr<SqlitePrefsStore> Open(const std::string& folder);
+    static std::unique_ptr<SqlitePrefsStore> Open(const std::string& folder, std::string* failure = nullptr);
 
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;

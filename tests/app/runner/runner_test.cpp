@@ -157,4 +157,22 @@ TEST(RunnerTest, AMissingSceneListsTheScenesThereAre) {
     EXPECT_NE(err.find("EngineCheck"), std::string::npos) << err;
 }
 
+// A save folder that cannot be used stops the run in one line that says why and that it
+// stops, with no second line claiming the game goes on without saving.
+TEST(RunnerTest, AnUnusableSaveFolderStopsTheRunInOneConsistentLine) {
+    auto dir = TempDir();
+    std::ofstream(dir / "a-file") << "not a folder";
+    testing::internal::CaptureStderr();
+    int rc = RunWith({"--headless", "--scene", "EngineCheck", "--frames", "1", "--save-dir",
+                      (dir / "a-file").string()});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(err.find("cannot keep the saved progress in " + (dir / "a-file").string() +
+                       ": cannot create the save folder"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the run stops"), std::string::npos) << err;
+    EXPECT_EQ(err.find("will not be saved"), std::string::npos) << err;
+}
+
 }  // namespace
