@@ -1,5 +1,5 @@
 // The runner check of one kill: the populated GamePlay level run headless by
-// scripts/dilo_hunt.txt. The dumps must show the lock (prey panel and attack button), the
+// examples/hunt_one_prey.txt. The dumps must show the lock (prey panel and attack button), the
 // kill (the prey's "Dead"), the prey bar draining, the prey gone and counted once, an enemy
 // dinosaur closing in and costing health, a prey fleeing, and the camera on the dinosaur.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kScript =
-    fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "tests/game/dino/scripts/dilo_hunt.txt";
+    fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "examples/hunt_one_prey.txt";
 
 // Every live object of a dump by path; clones share a path, in creation order.
 struct Dump {

@@ -1,4 +1,4 @@
-// The runner check: the GamePlay scene run headless by scripts/comp_run_jump.txt, which
+// The runner check: the GamePlay scene run headless by examples/walk_run_jump.txt, which
 // picks comp_cs before the level starts, walks it with the joystick, runs it with the HUD's
 // run button, jumps with Space and turns tightly. What the dumps show: the fields, the
 // animator's state and parameters, and the bones bent after animation.
@@ -28,7 +28,7 @@ fs::path TempDir() {
 }
 
 const fs::path kScript =
-    fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "tests/game/dino/scripts/comp_run_jump.txt";
+    fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "examples/walk_run_jump.txt";
 
 // Runs the check script (plus `extra` lines) in `dir`, where its own dumps land; returns the
 // dump written at the end.

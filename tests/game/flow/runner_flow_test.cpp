@@ -210,4 +210,22 @@ TEST_F(RunnerFlowTest, FreshSaveFolderHoldsEveryFirstRunKey) {
     EXPECT_NE(Log().find("Init Prefs\nUpdate Prefs\n"), std::string::npos) << Log();
 }
 
+// The example script of a whole level, as shipped: its dumps become the fixture's own.
+TEST_F(RunnerFlowTest, TheWholeLevelExampleWinsLevelOneByHuntingAndReachesTheMenu) {
+    std::ifstream in(fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "examples/whole_level.txt");
+    ASSERT_TRUE(in) << "examples/whole_level.txt is missing";
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = std::regex_replace(text.str(), std::regex(R"(dump (\w+)\.json)"), "DUMP:$1");
+    ASSERT_EQ(Run("GamePlay", script, 900), 0) << Log();
+
+    Json eaten = Dump("level_one_eaten"), won = Dump("level_won"), menu = Dump("level_menu");
+    EXPECT_EQ(eaten["signals"]["GamePlayPanel.animalsToKill"], 1);
+    EXPECT_EQ(won["signals"]["GamePlayPanel.animalsToKill"], 2);
+    EXPECT_TRUE(won["signals"]["GamePlayPanel.LevelIsComplete"]);
+    EXPECT_TRUE(Active(won, "/GameUI/Complete"));
+    EXPECT_EQ(menu["scenes"][0]["name"], "Menu");
+    EXPECT_EQ(SaveFile()["TOTAL_STARS"], 100);
+}
+
 }  // namespace
