@@ -18,7 +18,11 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from glb_writer import quat_euler, quat_mul, quat_rotate, vadd  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(REPO, "assets")
@@ -27,41 +31,8 @@ OUT = os.path.join(ASSETS, "dinos")
 HUD = "/DinoHud"
 
 
-# --- small maths (the engine's conventions: Euler z, then x, then y; degrees) ------------
-
-def quat_axis(axis, deg):
-    h = math.radians(deg) / 2
-    s = math.sin(h)
-    return (math.cos(h), axis[0] * s, axis[1] * s, axis[2] * s)
-
-
-def quat_mul(a, b):
-    aw, ax, ay, az = a
-    bw, bx, by, bz = b
-    return (aw * bw - ax * bx - ay * by - az * bz,
-            aw * bx + ax * bw + ay * bz - az * by,
-            aw * by - ax * bz + ay * bw + az * bx,
-            aw * bz + ax * by - ay * bx + az * bw)
-
-
-def quat_euler(e):
-    qx = quat_axis((1, 0, 0), e[0])
-    qy = quat_axis((0, 1, 0), e[1])
-    qz = quat_axis((0, 0, 1), e[2])
-    return quat_mul(qy, quat_mul(qx, qz))
-
-
-def quat_rotate(q, v):
-    p = (0.0, v[0], v[1], v[2])
-    w, x, y, z = q
-    inv = (w, -x, -y, -z)
-    r = quat_mul(quat_mul(q, p), inv)
-    return (r[1], r[2], r[3])
-
-
-def vadd(a, b):
-    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
-
+# --- small maths: the engine's conventions (Euler z, then x, then y; degrees) come from
+# glb_writer, which the model generators share.
 
 def r2(v):
     """Rounds for stable, short files."""
