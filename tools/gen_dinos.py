@@ -22,7 +22,8 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glb_writer import quat_euler, quat_mul, quat_rotate, vadd  # noqa: E402
+from glb_writer import quat_rotate, vadd  # noqa: E402
+from skeleton import Skeleton  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(REPO, "assets")
@@ -47,48 +48,6 @@ def r2(v):
 # Every bone's local +y runs along the bone towards its child, +x is the body's right; so a
 # turn of the spine is a rotation about the bone's z and a nod one about its x, which is how
 # the controller bends them. A bone is (name, parent, position, rest Euler, role, segment).
-
-class Bone:
-    def __init__(self, name, parent, pos, rot, role, seg=None):
-        self.name = name
-        self.parent = parent
-        self.pos = pos
-        self.rot = rot
-        self.role = role
-        self.seg = seg
-        self.children = []
-
-
-class Skeleton:
-    def __init__(self, model):
-        self.model = model
-        self.bones = {}
-        self.order = []
-
-    def add(self, name, parent, pos, rot, role, seg=None):
-        """Adds a bone below `parent` (a path from the model root); returns its own path."""
-        b = Bone(name, parent, pos, rot, role, seg)
-        b.full = parent + "/" + name if parent else name
-        self.bones[b.full] = b
-        self.order.append(b)
-        if parent:
-            self.bones[parent].children.append(b)
-        return b.full
-
-    def world(self, full):
-        """Rest-pose world position and rotation of a bone (model root at the origin)."""
-        chain = []
-        b = self.bones[full]
-        while b:
-            chain.append(b)
-            b = self.bones[b.parent] if b.parent else None
-        pos = (0.0, 0.0, 0.0)
-        rot = (1.0, 0.0, 0.0, 0.0)
-        for b in reversed(chain):
-            pos = vadd(pos, quat_rotate(rot, b.pos))
-            rot = quat_mul(rot, quat_euler(b.rot))
-        return pos, rot
-
 
 def seg(length, radius, end=None, color=None, shape="Capsule", flatten=1.0):
     return {"length": length, "radius": radius, "end": end, "color": color, "shape": shape, "flatten": flatten}

@@ -17,7 +17,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_dinos import quat_euler, quat_mul, quat_rotate, r2, vadd, write_json  # noqa: E402
+from gen_dinos import r2, vadd, write_json  # noqa: E402
+from skeleton import Skeleton  # noqa: E402
 
 # --- skeletons -----------------------------------------------------------------------------
 #
@@ -25,47 +26,6 @@ from gen_dinos import quat_euler, quat_mul, quat_rotate, r2, vadd, write_json  #
 # player dinosaurs. The body's bones: root (at the hips), spine0..2 forward to the shoulders,
 # neck0..1, head, jaw; tail0..n backwards; four legs "<front|back> <left|right> leg0..2"
 # (upper leg, lower leg, foot); and the kind's extras (trunk, tusks, ears, horns, mane...).
-
-
-class Bone:
-    def __init__(self, name, parent, pos, rot, role, seg):
-        self.name, self.parent, self.pos, self.rot, self.role, self.seg = name, parent, pos, rot, role, seg
-        self.children = []
-
-
-class Skeleton:
-    def __init__(self, model):
-        self.model = model
-        self.bones = {}
-        self.order = []
-        self.add(model, None, (0, 0, 0), (0, 0, 0), "model")
-
-    def add(self, name, parent, pos, rot, role, seg=None):
-        b = Bone(name, parent, pos, rot, role, seg)
-        b.full = parent + "/" + name if parent else name
-        assert b.full not in self.bones, b.full
-        self.bones[b.full] = b
-        self.order.append(b)
-        if parent:
-            self.bones[parent].children.append(b)
-        return b.full
-
-    def world(self, full):
-        chain = []
-        b = self.bones[full]
-        while b:
-            chain.append(b)
-            b = self.bones[b.parent] if b.parent else None
-        pos, rot = (0.0, 0.0, 0.0), (1.0, 0.0, 0.0, 0.0)
-        for b in reversed(chain):
-            pos = vadd(pos, quat_rotate(rot, b.pos))
-            rot = quat_mul(rot, quat_euler(b.rot))
-        return pos, rot
-
-    def tip(self, full):
-        pos, rot = self.world(full)
-        length = self.bones[full].seg["length"] if self.bones[full].seg else 0
-        return vadd(pos, quat_rotate(rot, (0, length, 0)))
 
 
 def seg(length, radius, end=None, color=None, shape="Capsule", flatten=1.0, offset=None):
@@ -99,7 +59,7 @@ class Build:
 
 def quadruped(model, b, extras):
     body, legs_c, accent = b.colors
-    sk = Skeleton(model)
+    sk = Skeleton(model, model_bone=True)
     hip = b.leg[0] + b.leg[1] + b.leg_radius * 0.6
     root = sk.add("root", model, (0, hip, -b.length / 2), (0, 0, 0), "root")
 
