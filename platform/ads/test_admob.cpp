@@ -95,6 +95,35 @@ std::string WhyNotShown(const AdState& s, TestAdNetwork& n) {
     return "";
 }
 
+// Whether a full-screen show starts now and how it will end; a show that cannot start
+// leaves a loaded ad "failed to show" and says why.
+struct ShowStart {
+    std::string why;  // empty: it starts
+    TestShowOutcome outcome = TestShowOutcome::Fail;
+};
+
+ShowStart StartShow(AdState& s, TestAdNetwork& n) {
+    ShowStart start{WhyNotShown(s, n)};
+    start.outcome = start.why.empty() ? n.DecideShow(s.unitId) : TestShowOutcome::Fail;
+    if (start.why.empty() && start.outcome == TestShowOutcome::Fail)
+        start.why = "The video player failed to start.";
+    if (!start.why.empty() && s.state == "loaded") s.state = "failed to show";
+    return start;
+}
+
+// The show the network puts on screen for one AdMob full-screen ad.
+TestShow AdMobShow(const AdState& s, const TestAdSettings& cfg, bool rewarded, TestShowOutcome outcome) {
+    TestShow show;
+    show.network = "AdMob";
+    show.kind = s.kind;
+    show.id = s.unitId;
+    show.rewarded = rewarded;
+    show.length = rewarded ? cfg.rewardedSeconds : cfg.interstitialSeconds;
+    show.skipAfter = cfg.skipAfterSeconds;
+    show.outcome = outcome;
+    return show;
+}
+
 class TestBannerView final : public BannerView, public std::enable_shared_from_this<TestBannerView> {
 public:
     TestBannerView(AdState s, AdSize size, AdPosition position)
@@ -193,26 +222,15 @@ public:
     void Show() override {
         TestAdNetwork* n = s_.net();
         if (!n || s_.destroyed()) return;
-        std::string why = WhyNotShown(s_, *n);
-        TestShowOutcome outcome = why.empty() ? n->DecideShow(s_.unitId) : TestShowOutcome::Fail;
-        if (why.empty() && outcome == TestShowOutcome::Fail) why = "The video player failed to start.";
-        if (!why.empty()) {
-            if (s_.state == "loaded") s_.state = "failed to show";
-            auto error = std::make_shared<AdError>(ShowError(why));
+        ShowStart start = StartShow(s_, *n);
+        if (!start.why.empty()) {
+            auto error = std::make_shared<AdError>(ShowError(start.why));
             auto self = this->shared_from_this();
             n->Schedule(Side::AdMob, 0, {}, [self, error] { self->OnAdFailedToShow.Fire(*error); });
             return;
         }
         s_.state = "showing";
-        const TestAdSettings& cfg = n->settings();
-        TestShow show;
-        show.network = "AdMob";
-        show.kind = s_.kind;
-        show.id = s_.unitId;
-        show.rewarded = rewarded_;
-        show.length = rewarded_ ? cfg.rewardedSeconds : cfg.interstitialSeconds;
-        show.skipAfter = cfg.skipAfterSeconds;
-        show.outcome = outcome;
+        TestShow show = AdMobShow(s_, n->settings(), rewarded_, start.outcome);
         auto self = this->shared_from_this();
         show.onEnd = [self, n] {
             if (!self->rewarded_) return;
@@ -267,28 +285,16 @@ public:
     void ShowWithReward(std::function<void(const Reward&)> onReward) {
         TestAdNetwork* n = s_.net();
         if (!n || s_.destroyed() || s_.state == "showing") return;
-        std::string why = WhyNotShown(s_, *n);
-        TestShowOutcome outcome = why.empty() ? n->DecideShow(s_.unitId) : TestShowOutcome::Fail;
-        if (why.empty() && outcome == TestShowOutcome::Fail) why = "The video player failed to start.";
-        if (!why.empty()) {
-            if (s_.state == "loaded") s_.state = "failed to show";
-            auto error = std::make_shared<AdError>(ShowError(why));
+        ShowStart start = StartShow(s_, *n);
+        if (!start.why.empty()) {
+            auto error = std::make_shared<AdError>(ShowError(start.why));
             auto self = this->shared_from_this();
             n->Schedule(Side::AdMob, 0, {},
                         [self, error] { self->OnAdFullScreenContentFailed.Fire(*error); });
             return;
         }
         s_.state = "showing";
-        const TestAdSettings& cfg = n->settings();
-        bool rewarded = static_cast<bool>(onReward);
-        TestShow show;
-        show.network = "AdMob";
-        show.kind = s_.kind;
-        show.id = s_.unitId;
-        show.rewarded = rewarded;
-        show.length = rewarded ? cfg.rewardedSeconds : cfg.interstitialSeconds;
-        show.skipAfter = cfg.skipAfterSeconds;
-        show.outcome = outcome;
+        TestShow show = AdMobShow(s_, n->settings(), static_cast<bool>(onReward), start.outcome);
         show.onEnd = [n, onReward] {
             if (!onReward) return;
             n->CountRewardEarned();
