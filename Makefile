@@ -16,7 +16,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 # Only what the game needs. The build tool's progress goes to a log; a failure shows its end.
-FIRST_BUILD = 8 minutes on 2 cores, 2 on 8
+FIRST_BUILD = 10 minutes on 2 cores, 3 on 8
 game: configure
 	@echo "building the game in $(BUILD) (a first build takes about $(FIRST_BUILD); later ones seconds)"
 	@cmake --build $(BUILD) -j $(JOBS) --target saurhunt > $(BUILD)/build-game.log 2>&1 || \
