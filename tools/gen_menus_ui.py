@@ -97,15 +97,29 @@ def on(target, component, handler, arg=None):
 
 
 def button(name, caption, pos, handlers, size=(300, 66), color=GREEN, font=28, anchor=(0.5, 0.5),
-           active=True, extra=()):
+           active=True, extra=(), first=False, back=False, navigable=True):
+    """A button; `first` is where the keyboard / gamepad focus starts on its screen, `back`
+    what Escape or the gamepad's B presses there, and a button that is not `navigable` is
+    left to the pointer (and the back key)."""
     o = {"name": name,
          "components": [rect(anchor, pos, size), image(color, raycast=True),
-                        {"type": "Button", "onClick": handlers}],
+                        press(handlers, first, back, navigable)],
          "children": [{"name": "Label", "components": [rect(stretch=True), text(caption, font, INK, True)]}]
          + list(extra)}
     if not active:
         o["active"] = False
     return o
+
+
+def press(handlers, first=False, back=False, navigable=True):
+    b = {"type": "Button", "onClick": handlers}
+    if first:
+        b["focusFirst"] = True
+    if back:
+        b["backButton"] = True
+    if not navigable:
+        b["navigable"] = False
+    return b
 
 
 def box(name, pos, size, color=BOX, children=(), anchor=(0.5, 0.5), active=True, raycast=False):
@@ -135,7 +149,7 @@ def blocker(name, children=(), color=DIM, active=False, components=()):
 def canvas(name, children, components=(), order=0):
     return {"name": name,
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
-                            "sortingOrder": order},
+                            "sortingOrder": order, "navigation": True},
                            rect(stretch=True)] + list(components),
             "children": list(children)}
 
@@ -199,14 +213,15 @@ def main_menu_scene():
         button("SoundOffButton", "OFF", (95, 30), [on(path, "MainMenue", "SoundOff")], size=(170, 64), color=GREY),
         button("RemoveAdsButton", "REMOVE ADS", (0, -56), [on(path, "MainMenue", "RemoveAds")], size=(360, 60),
                color=WARM, font=24),
-        button("BackButton", "BACK", (0, -150), [on(path, "MainMenue", "SettingBack")], size=(360, 60), color=GREY),
+        button("BackButton", "BACK", (0, -150), [on(path, "MainMenue", "SettingBack")], size=(360, 60), color=GREY,
+               back=True),
     ])])
     rate = rate_popup()
     menu = canvas("MenuCanvas", [
         background(),
         *shadowed("Title", "SAUR HUNT", 92, (0, 190), (900, 120), GOLD),
         label("Tagline", "Ten levels of open forest and jungle. Be the apex.", 24, (0, 118), (900, 36), INK),
-        button("PlayButton", "PLAY", (0, 20), [on(path, "MainMenue", "Play")], size=(360, 90), font=44),
+        button("PlayButton", "PLAY", (0, 20), [on(path, "MainMenue", "Play")], size=(360, 90), font=44, first=True),
         button("SettingsButton", "SETTINGS", (0, -80), [on(path, "MainMenue", "settings")], size=(360, 66),
                color=GREY),
         button("RateButton", "RATE US", (-92, -168), [on("/MenuCanvas/RateUs", "RateUS", "Open")],
@@ -230,8 +245,7 @@ def rate_popup():
         x = (i - 2) * 88
         stars.append({"name": "Star%d" % (i + 1),
                       "components": [rect((0.5, 0.5), (x, 10), (76, 76)), image(STAR_OFF, raycast=True),
-                                     {"type": "Button", "onClick": [on("/MenuCanvas/RateUs", "RateUS",
-                                                                       "Rate%d" % (i + 1))]}],
+                                     press([on("/MenuCanvas/RateUs", "RateUS", "Rate%d" % (i + 1))])],
                       "children": [label("Label", "*", 64, (0, -8), (76, 76), DARK_INK, True)]})
     lit = [{"name": "Lit%d" % (i + 1), "active": False,
             "components": [rect((0.5, 0.5), ((i - 2) * 88, 10), (76, 76)), image(GOLD)],
@@ -245,7 +259,7 @@ def rate_popup():
                        *stars, *lit,
                        label("ThankYou", "Thank you for rating!", 28, (0, -80), (500, 40), GOLD, True, active=False),
                        button("Close", "LATER", (0, -136), [on("/MenuCanvas/RateUs", "RateUS", "Close")],
-                              size=(200, 52), color=GREY, font=22),
+                              size=(200, 52), color=GREY, font=22, back=True),
                    ])])
 
 
@@ -320,9 +334,9 @@ def dino_selection_scene():
         button("NextButton", ">", (-60, 0), [on(path, "DinoSelection", "NextButton")], size=(96, 120),
                font=56, anchor=(1, 0.5), color=BAR),
         button("SelectButton", "SELECT", (0, 130), [on(path, "DinoSelection", "SelectButton")], size=(360, 86),
-               font=40, anchor=(0.5, 0)),
+               font=40, anchor=(0.5, 0), first=True),
         button("BackButton", "BACK", (100, -60), [on(path, "DinoSelection", "BackButton")], size=(160, 60),
-               anchor=(0, 1), color=GREY, font=24),
+               anchor=(0, 1), color=GREY, font=24, back=True),
         label("Hint", "Use < and > to see each dino.", 22, (0, 60), (660, 30), INK, anchor=(0.5, 0)),
         lock("LockImage1", 3),
         lock("LockImage2", 6),
@@ -343,7 +357,7 @@ def level_cell(n):
     path = "/LevelSelection"
     cell = {"name": "Level%d" % n, "components": [rect((0.5, 0.5), (x, y), (116, 116))],
             "children": [button("Button", str(n), (0, 0), [on(path, "LevelSelection", "Level%d" % n)],
-                                size=(116, 116), color=TILE, font=48)]}
+                                size=(116, 116), color=TILE, font=48, first=n == 1)]}
     if n > 1:
         # A later sibling over the button: while active it takes the button's clicks.
         cell["children"].append({"name": "Lock", "components": [rect(stretch=True), image(LOCK, raycast=True)],
@@ -366,7 +380,7 @@ def level_selection_scene():
         label("Hint", "Win a level to open the next one.", 24, (0, 190), (660, 34)),
         grid,
         button("BackButton", "BACK", (0, -200), [on(path, "LevelSelection", "BackButton")], size=(300, 64),
-               color=GREY),
+               color=GREY, back=True),
         loading,
     ])
     locks = {"Lock%d" % n: "/LevelCanvas/Grid/Level%d/Lock" % n for n in range(2, 11)}
@@ -386,12 +400,12 @@ def gun_display(i):
     n = i + 1
     owned = group("Owned", [
         button("EquipButton", "Chose", (0, -150), [on(SHOP, "SelectionMenu", "OnEquipButton")], size=(300, 70),
-               font=32),
+               font=32, first=True),
         label("OwnedTag", "OWNED", 22, (0, -96), (300, 30), GOLD, True),
     ])
     buy = group("Buy", [
         button("BuyButton", "BUY  %d" % PRICES[i], (0, -150), [on(SHOP, "SelectionMenu", "OnBuyButton")],
-               size=(300, 70), color=WARM, font=32),
+               size=(300, 70), color=WARM, font=32, first=True),
         label("Price", "Price: %d coins" % PRICES[i], 22, (0, -96), (300, 30), GOLD, True),
     ], active=False)
     portrait = box("Portrait", (0, 40), (300, 200), color=TILE, children=[
@@ -409,7 +423,7 @@ def shop_panel():
         button("WatchVideoButton", "WATCH VIDEO  +2000", (0, -28), [on(SHOP, "SelectionMenu", "OnRewardedVideoButton")],
                size=(400, 64), color=WARM, font=26),
         button("CloseButton", "OK", (0, -108), [on(SHOP, "SelectionMenu", "OnCloseDialogueButton")], size=(200, 56),
-               color=GREY, font=24),
+               color=GREY, font=24, back=True),
     ])])
     pages = {"name": "Pages", "components": [rect((0.5, 0.5), (0, -10), (440, 460))], "children": [
         {"name": "Dinos", "components": [rect(stretch=True)], "children": [gun_display(i) for i in range(3)]},
@@ -447,7 +461,7 @@ def shop_panel():
         button("StartMissionButton", "START MISSION", (0, 60), [on(SHOP, "SelectionMenu", "OnStartMissionButton")],
                size=(380, 80), anchor=(0.5, 0), font=36),
         button("BackButton", "BACK", (100, -42), [on(SHOP, "SelectionMenu", "OnBackButton")], size=(160, 56),
-               anchor=(0, 1), color=GREY, font=24),
+               anchor=(0, 1), color=GREY, font=24, back=True),
         dialogue,
     ]}
 
@@ -468,7 +482,7 @@ def level_tile(n):
             "children": [label("Icon", "LOCKED", 16, (0, -34), (100, 22), RED, True)]}
     return {"name": str(n), "scale": TILE_SCALE,
             "components": [rect((0.5, 0.5), (x, y), (60, 38)), image(TILE, raycast=True),
-                           {"type": "Button", "onClick": [on(LEVEL_PANEL, "LevellSelection", "OnLevelButton", n)]},
+                           press([on(LEVEL_PANEL, "LevellSelection", "OnLevelButton", n)], first=n == 1),
                            {"type": "LevelItem"}],
             "children": [face, lock]}
 
@@ -485,7 +499,7 @@ def level_panel():
         button("PlayButton", "PLAY", (0, 70), [on(LEVEL_PANEL, "LevellSelection", "OnPlayButton")],
                size=(320, 76), anchor=(0.5, 0), font=36, active=False),
         button("BackButton", "BACK", (100, -42), [on(LEVEL_PANEL, "LevellSelection", "OnBackButton")],
-               size=(160, 56), anchor=(0, 1), color=GREY, font=24),
+               size=(160, 56), anchor=(0, 1), color=GREY, font=24, back=True),
     ]}
 
 
@@ -498,8 +512,7 @@ def indicator(name, caption, pos, handler, value_name=None, image_name=None):
                                                         {"type": "Image", "sprite": "menus/sprites/on.json",
                                                          "color": [1, 1, 1, 1], "raycastTarget": False}]})
     return {"name": name, "components": [rect((0.5, 0.5), pos, (460, 60)), image(BAR, raycast=True),
-                                         {"type": "Button", "onClick": [on("/MenuCanvas/MainPanel/Settings",
-                                                                           "SettingsMenu", handler)]}],
+                                         press([on("/MenuCanvas/MainPanel/Settings", "SettingsMenu", handler)])],
             "children": kids}
 
 
@@ -520,7 +533,7 @@ def settings_panel():
                size=(200, 60), color=GREY, font=24),
         button("BackButton", "DONE", (120, -190), [on(base, "SettingsMenu", "OnBackButton"),
                                                    on("/MenuCanvas/MainPanel", "MainMenu", "OnSettingsButton")],
-               size=(200, 60), font=24),
+               size=(200, 60), font=24, back=True),
     ])])
 
 
@@ -540,7 +553,8 @@ def main_panel():
         background(title_band=False),
         top_bar,
         *shadowed("Title", "SAUR HUNT", 84, (0, 150), (900, 110), GOLD),
-        button("PlayButton", "PLAY", (0, 30), [on(p, "MainMenu", "OnPlayButton")], size=(360, 86), font=42),
+        button("PlayButton", "PLAY", (0, 30), [on(p, "MainMenu", "OnPlayButton")], size=(360, 86), font=42,
+               first=True),
         button("LevelsButton", "LEVELS", (-92, -64), [on("/MenuCanvas", "UIManager", "Show", 6)], size=(176, 60),
                font=24),
         button("SettingsButton", "SETTINGS", (92, -64), [on(p, "MainMenu", "OnSettingsButton")], size=(176, 60),
@@ -571,14 +585,18 @@ def widget_tweens(slide=False):
             "IsPosition": slide, "IsScale": not slide, "IsRotation": False, "TweenType": "easeOutBack"}
 
 
-def widget(name, widget_type, title, size, buttons, extra_fields=None, slide=False, body=()):
+def widget(name, widget_type, title, size, buttons, extra_fields=None, slide=False, body=(), keys_close=False):
     """A widget template: a centred box with a title and its buttons; the widget's own
-    handlers are added in code, so the buttons carry no bindings."""
+    handlers are added in code, so the buttons carry no bindings. A close button is what
+    Escape / the gamepad's B press; with `keys_close` the widget wants Space for itself, so
+    its close button is left out of the focus (Escape still closes it)."""
     w, h = size
     kids = shadowed("Title", title, 36, (0, h / 2 - 44), (w - 40, 50), GOLD) + list(body)
     fields = {}
     for field, (child, caption, pos, color) in buttons.items():
-        kids.append(button(child, caption, pos, [], size=(min(w - 60, 300), 58), color=color, font=24))
+        closes = field == "m_closeButton"
+        kids.append(button(child, caption, pos, [], size=(min(w - 60, 300), 58), color=color, font=24,
+                           back=closes, navigable=not (closes and keys_close)))
         fields[field] = "./" + child
     fields.update(extra_fields or {})
     comp = dict({"type": widget_type}, **fields)
@@ -608,7 +626,7 @@ def widget_templates():
             "m_yesButton": ("YesButton", "YES", (0, -10), GREEN),
             "m_noButton": ("NoButton", "NO", (0, -80), GREY)}),
         "mini_game": widget("wMiniGame", "wMiniGame", "LUCKY NUMBER", (460, 300), {
-            "m_closeButton": ("CloseButton", "CLOSE", (0, -90), GREY)}, slide=True,
+            "m_closeButton": ("CloseButton", "CLOSE", (0, -90), GREY)}, slide=True, keys_close=True,
             body=[label("Hint", "Press Space for your lucky number.", 22, (0, 20), (420, 40))]),
     }
 

@@ -42,10 +42,12 @@ Json Label(const std::string& text, int size, const char* colour, const char* al
             {"raycastTarget", false}};
 }
 
-// A labelled button; its click is wired in code after the tree is built.
+// A labelled button; its click is wired in code after the tree is built. The keyboard and
+// gamepad focus reach it; a back button is also what Escape / the gamepad's B press.
 Json ButtonEntry(const std::string& name, const std::string& text, Vector2 anchor, Vector2 size,
-                 Vector2 position, const char* colour) {
-    return Element(name, anchor, anchor, anchor, size, position, {Panel(colour), {{"type", "Button"}}},
+                 Vector2 position, const char* colour, bool back = false) {
+    return Element(name, anchor, anchor, anchor, size, position,
+                   {Panel(colour), {{"type", "Button"}, {"backButton", back}}},
                    {Stretch("Label", {Label(text, 22, "#ffffff", "MiddleCenter", true)})});
 }
 
@@ -100,7 +102,8 @@ GameObject* TestAdOverlay::Root() {
                    {{{"type", "Canvas"},
                      {"referenceResolution", {1280, 720}},
                      {"matchWidthOrHeight", 0.5f},
-                     {"sortingOrder", kSortingOrder}},
+                     {"sortingOrder", kSortingOrder},
+                     {"navigation", true}},
                     {{"type", "RectTransform"}}}},
                   {"children", Json::array()}};
     GameObject* root = world.InstantiateTree(entry, kFile, nullptr, nullptr);
@@ -141,7 +144,7 @@ void TestAdOverlay::SyncBanners(GameObject& root) {
         float top = tall ? -32.0f : 0.0f;
         Json banner = Element(
             "Banner " + std::to_string(handle), anchorMin, anchorMax, a, size, {0, 0},
-            {Panel("#f4efe1"), {{"type", "Button"}}},
+            {Panel("#f4efe1"), {{"type", "Button"}, {"navigable", false}}},
             {Element("Border", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-4, -4}, {0, 0}, {Panel("#fffaf0", false)}),
              Element("Badge", {0, 1}, {0, 1}, {0, 1}, {92, 24}, {4, -4}, {Panel("#e0a020", false)},
                      {Stretch("Label", {Label("Test Ad", 16, "#000000", "MiddleCenter", true)})}),
@@ -171,7 +174,7 @@ void TestAdOverlay::SyncFullScreen(GameObject& root) {
             "FullScreen", {Panel("#101418f0")},
             {Element(
                  "Ad", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 500}, {0, 0},
-                 {Panel("#2c3e50"), {{"type", "Button"}}},
+                 {Panel("#2c3e50"), {{"type", "Button"}, {"navigable", false}}},
                  {Element("Badge", {0, 1}, {0, 1}, {0, 1}, {150, 40}, {12, -12}, {Panel("#e0a020", false)},
                           {Stretch("Label", {Label("Test Ad", 26, "#000000", "MiddleCenter", true)})}),
                   Element("Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 120}, {0, 60},
@@ -180,7 +183,7 @@ void TestAdOverlay::SyncFullScreen(GameObject& root) {
                           {Label("", 20, "#c8d0d8")}),
                   Element("Countdown", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 60}, {0, 24},
                           {Label("", 26, "#ffd24a", "MiddleCenter", true)})}),
-             ButtonEntry("CloseButton", "X  Close", {1, 1}, {170, 56}, {-24, -24}, "#c0392b"),
+             ButtonEntry("CloseButton", "X  Close", {1, 1}, {170, 56}, {-24, -24}, "#c0392b", true),
              ButtonEntry("SkipButton", "Skip  >>", {1, 0}, {170, 56}, {-24, 24}, "#34495e")});
         panel = World::Current().InstantiateTree(entry, kFile, nullptr, nullptr, root.transform());
         fullScreen_ = panel;

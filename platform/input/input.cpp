@@ -37,6 +37,11 @@ constexpr const char* kKeyNames[] = {
     "F7",          "F8",
     "F9",          "F10",
     "F11",         "F12",
+    "PadSouth",    "PadEast",
+    "PadWest",     "PadNorth",
+    "PadUp",       "PadDown",
+    "PadLeft",     "PadRight",
+    "PadStart",    "PadBack",
 };
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count), "a name for every key");
 
@@ -153,6 +158,11 @@ float InputSystem::Axis(std::string_view axis) const {
     float sum = 0;
     for (float v : it->second) sum += v;
     return IsStickAxis(axis) ? std::clamp(sum, -1.0f, 1.0f) : sum;
+}
+
+float InputSystem::Axis(std::string_view axis, InputSource source) const {
+    auto it = axes_.find(axis);
+    return it == axes_.end() ? 0 : it->second[static_cast<size_t>(source)];
 }
 
 bool InputSystem::Key(KeyCode key) const {

@@ -84,6 +84,18 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    // A gamepad's buttons by place (south is A on most pads, east B), so menus and scripts
+    // can tell them from the keys the same pad also stands for.
+    PadSouth,
+    PadEast,
+    PadWest,
+    PadNorth,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadStart,
+    PadBack,
     Count
 };
 
@@ -145,6 +157,8 @@ public:
     uint64_t releaseCount() const { return releaseCount_; }
 
     float Axis(std::string_view axis) const;
+    // What one source alone writes to an axis (the gamepad's stick without the keyboard).
+    float Axis(std::string_view axis, InputSource source) const;
     bool Key(KeyCode key) const;
     bool KeyDown(KeyCode key) const;
     bool KeyUp(KeyCode key) const;

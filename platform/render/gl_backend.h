@@ -125,6 +125,8 @@ private:
     // UI (ui_pass.cpp).
     void DrawUi(const FrameInput& frame, int width, int height, RenderSystem::FrameStats& stats);
     void UiImage(const Image& image, const UIDrawItem& item);
+    // An outline `width` pixels wide around `r` (the focused control).
+    void UiFrame(const Rect& r, float width, const Color& c);
     void UiText(const Text& text, const UIDrawItem& item);
     void UiOverlay(const std::string& text, int width, int height);
     GLuint FontAtlas(const BakedFont* font);

@@ -106,6 +106,16 @@ void Backend::UiPolygon(const std::vector<Vector2>& points, const Rect& r, const
     UiPush(texture, 0, tris.data(), static_cast<int>(tris.size()));
 }
 
+void Backend::UiFrame(const Rect& r, float width, const Color& c) {
+    if (r.width <= 0 || r.height <= 0 || width <= 0) return;
+    float x0 = r.x - width, y0 = r.y - width, x1 = r.x + r.width + width, y1 = r.y + r.height + width;
+    const Rect sides[] = {{x0, y0, x1 - x0, width},
+                          {x0, y1 - width, x1 - x0, width},
+                          {x0, y0 + width, width, y1 - y0 - 2 * width},
+                          {x1 - width, y0 + width, width, y1 - y0 - 2 * width}};
+    for (const Rect& side : sides) UiQuad(side, {0, 0, 1, 1}, c, white_, 0);
+}
+
 void Backend::UiImage(const Image& image, const UIDrawItem& item) {
     Color color = item.color;
     if (color.a <= 0) return;
@@ -278,6 +288,8 @@ void Backend::DrawUi(const FrameInput& frame, int width, int height, RenderSyste
             UiImage(*image, item);
         else if (auto* text = dynamic_cast<const Text*>(item.graphic))
             UiText(*text, item);
+        else if (item.focusFrame)
+            UiFrame(item.screenRect, item.frameWidth, item.color);
     }
     if (!frame.overlay.empty()) UiOverlay(frame.overlay, width, height);
     if (uiVertices_.empty()) return;

@@ -75,6 +75,20 @@ constexpr PadBinding kPadKeys[] = {
     {SDL_CONTROLLER_BUTTON_X, KeyCode::None},
 };
 
+// Every button also holds its own pad key, which the menus' focus reads.
+constexpr PadBinding kPadPlaces[] = {
+    {SDL_CONTROLLER_BUTTON_A, KeyCode::PadSouth},
+    {SDL_CONTROLLER_BUTTON_B, KeyCode::PadEast},
+    {SDL_CONTROLLER_BUTTON_X, KeyCode::PadWest},
+    {SDL_CONTROLLER_BUTTON_Y, KeyCode::PadNorth},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::PadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::PadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::PadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::PadRight},
+    {SDL_CONTROLLER_BUTTON_START, KeyCode::PadStart},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyCode::PadBack},
+};
+
 int MouseButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
@@ -263,6 +277,7 @@ void SdlInput::Flush(World& world) {
         else
             input.SetKey(b.key, held, InputSource::Gamepad);
     }
+    for (const PadBinding& b : kPadPlaces) input.SetKey(b.key, buttons[b.button], InputSource::Gamepad);
 }
 
 void SdlInput::LoseFocus(World& world) {

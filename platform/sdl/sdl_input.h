@@ -13,7 +13,8 @@
 //              events SDL makes up from touches are ignored;
 //   gamepads   left stick to "Horizontal" / "Vertical", right stick to "Mouse X" / "Mouse Y"
 //              (times kLookStickPerFrame), A Space, B E, X mouse button 0, either shoulder
-//              LeftShift, Start Escape; plugged in and out at any time.
+//              LeftShift, Start Escape; besides, every button holds its pad key (A PadSouth,
+//              B PadEast, the d-pad PadUp..PadRight, ...); plugged in and out at any time.
 // Focus loss lets go of every held input (ReleaseAll) and sends the pause notification;
 // focus gain sends the resume. This header is for platform/sdl and its tests only.
 #pragma once

@@ -9,6 +9,7 @@ void Button::OnPointerClick(const PointerEventData&) {
 SAURHUNT_REFLECT(Button) {
     t.Base<Selectable>();
     t.Field("onClick", &Button::onClick);
+    t.Field("backButton", &Button::backButton);
 }
 
 }  // namespace engine

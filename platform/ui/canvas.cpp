@@ -55,6 +55,7 @@ SAURHUNT_REFLECT(Canvas) {
     t.Field("referenceResolution", &Canvas::referenceResolution);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("navigation", &Canvas::navigation);
     t.Computed("scaleFactor", [](const Canvas& c) { return Codec<float>::Encode(c.scaleFactor()); });
     t.Computed("size", [](const Canvas& c) { return Codec<Vector2>::Encode(c.size()); });
 }

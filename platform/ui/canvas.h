@@ -6,6 +6,8 @@
 // draw in order of `sortingOrder` (higher on top; equal orders keep scene order, later on
 // top). A disabled Canvas component or an inactive canvas object hides its whole tree and
 // takes no input. A Canvas below another canvas is a plain container of the outer one.
+// `navigation` lets the keyboard and gamepad move a focus over its buttons (menus have it;
+// a play screen whose keys steer the dinosaur does not).
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -20,6 +22,7 @@ public:
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0;
     int sortingOrder = 0;
+    bool navigation = false;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;

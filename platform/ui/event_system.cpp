@@ -1,8 +1,12 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/focus_navigation.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_tree.h"
@@ -143,6 +147,7 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position) {
     UIRaycastHit hit = Raycast(position);
     if (!hit.handler) return;  // pressed on nothing, or on a graphic that only blocks
     p.pressed = hit.handlerComponent;
+    if (auto* s = dynamic_cast<Selectable*>(hit.handlerComponent); s && s->navigable) SetFocus(s);
     PointerEventData e = EventFor(pointerId, p, Vector2(0));
     hit.handler->OnPointerDown(e);
 }
@@ -284,6 +289,143 @@ void EventSystem::PollInput() {
     for (const auto& [id, p] : pointers_)
         if (id >= 0 && p.down && std::find(seen.begin(), seen.end(), id) == seen.end()) lost.push_back(id);
     for (int id : lost) CancelPointer(id);
+
+    ReadFocusKeys();
+}
+
+Selectable* EventSystem::Focused() const {
+    Component* c = focused_.Get();
+    return c && !c->IsDestroyPending() && c->isActiveAndEnabled() ? dynamic_cast<Selectable*>(c) : nullptr;
+}
+
+void EventSystem::SetFocus(Selectable* control) {
+    focused_ = control;
+    returnTo_ = nullptr;
+}
+
+void EventSystem::FocusOn(const FocusCandidate& c) {
+    focused_ = c.control;
+    lastFocusCentre_ = c.screenRect.center();
+    hadFocus_ = true;
+}
+
+std::vector<FocusCandidate> EventSystem::RefreshFocus() {
+    std::vector<FocusCandidate> reachable = ReachableControls(*this, true);
+    Component* current = focused_.Get();
+    if (int i = IndexOf(reachable, dynamic_cast<Selectable*>(current)); i >= 0) {
+        FocusCandidate c = reachable[static_cast<size_t>(i)];
+        FocusOn(c);
+        return reachable;
+    }
+    // The focused control is gone, hidden or covered (or nothing held the focus yet).
+    if (int back = IndexOf(reachable, dynamic_cast<Selectable*>(returnTo_.Get())); back >= 0) {
+        FocusOn(reachable[static_cast<size_t>(back)]);
+        returnTo_ = nullptr;
+        return reachable;
+    }
+    // Still shown but covered: a pop-up is over it, and the focus comes back when it closes.
+    if (current && !current->IsDestroyPending() && current->isActiveAndEnabled()) returnTo_ = current;
+    focused_ = nullptr;
+    if (reachable.empty()) return reachable;
+    int pick = -1;
+    for (size_t i = 0; i < reachable.size() && pick < 0; ++i)
+        if (reachable[i].control->focusFirst) pick = static_cast<int>(i);
+    if (pick < 0 && hadFocus_) pick = NearestTo(reachable, lastFocusCentre_);
+    if (pick < 0) {
+        Selectable* first = InReadingOrder(reachable).front().control;
+        pick = IndexOf(reachable, first);
+    }
+    FocusOn(reachable[static_cast<size_t>(pick)]);
+    return reachable;
+}
+
+bool EventSystem::MoveFocus(const Vector2& direction) {
+    std::vector<FocusCandidate> reachable = RefreshFocus();
+    int from = IndexOf(reachable, Focused());
+    if (from < 0) return false;
+    int to = NearestInDirection(reachable, reachable[static_cast<size_t>(from)].screenRect, direction,
+                                reachable[static_cast<size_t>(from)].control);
+    if (to < 0) return false;
+    FocusOn(reachable[static_cast<size_t>(to)]);
+    return true;
+}
+
+bool EventSystem::StepFocus(bool backwards) {
+    std::vector<FocusCandidate> ordered = InReadingOrder(RefreshFocus());
+    int at = IndexOf(ordered, Focused());
+    if (at < 0 || ordered.size() < 2) return false;
+    int n = static_cast<int>(ordered.size());
+    FocusOn(ordered[static_cast<size_t>((at + (backwards ? n - 1 : 1)) % n)]);
+    return true;
+}
+
+bool EventSystem::SubmitFocus() {
+    RefreshFocus();
+    Selectable* s = Focused();
+    if (!s) return false;
+    s->OnSubmit();
+    return true;
+}
+
+bool EventSystem::PressBack() {
+    std::vector<FocusCandidate> reachable = ReachableControls(*this, false);
+    for (auto it = reachable.rbegin(); it != reachable.rend(); ++it) {
+        auto* button = dynamic_cast<Button*>(it->control);
+        if (!button || !button->backButton) continue;
+        button->OnSubmit();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+bool AnyDown(const InputSystem& in, std::initializer_list<KeyCode> keys) {
+    for (KeyCode k : keys)
+        if (in.KeyDown(k)) return true;
+    return false;
+}
+
+// The left stick as a focus step: it counts once as it passes half tilt, and again only
+// after it came back near the middle.
+constexpr float kStickPush = 0.5f;
+constexpr float kStickRest = 0.3f;
+}  // namespace
+
+void EventSystem::ReadFocusKeys() {
+    bool navigable = false;
+    for (const Canvas* c : CanvasesInDrawOrder()) navigable = navigable || c->navigation;
+    if (!navigable) {
+        focused_ = nullptr;
+        return;
+    }
+    InputSystem& in = Input::System();
+    Vector2 stick(in.Axis("Horizontal", InputSource::Gamepad), in.Axis("Vertical", InputSource::Gamepad));
+    Vector2 stickStep(0);
+    if (std::max(std::abs(stick.x), std::abs(stick.y)) < kStickRest) {
+        stickHeld_ = false;
+    } else if (!stickHeld_ && std::max(std::abs(stick.x), std::abs(stick.y)) >= kStickPush) {
+        stickHeld_ = true;
+        stickStep = std::abs(stick.x) >= std::abs(stick.y) ? Vector2(stick.x > 0 ? 1.0f : -1.0f, 0)
+                                                           : Vector2(0, stick.y > 0 ? 1.0f : -1.0f);
+    }
+
+    if (AnyDown(in, {KeyCode::Return, KeyCode::Space, KeyCode::PadSouth})) {
+        SubmitFocus();
+    } else if (AnyDown(in, {KeyCode::Escape, KeyCode::PadEast})) {
+        PressBack();
+    } else if (in.KeyDown(KeyCode::Tab)) {
+        StepFocus(in.Key(KeyCode::LeftShift) || in.Key(KeyCode::RightShift));
+    } else if (AnyDown(in, {KeyCode::LeftArrow, KeyCode::PadLeft}) || stickStep.x < 0) {
+        MoveFocus(Vector2(-1, 0));
+    } else if (AnyDown(in, {KeyCode::RightArrow, KeyCode::PadRight}) || stickStep.x > 0) {
+        MoveFocus(Vector2(1, 0));
+    } else if (AnyDown(in, {KeyCode::UpArrow, KeyCode::PadUp}) || stickStep.y > 0) {
+        MoveFocus(Vector2(0, 1));
+    } else if (AnyDown(in, {KeyCode::DownArrow, KeyCode::PadDown}) || stickStep.y < 0) {
+        MoveFocus(Vector2(0, -1));
+    } else {
+        RefreshFocus();
+    }
 }
 
 void EventSystem::Dump(Json& out) const {
@@ -297,7 +439,11 @@ void EventSystem::Dump(Json& out) const {
     }
     Json canvases = Json::array();
     for (const Canvas* c : CanvasesInDrawOrder()) canvases.push_back(PathOf(c->gameObject()));
-    out["ui"] = {{"screen", {Screen::width, Screen::height}}, {"pointers", pointers}, {"canvases", canvases}};
+    const Selectable* focus = Focused();
+    out["ui"] = {{"screen", {Screen::width, Screen::height}},
+                 {"pointers", pointers},
+                 {"canvases", canvases},
+                 {"focus", focus ? Json(PathOf(focus->gameObject())) : Json(nullptr)}};
 }
 
 }  // namespace engine

@@ -8,6 +8,15 @@
 // parents) on top. The first target containing the point takes the pointer, so an active
 // overlay blocks what lies under it; objects that are not active take nothing.
 //
+// Focus: on canvases with `navigation` on, one control at a time holds the keyboard and
+// gamepad focus (see focus_navigation.h for which controls can). The arrow keys, the d-pad
+// and the left stick move it to the nearest reachable control that way; Tab and Shift+Tab
+// step through them in reading order (wrapping); Enter, Space or the gamepad's south button
+// press it; Escape or the east button press the topmost reachable back button. When the
+// focused control hides or gets covered, the focus goes back to the control a pop-up
+// covered, else to a `focusFirst` control, else to the nearest one; a press with the
+// pointer moves it to the control pressed. The renderer outlines the focused control.
+//
 // The system is created by the first canvas or touch control that wakes up, and runs in the
 // input phase after the device backends and the script have fed the input.
 #pragma once
@@ -22,6 +31,8 @@
 namespace engine {
 
 class Graphic;
+class Selectable;
+struct FocusCandidate;
 
 struct UIRaycastHit {
     // The target that took the point (a graphic or a touch-control area) and its object.
@@ -65,6 +76,17 @@ public:
     // Active, enabled root canvases, bottom first.
     std::vector<Canvas*> CanvasesInDrawOrder() const;
 
+    // The control holding the focus, or none (no navigable screen, or nothing reachable).
+    Selectable* Focused() const;
+    // Moves the focus there (it takes when the control is reachable on the next update).
+    void SetFocus(Selectable* control);
+    // What the focus keys do, as PollInput calls them; each returns false when nothing took
+    // it. `direction` is a unit axis, +y up.
+    bool MoveFocus(const Vector2& direction);
+    bool StepFocus(bool backwards);
+    bool SubmitFocus();
+    bool PressBack();
+
 private:
     struct PointerState {
         Vector2 position{0};
@@ -75,11 +97,22 @@ private:
     PointerEventData EventFor(int pointerId, const PointerState& p, const Vector2& delta) const;
     // The handler a pointer holds, or none once it is gone, disabled or inactive.
     static PointerHandler* LiveHandler(const PointerState& p);
+    // Keeps the focus on a reachable control (or moves it off one that hid or was covered)
+    // and returns the reachable ones.
+    std::vector<FocusCandidate> RefreshFocus();
+    void FocusOn(const FocusCandidate& c);
+    void ReadFocusKeys();
 
     std::vector<Handle<Canvas>> canvases_;
     std::map<int, PointerState> pointers_;
     bool mouseWasHeld_ = false;
     uint64_t seenReleaseCount_ = 0;
+    Handle<Component> focused_;
+    // The control a pop-up covered, where the focus goes back to once it is reachable again.
+    Handle<Component> returnTo_;
+    Vector2 lastFocusCentre_{0};
+    bool hadFocus_ = false;
+    bool stickHeld_ = false;
 };
 
 }  // namespace engine

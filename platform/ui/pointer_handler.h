@@ -10,9 +10,11 @@
 namespace engine {
 
 struct PointerEventData {
-    // The mouse is kMouse, touches use their finger id, ScriptClick uses kScript.
+    // The mouse is kMouse, touches use their finger id, ScriptClick uses kScript, the
+    // keyboard and gamepad focus kFocus.
     static constexpr int kMouse = -1;
     static constexpr int kScript = -2;
+    static constexpr int kFocus = -3;
     int pointerId = kMouse;
     // Screen pixels, origin lower-left.
     Vector2 position{0};

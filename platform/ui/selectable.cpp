@@ -34,6 +34,14 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     UpdateTint();
 }
 
+void Selectable::OnSubmit() {
+    PointerEventData e;
+    e.pointerId = PointerEventData::kFocus;
+    OnPointerDown(e);
+    OnPointerUp(e);
+    OnPointerClick(e);
+}
+
 void Selectable::Awake() {
     UpdateTint();
 }
@@ -60,6 +68,8 @@ SAURHUNT_REFLECT(Selectable) {
     t.Field("normalColor", &Selectable::normalColor);
     t.Field("pressedColor", &Selectable::pressedColor);
     t.Field("disabledColor", &Selectable::disabledColor);
+    t.Field("navigable", &Selectable::navigable);
+    t.Field("focusFirst", &Selectable::focusFirst);
     t.Computed("pressed", [](const Selectable& s) { return s.pressed(); });
     t.Computed("isInteractable", [](const Selectable& s) { return s.IsInteractable(); });
 }

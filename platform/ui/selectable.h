@@ -3,6 +3,10 @@
 // A control is interactable when its own flag is on and every canvas group above it is
 // interactable. It tints its target graphic (by default the graphic on its own object) with
 // the normal, pressed or disabled colour, and `pressed()` is what a renderer shows.
+//
+// On a canvas with `navigation` on, the keyboard and gamepad reach it too (see the event
+// system): `navigable` off leaves it to the pointer alone, and `focusFirst` marks where the
+// focus goes when its screen opens.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
@@ -21,6 +25,8 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    bool navigable = true;
+    bool focusFirst = false;
 
     // Its own flag and every canvas group above it.
     bool IsInteractable() const;
@@ -32,6 +38,9 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
+    // Enter, Space or the gamepad's south button on the focused control: a press and release
+    // over it, as a tap would make.
+    virtual void OnSubmit();
 
     void Awake() override;
     void OnDisable() override;

@@ -33,6 +33,8 @@ public:
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
+    // A slider has no press of its own: submitting the focus on it leaves the value alone.
+    void OnSubmit() override {}
     void Awake() override;
     void LateUpdate() override;
 

@@ -113,4 +113,66 @@ TEST_F(RunnerMenusTest, FrontDoorToALevelAndBackThroughTheShop) {
     EXPECT_EQ(save["LevelNumber"], 1);
 }
 
+std::string Focus(const Json& dump) {
+    const Json& f = dump["ui"]["focus"];
+    return f.is_null() ? "" : f.get<std::string>();
+}
+
+// The same road with the keyboard and a gamepad only: the focus starts on each screen's main
+// button, the arrows skip what a lock covers, Escape closes the ads, Enter and the pad's
+// south button press.
+TEST_F(RunnerMenusTest, KeysAloneLeadFromTheFrontDoorToALevel) {
+    const std::string script =
+        "@100 tap Return\n"
+        "@102 DUMP:cover\n"
+        "@310 DUMP:front\n"
+        "@311 tap Return\n"
+        "@330 tap Escape\n"
+        "@332 DUMP:turntable\n"
+        "@400 tap RightArrow\n"
+        "@402 tap Return\n"
+        "@404 DUMP:locked\n"
+        "@405 tap LeftArrow\n"
+        "@407 DUMP:prev\n"
+        "@480 tap Return\n"
+        "@482 tap RightArrow\n"
+        "@484 DUMP:select\n"
+        "@485 tap PadSouth\n"
+        "@500 tap PadEast\n"
+        "@502 DUMP:levels\n"
+        "@503 tap RightArrow\n"
+        "@505 tap DownArrow\n"
+        "@507 DUMP:down\n"
+        "@508 tap UpArrow\n"
+        "@510 DUMP:up\n"
+        "@511 tap Return\n"
+        "@530 DUMP:play\n";
+    ASSERT_EQ(Run("MainMenu", script, 532), 0) << Log();
+
+    Json cover = Dump("cover"), front = Dump("front");
+    EXPECT_EQ(Scene(cover), "MainMenu") << "Enter under the loading cover presses nothing";
+    EXPECT_EQ(Focus(cover), "");
+    EXPECT_EQ(Focus(front), "/MenuCanvas/PlayButton");
+
+    Json turntable = Dump("turntable"), locked = Dump("locked"), prev = Dump("prev"), select = Dump("select");
+    EXPECT_EQ(Scene(turntable), "DinoSelection");
+    EXPECT_EQ(Focus(turntable), "/SelectionCanvas/SelectButton");
+    EXPECT_EQ(Component(locked, "/DinoSelection", "DinoSelection")["counter"], 1);
+    EXPECT_TRUE(Active(locked, "/SelectionCanvas/LockImage1"));
+    EXPECT_EQ(Focus(locked), "/SelectionCanvas/NextButton");
+    EXPECT_EQ(Focus(prev), "/SelectionCanvas/PrevButton") << "the covered select button is skipped";
+    EXPECT_EQ(Component(select, "/DinoSelection", "DinoSelection")["counter"], 0);
+    EXPECT_EQ(Focus(select), "/SelectionCanvas/SelectButton");
+
+    Json levels = Dump("levels"), down = Dump("down"), up = Dump("up");
+    EXPECT_EQ(Scene(levels), "LevelSelection");
+    EXPECT_EQ(Focus(levels), "/LevelCanvas/Grid/Level1/Button");
+    EXPECT_EQ(Focus(down), "/LevelCanvas/BackButton") << "locked levels are passed over";
+    EXPECT_EQ(Focus(up), "/LevelCanvas/Grid/Level1/Button");
+
+    Json play = Dump("play");
+    EXPECT_EQ(Scene(play), "GamePlay");
+    EXPECT_EQ(play["prefs"]["LevelNumber"], 1);
+}
+
 }  // namespace
