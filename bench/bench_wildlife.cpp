@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -75,14 +76,19 @@ void Level(benchmark::State& state) {
         Spawn(enemies[static_cast<size_t>(i) % enemies.size()].Get(),
               centre + Yaw(angle) * Vector3(0, 4, 30 + 3 * static_cast<float>(i)), angle + 180);
     }
-    // Let everything settle onto the ground and the activators sort sleepers from the awake.
-    for (int i = 0; i < 120; ++i) world.Step(1.0f / 60);
+    // Let everything land, the activators sort sleepers from the awake, and the bodies at
+    // rest fall asleep (two seconds still): the frames measured are the level's steady state,
+    // not prey still dropping onto the ground.
+    for (int i = 0; i < 300; ++i) world.Step(1.0f / 60);
 
     for (auto _ : state) world.Step(1.0f / 60);
 
     int awake = 0;
     for (auto* a : engine::FindObjectsOfType<AnimalBehaviour>()) awake += a->enabled() ? 1 : 0;
     state.counters["prey_awake"] = awake;
+    int moving = 0;
+    for (auto* body : engine::FindObjectsOfType<engine::Rigidbody>()) moving += body->IsSleeping() ? 0 : 1;
+    state.counters["bodies_moving"] = moving;
     state.counters["creatures"] = n + m;
     state.counters["us_per_creature"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * (n + m) / 1e6,

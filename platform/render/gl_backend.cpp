@@ -103,6 +103,15 @@ bool Backend::BuildProgram(Program& p, const char* vertex, const char* fragment,
     return true;
 }
 
+bool Backend::BuildProgramSet(ProgramSet& set, const char* fragment, const char* defines,
+                              std::string& error) {
+    for (int mode = 0; mode < 3; ++mode) {
+        std::string all = "#define MODE " + std::to_string(mode) + "\n" + defines;
+        if (!BuildProgram(set.modes[mode], kWorldVertex, fragment, error, all.c_str())) return false;
+    }
+    return true;
+}
+
 Backend::~Backend() = default;
 
 bool Backend::Init(std::string& error, std::string& version) {
@@ -118,8 +127,9 @@ bool Backend::Init(std::string& error, std::string& version) {
         error = "GL " + version + " is too old (need OpenGL 3.3 or OpenGL ES 3.0)";
         return false;
     }
-    if (!BuildProgram(world_, kWorldVertex, kWorldFragment, error) ||
-        !BuildProgram(depth_, kWorldVertex, kDepthFragment, error, "#define DEPTH_ONLY\n") ||
+    if (!BuildProgramSet(world_, kWorldFragment, "", error) ||
+        !BuildProgramSet(shadowedWorld_, kWorldFragment, "#define SHADOWS\n", error) ||
+        !BuildProgramSet(depth_, kDepthFragment, "#define DEPTH_ONLY\n", error) ||
         !BuildProgram(sky_, kSkyVertex, kSkyFragment, error) ||
         !BuildProgram(blob_, kBlobVertex, kBlobFragment, error) ||
         !BuildProgram(ui_, kUiVertex, kUiFragment, error)) {
@@ -201,7 +211,10 @@ bool Backend::Init(std::string& error, std::string& version) {
 }
 
 void Backend::Shutdown() {
-    for (Program* p : {&world_, &depth_, &sky_, &blob_, &ui_}) {
+    std::vector<Program*> programs{&sky_, &blob_, &ui_};
+    for (ProgramSet* set : {&world_, &shadowedWorld_, &depth_})
+        for (Program& p : set->modes) programs.push_back(&p);
+    for (Program* p : programs) {
         if (p->id) glDeleteProgram(p->id);
         *p = Program{};
     }
@@ -562,6 +575,11 @@ bool WithinReach(const DrawEntry& e, const Vector3& centre, float radius, const 
     return e.maxDistance <= 0 || nearest <= e.maxDistance;
 }
 
+// Which program places the entry's mesh: 0 plain, 1 skinned, 2 instanced.
+int ModeOf(const DrawEntry& e) {
+    return e.joints ? 1 : (e.instances ? 2 : 0);
+}
+
 // How far the shadow map reaches in front of the camera, and its size.
 float ShadowDistance(RenderQuality q) {
     return q == RenderQuality::High ? 90.0f : 55.0f;
@@ -625,11 +643,12 @@ void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, con
         float radius;
         WorldSphere(e, centre, radius);
         if (!frustum.Sees(centre, radius) || !WithinReach(e, centre, radius, cameraPos, 0)) continue;
-        casters_.push_back({&e, MeshFor(e), 0, glm::determinant(glm::mat3(e.model)) < 0});
+        casters_.push_back({&e, MeshFor(e), 0, glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)});
     }
-    // One mesh after another: fewer buffer switches.
-    std::sort(casters_.begin(), casters_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    // One program, then one mesh after another: fewer switches.
+    std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.mode != b.mode ? a.mode < b.mode : a.mesh < b.mesh;
+    });
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
@@ -640,8 +659,10 @@ void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, con
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(depth_.id);
-    glUniformMatrix4fv(depth_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    for (Program& p : depth_.modes) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    }
     DrawItems(depth_, casters_, false, stats);
     stats.shadowCasters += static_cast<int>(casters_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -680,13 +701,14 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
         WorldSphere(e, centre, radius);
         if (!frustum.Sees(centre, radius) || !WithinReach(e, centre, radius, cameraPos, fogFar)) continue;
         DrawItem item{&e, MeshFor(e), glm::length(centre - cameraPos),
-                      glm::determinant(glm::mat3(e.model)) < 0};
+                      glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)};
         bool seeThrough = e.material && e.material->GetColor("_Color").a < 0.999f;
         (seeThrough ? transparent_ : opaque_).push_back(item);
     }
-    // Opaque: grouped by material (one set of uniforms each), near to far within a group so
-    // the depth test spares the rasteriser hidden pixels.
+    // Opaque: grouped by program, then by material (one set of uniforms each), near to far
+    // within a group so the depth test spares the rasteriser hidden pixels.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mode != b.mode) return a.mode < b.mode;
         return a.entry->material != b.entry->material ? a.entry->material < b.entry->material
                                                       : a.distance < b.distance;
     });
@@ -699,8 +721,9 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    SetWorldUniforms(world_, frame, viewProj, cameraPos, shadows);
-    DrawItems(world_, opaque_, true, stats);
+    ProgramSet& world = shadows.on ? shadowedWorld_ : world_;
+    SetWorldUniforms(world, frame, viewProj, cameraPos, shadows);
+    DrawItems(world, opaque_, true, stats);
     // The sky after the opaque world: the depth test leaves it only the pixels still empty.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(viewProj);
@@ -708,11 +731,10 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
     }
     DrawBlobs(frame, viewProj, stats);
     if (!transparent_.empty()) {
-        glUseProgram(world_.id);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(world_, transparent_, true, stats);
+        DrawItems(world, transparent_, true, stats);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_BLEND);
@@ -751,31 +773,34 @@ void Backend::DrawSky(const glm::mat4& viewProj) {
     glEnable(GL_CULL_FACE);
 }
 
-void Backend::SetWorldUniforms(Program& p, const FrameInput& frame, const glm::mat4& viewProj,
+void Backend::SetWorldUniforms(ProgramSet& set, const FrameInput& frame, const glm::mat4& viewProj,
                                const Vector3& cameraPos, const ShadowView& shadows) {
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(p.U("uCameraPos"), 1, &cameraPos[0]);
     Vector3 lightDir(0, -1, 0), lightColor(0);
     if (Light* sun = frame.sun) {
         lightDir = glm::normalize(sun->direction());
         lightColor = Rgb(sun->color) * sun->intensity;
     }
-    glUniform3fv(p.U("uLightDir"), 1, &lightDir[0]);
-    glUniform3fv(p.U("uLightColor"), 1, &lightColor[0]);
     Vector3 ambient = Rgb(RenderSettings::ambientLight);
-    glUniform3fv(p.U("uAmbient"), 1, &ambient[0]);
-    float mode =
+    float fogMode =
         RenderSettings::fog ? static_cast<float>(static_cast<int>(RenderSettings::fogMode) + 1) : 0.0f;
-    glUniform4f(p.U("uFog"), mode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-                RenderSettings::fogEndDistance);
     Vector3 fogColor = Rgb(RenderSettings::fogColor);
-    glUniform3fv(p.U("uFogColor"), 1, &fogColor[0]);
-    glUniform1i(p.U("uMainTex"), 0);
-    glUniform1i(p.U("uShadowMap"), 1);
-    glUniform1f(p.U("uShadowOn"), shadows.on ? 1.0f : 0.0f);
-    glUniform1f(p.U("uShadowTexel"), shadows.texel);
-    glUniformMatrix4fv(p.U("uShadowLookup"), 1, GL_FALSE, glm::value_ptr(shadows.lookup));
+    for (Program& p : set.modes) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p.U("uCameraPos"), 1, &cameraPos[0]);
+        glUniform3fv(p.U("uLightDir"), 1, &lightDir[0]);
+        glUniform3fv(p.U("uLightColor"), 1, &lightColor[0]);
+        glUniform3fv(p.U("uAmbient"), 1, &ambient[0]);
+        glUniform4f(p.U("uFog"), fogMode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                    RenderSettings::fogEndDistance);
+        glUniform3fv(p.U("uFogColor"), 1, &fogColor[0]);
+        glUniform1i(p.U("uMainTex"), 0);
+        if (shadows.on) {
+            glUniform1i(p.U("uShadowMap"), 1);
+            glUniform1f(p.U("uShadowTexel"), shadows.texel);
+            glUniformMatrix4fv(p.U("uShadowLookup"), 1, GL_FALSE, glm::value_ptr(shadows.lookup));
+        }
+    }
     // A shadow sampler must always point at a depth texture: the white texture will not do.
     glActiveTexture(GL_TEXTURE1);
     glBindSampler(1, 0);
@@ -784,9 +809,10 @@ void Backend::SetWorldUniforms(Program& p, const FrameInput& frame, const glm::m
     glBindSampler(0, worldSampler_);
 }
 
-void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials,
+void Backend::DrawItems(ProgramSet& set, std::vector<DrawItem>& items, bool materials,
                         RenderSystem::FrameStats& stats) {
-    const Material* current = reinterpret_cast<const Material*>(1);  // nothing set yet
+    const Material* const unset = reinterpret_cast<const Material*>(1);
+    const Material* current = unset;
     GLuint boundVao = 0;
     bool flipped = false;
     int mode = -1;
@@ -794,6 +820,13 @@ void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials
     std::vector<float> rows;
     for (const DrawItem& item : items) {
         const DrawEntry& e = *item.entry;
+        if (item.mode != mode) {
+            // Each program holds its own material uniforms: set them again after a switch.
+            mode = item.mode;
+            glUseProgram(set.modes[mode].id);
+            current = unset;
+        }
+        Program& p = set.modes[mode];
         if (materials && e.material != current) {
             current = e.material;
             Color c = current ? current->GetColor("_Color") : Color{1, 1, 1, 1};
@@ -809,11 +842,6 @@ void Backend::DrawItems(Program& p, std::vector<DrawItem>& items, bool materials
         if (item.flipWinding != flipped) {
             flipped = item.flipWinding;
             glFrontFace(flipped ? GL_CCW : GL_CW);
-        }
-        int itemMode = e.joints ? 1 : (e.instances ? 2 : 0);
-        if (itemMode != mode) {
-            mode = itemMode;
-            glUniform1i(p.U("uMode"), mode);
         }
         glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(e.model));
         if (mode == 0) {

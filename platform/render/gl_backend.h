@@ -77,11 +77,16 @@ private:
         std::map<std::string, GLint> uniforms;
         GLint U(const char* name);
     };
+    // One program per way a mesh is placed (plain, skinned, instanced: DrawItem::mode).
+    struct ProgramSet {
+        Program modes[3];
+    };
     struct DrawItem {
         const DrawEntry* entry;
         GpuMesh* mesh;
         float distance;
         bool flipWinding;
+        int mode;
     };
     struct UiVertex {
         float x, y, u, v;
@@ -116,10 +121,13 @@ private:
     void DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Vector3& cameraPos,
                        RenderSystem::FrameStats& stats);
     void DrawSky(const glm::mat4& viewProj);
-    void SetWorldUniforms(Program& p, const FrameInput& frame, const glm::mat4& viewProj,
+    bool BuildProgramSet(ProgramSet& set, const char* fragment, const char* defines, std::string& error);
+    void SetWorldUniforms(ProgramSet& set, const FrameInput& frame, const glm::mat4& viewProj,
                           const Vector3& cameraPos, const ShadowView& shadows);
-    // Draws the items with `p` (the world program, or the depth-only one for the shadow map).
-    void DrawItems(Program& p, std::vector<DrawItem>& items, bool materials, RenderSystem::FrameStats& stats);
+    // Draws the items with `set` (the world programs, or the depth-only ones for the shadow
+    // map), switching program as the items' mode changes.
+    void DrawItems(ProgramSet& set, std::vector<DrawItem>& items, bool materials,
+                   RenderSystem::FrameStats& stats);
     void DrawBlobs(const FrameInput& frame, const glm::mat4& viewProj, RenderSystem::FrameStats& stats);
 
     // UI (ui_pass.cpp).
@@ -138,7 +146,9 @@ private:
     bool ready_ = false;
     bool desktop_ = true;
     int64_t frame_ = 0;
-    Program world_, depth_, sky_, blob_, ui_;
+    // The world's programs without and with the shadow-map lookup, and the depth-only ones.
+    ProgramSet world_, shadowedWorld_, depth_;
+    Program sky_, blob_, ui_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     GLuint blobVao_ = 0, blobVbo_ = 0;
     GLsizei blobVertexCount_ = 0;

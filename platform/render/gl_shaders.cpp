@@ -10,10 +10,13 @@ extern const char* const kSkyFragment;
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
 
-// Meshes three ways (uMode): 0 at uModel; 1 skinned, each vertex blended from up to four
-// joint matrices (three rows each in uJoints, mesh space to world); 2 instanced, each copy's
-// matrix an attribute applied before uModel. Lighting and fog are worked out per vertex (the
-// software rasteriser spends its time on pixels); the shadow-map lookup is per pixel.
+// Meshes three ways, one program each (MODE, put in front by the backend): 0 at uModel;
+// 1 skinned, each vertex blended from up to four joint matrices (three rows each in uJoints,
+// mesh space to world); 2 instanced, each copy's matrix an attribute applied before uModel.
+// Variants instead of a branch on a uniform: a software rasteriser runs every side of such a
+// branch for every vertex. Lighting and fog are worked out per vertex (the software
+// rasteriser spends its time on pixels); the shadow-map lookup is per pixel, and only in the
+// programs built with SHADOWS.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,8 +25,9 @@ layout(location = 3) in vec2 aUv;
 layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 aInstance;
-uniform int uMode;
+#if MODE == 1
 uniform vec4 uJoints[192];
+#endif
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
@@ -36,17 +40,20 @@ uniform float uLit;
 uniform float uTerrain;
 uniform vec3 uCameraPos;
 uniform vec4 uFog;
-uniform mat4 uShadowLookup;
 out vec4 vColor;
 out vec3 vAmbient;
 out vec3 vDiffuse;
 out vec2 vUv;
 out float vFog;
+#ifdef SHADOWS
+uniform mat4 uShadowLookup;
 out vec4 vShadow;
+#endif
 #endif
 
 // The rows of the joints' matrices blended by the weights: three vec4s instead of four
 // whole matrices, which the software rasteriser's vertex stage feels.
+#if MODE == 1
 void SkinRows(out vec4 r0, out vec4 r1, out vec4 r2) {
     ivec4 j = ivec4(aJoints) * 3;
     r0 = uJoints[j.x] * aWeights.x + uJoints[j.y] * aWeights.y + uJoints[j.z] * aWeights.z + uJoints[j.w] * aWeights.w;
@@ -55,24 +62,25 @@ void SkinRows(out vec4 r0, out vec4 r1, out vec4 r2) {
     r2 = uJoints[j.x + 2] * aWeights.x + uJoints[j.y + 2] * aWeights.y + uJoints[j.z + 2] * aWeights.z +
          uJoints[j.w + 2] * aWeights.w;
 }
+#endif
 
 void main() {
     vec4 world;
     vec3 n;
-    if (uMode == 1) {
-        vec4 r0, r1, r2;
-        SkinRows(r0, r1, r2);
-        vec4 p = vec4(aPosition, 1.0);
-        world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
-        n = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
-    } else if (uMode == 2) {
-        mat4 model = uModel * aInstance;
-        world = model * vec4(aPosition, 1.0);
-        n = mat3(model) * aNormal;
-    } else {
-        world = uModel * vec4(aPosition, 1.0);
-        n = uNormalMatrix * aNormal;
-    }
+#if MODE == 1
+    vec4 r0, r1, r2;
+    SkinRows(r0, r1, r2);
+    vec4 p = vec4(aPosition, 1.0);
+    world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+    n = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
+#elif MODE == 2
+    mat4 model = uModel * aInstance;
+    world = model * vec4(aPosition, 1.0);
+    n = mat3(model) * aNormal;
+#else
+    world = uModel * vec4(aPosition, 1.0);
+    n = uNormalMatrix * aNormal;
+#endif
     gl_Position = uViewProj * world;
 #ifndef DEPTH_ONLY
     n = normalize(n);
@@ -97,7 +105,9 @@ void main() {
     vFog = f;
     // Pushed a little along the normal towards the light, so lit faces do not shadow
     // themselves.
+#ifdef SHADOWS
     vShadow = uShadowLookup * vec4(world.xyz + n * 0.04, 1.0);
+#endif
 #endif
 }
 )";
@@ -108,16 +118,16 @@ in vec3 vAmbient;
 in vec3 vDiffuse;
 in vec2 vUv;
 in float vFog;
-in vec4 vShadow;
 uniform sampler2D uMainTex;
-uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowOn;
-uniform float uShadowTexel;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
+#ifdef SHADOWS
+in vec4 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+
 float Lit() {
-    if (uShadowOn < 0.5) return 1.0;
     vec3 p = vShadow.xyz;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Four taps half a texel apart: soft edges for little work.
@@ -126,6 +136,11 @@ float Lit() {
               texture(uShadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y + h, p.z));
     return s * 0.25;
 }
+#else
+float Lit() {
+    return 1.0;
+}
+#endif
 
 void main() {
     vec4 t = texture(uMainTex, vUv);
