@@ -109,6 +109,23 @@ const std::vector<OptionSpec>& Table() {
         {"--record", "FILE", "write every input of the run, frame by frame, to FILE", Text(&Options::record)},
         {"--replay", "FILE", "play a recording back headless (its scene, seed and script)",
          Text(&Options::replay)},
+        {"--autoplay", nullptr, "the bot plays from the main menu on, level after level (see --autoplay-*)",
+         [](Options& o, const std::string&) -> std::optional<std::string> {
+             o.autoplay.on = true;
+             return std::nullopt;
+         }},
+        {"--autoplay-dino", "LIST",
+         "the bot's dinosaurs in turn: dilo_cs, comp_cs, rex_cs, joined by commas, or all",
+         [](Options& o, const std::string& v) {
+             o.autoplay.on = true;
+             return o.autoplay.SetDinos(v);
+         }},
+        {"--autoplay-levels", "A-B",
+         "the levels the bot plays with each dinosaur, e.g. 3 or 1-10 (default 1-10)",
+         [](Options& o, const std::string& v) {
+             o.autoplay.on = true;
+             return o.autoplay.SetLevels(v);
+         }},
         {"--quality", "LEVEL", "low, medium or high: shadows and detail (default: high, low on phones)",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              if (v != "low" && v != "medium" && v != "high")
@@ -147,6 +164,10 @@ std::optional<std::string> CheckCombination(const Options& o) {
         return "--replay plays the recording's own scene, seed and script: leave out --scene, --seed, "
                "--script "
                "and --screenshot";
+    if (o.autoplay.on && (!o.script.empty() || !o.scene.empty()))
+        return "--autoplay plays from the main menu on by itself: leave out --script and --scene";
+    if (!o.replay.empty() && o.autoplay.on)
+        return "--replay runs the recorded bot again by itself: leave out --autoplay";
     return std::nullopt;
 }
 

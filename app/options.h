@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_plan.h"
+
 namespace saurhunt {
 
 struct Options {
@@ -25,11 +27,12 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    bool vsync = true;    // windowed runs: wait for the display's refresh
-    int maxFps = 0;       // windowed runs: frames per second at most (0: the display's rate, else 60)
-    std::string quality;  // windowed runs: "low", "medium" or "high" (empty: the platform's default)
-    std::string record;   // write every outside input of the run to this file
-    std::string replay;   // play a recording back headless
+    bool vsync = true;      // windowed runs: wait for the display's refresh
+    int maxFps = 0;         // windowed runs: frames per second at most (0: the display's rate, else 60)
+    std::string quality;    // windowed runs: "low", "medium" or "high" (empty: the platform's default)
+    std::string record;     // write every outside input of the run to this file
+    std::string replay;     // play a recording back headless
+    AutoplayPlan autoplay;  // the bot plays, from the main menu on
 };
 
 // Fills `out` from the command line; returns a message naming the bad option, if any.

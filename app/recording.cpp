@@ -112,6 +112,8 @@ bool Recorder::Open(const std::string& file, const RecordingHeader& h, std::stri
                    {"screen", {h.screenWidth, h.screenHeight}},
                    {"prefs", prefs}};
     if (!h.scriptName.empty()) header["script"] = {{"name", h.scriptName}, {"text", h.scriptText}};
+    if (h.autoplay.on)
+        header["autoplay"] = {{"dinos", h.autoplay.DinosText()}, {"levels", h.autoplay.LevelsText()}};
     out_ << header.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     open_ = true;
     return true;
@@ -184,6 +186,13 @@ Recording Recording::Read(const std::string& file) {
         if (h.contains("script")) {
             r.header.scriptName = h["script"].at("name").get<std::string>();
             r.header.scriptText = h["script"].at("text").get<std::string>();
+        }
+        if (h.contains("autoplay")) {
+            r.header.autoplay.on = true;
+            if (auto bad = r.header.autoplay.SetDinos(h["autoplay"].at("dinos").get<std::string>()))
+                throw std::runtime_error("the autoplay header: " + *bad);
+            if (auto bad = r.header.autoplay.SetLevels(h["autoplay"].at("levels").get<std::string>()))
+                throw std::runtime_error("the autoplay header: " + *bad);
         }
         while (std::getline(in, line)) {
             ++lineNo;

@@ -4,8 +4,8 @@
 // What is outside the program: the frame times, the device and gamepad layers of the input,
 // the pointer and touches, focus releases, pause and resume, and the screen size. The script
 // (kept whole in the recording) and the game itself are the program: a replay runs them
-// again. The saved progress the run started from is kept too, so a replay starts where the
-// run did. The format is in docs/FORMATS.md ("Recordings").
+// again, and so is the autoplay bot (its plan is kept). The saved progress the run started from is kept too,
+// so a replay starts where the run did. The format is in docs/FORMATS.md ("Recordings").
 #pragma once
 #include <fstream>
 #include <map>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_plan.h"
 #include "app/frame_loop.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -27,6 +28,8 @@ struct RecordingHeader {
     std::string scriptText;
     std::map<std::string, int> prefs;  // the saved progress at the start
     int screenWidth = 1280, screenHeight = 720;
+    // The bot's inputs are the program's own, like the script's: a replay runs the bot again.
+    AutoplayPlan autoplay;
 };
 
 // One frame of a recording: its real time and what came in, in order.

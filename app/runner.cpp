@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/autoplay.h"
 #include "app/frame_loop.h"
 #include "app/recording.h"
 #include "app/script.h"
@@ -87,6 +88,7 @@ Options AsRecorded(Options o, const Recording& r) {
     o.headless = true;
     o.scene = r.header.scene;
     o.seed = r.header.seed;
+    o.autoplay = r.header.autoplay;
     return o;
 }
 
@@ -118,6 +120,7 @@ std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& sc
     h.prefs = engine::PlayerPrefs::Snapshot();
     h.screenWidth = engine::Screen::width;
     h.screenHeight = engine::Screen::height;
+    h.autoplay = o.autoplay;
     auto recorder = std::make_unique<Recorder>();
     std::string error;
     if (!recorder->Open(o.record, h, error)) throw Stop{2, "saurhunt: " + error};
@@ -138,8 +141,9 @@ std::string SceneList() {
 }
 
 // The --scene, or the first scene of the build list that has a file (a build may not carry
-// every scene of the list yet).
+// every scene of the list yet). The bot starts at the main menu.
 std::string FirstScene(const Options& o) {
+    if (o.scene.empty() && o.autoplay.on) return "MainMenu";
     if (!o.scene.empty()) {
         if (!engine::Assets::Exists("scenes/" + o.scene + ".json"))
             throw Stop{1, "saurhunt: no scene named \"" + o.scene + "\" (looked for " +
@@ -173,6 +177,8 @@ void Play(const Options& given) {
     ScriptPlayer player(world, std::move(commands), script.name.empty() ? "script" : script.name);
     std::optional<ReplayPlayer> replayer;
     if (replay) replayer.emplace(*replay);
+    std::optional<Autoplay> bot;
+    if (o.autoplay.on) bot.emplace(world, o.autoplay);
     if (windowed)
         if (auto e = windowed->Open(world, o)) throw Stop{2, "saurhunt: " + *e};
 
@@ -184,9 +190,10 @@ void Play(const Options& given) {
     }
     world.onBeforeFrame = [&](int64_t frame) {
         if (recorder) recorder->BeginFrame(frame);
-        // What the script feeds in is the program's own, not outside input.
+        // What the script and the bot feed in is the program's own, not outside input.
         if (recorder) recorder->Mute(true);
         player.RunFrame(frame);
+        if (bot) bot->RunFrame();
         if (recorder) recorder->Mute(false);
         if (replayer) replayer->RunFrame(world, frame);
     };
@@ -199,7 +206,11 @@ void Play(const Options& given) {
         std::optional<ReplayClock> replayClock;
         if (replayer) replayClock.emplace(*replayer);
         FrameClock& clock = replayClock ? static_cast<FrameClock&>(*replayClock) : fixed;
-        long long frames = o.frames >= 0 ? o.frames : (replayer ? replayer->frames() : kHeadlessFrames);
+        // The bot plays until its plan is done (or it gives up) and then quits.
+        long long frames = o.frames >= 0 ? o.frames
+                           : replayer    ? replayer->frames()
+                           : bot         ? -1
+                                         : kHeadlessFrames;
         if (recorder) {
             RecordingClock recording(clock, *recorder);
             RunFrames(world, frames, recording);
@@ -208,7 +219,11 @@ void Play(const Options& given) {
         }
     }
     if (recorder) recorder->Close();
-    if (!o.dump.empty()) WriteDumpFile(world, o.dump);
+    engine::Json sections = engine::Json::object();
+    if (bot) sections["autoplay"] = bot->report().ToJson(bot->plan());
+    if (!o.dump.empty()) WriteDumpFile(world, o.dump, sections);
+    if (bot && !bot->report().failure().empty())
+        throw Stop{1, "saurhunt: autoplay gave up: " + bot->report().failure()};
 }
 
 }  // namespace

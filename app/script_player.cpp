@@ -44,11 +44,12 @@ engine::GameObject& ScriptPlayer::Object(const std::string& path) {
     throw std::runtime_error("no object at " + ScriptVerbs::Printable(path));
 }
 
-void WriteDumpFile(engine::World& world, const std::string& file) {
+void WriteDumpFile(engine::World& world, const std::string& file, const engine::Json& sections) {
     engine::Json dump = engine::DumpWorld(world);
     engine::Json prefs = engine::Json::object();
     for (const auto& [k, v] : engine::PlayerPrefs::Snapshot()) prefs[k] = v;
     dump["prefs"] = prefs;
+    for (const auto& [key, value] : sections.items()) dump[key] = value;
     std::ofstream out(file);
     if (!out) throw std::runtime_error("cannot write the dump to " + file + ": " + std::strerror(errno));
     // A key or text that is not valid UTF-8 (from an old save, say) is written with a

@@ -38,8 +38,10 @@ private:
     std::vector<std::pair<long long, engine::KeyCode>> keyUps_;
 };
 
-// Writes the dump of `world` plus the saved progress to `file`; throws std::runtime_error
-// with a message naming the file when it cannot be written.
-void WriteDumpFile(engine::World& world, const std::string& file);
+// Writes the dump of `world` plus the saved progress (and `sections`, an object whose keys
+// are added at the top) to `file`; throws std::runtime_error with a message naming the file
+// when it cannot be written.
+void WriteDumpFile(engine::World& world, const std::string& file,
+                   const engine::Json& sections = engine::Json::object());
 
 }  // namespace saurhunt

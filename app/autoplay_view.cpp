@@ -1,0 +1,98 @@
+#include "app/autoplay_view.h"
+
+#include <set>
+
+#include "game/dino/dino_controller.h"
+#include "game/wildlife/enemy_dino_behaviour.h"
+#include "platform/ads/ads_services.h"
+#include "platform/ads/test_ad_network.h"
+#include "platform/animation/animator.h"
+#include "platform/core/object_path.h"
+#include "platform/core/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace saurhunt {
+namespace {
+
+// The prey's body: the object that carries its animator (a tagged shape may sit below it).
+const engine::GameObject* PreyBody(const engine::GameObject& tagged) {
+    if (tagged.GetComponent<engine::Animator>()) return &tagged;
+    const engine::Animator* a = tagged.GetComponentInParent<engine::Animator>();
+    return a ? a->gameObject() : nullptr;
+}
+
+}  // namespace
+
+std::string AutoplayView::SceneName() const {
+    std::vector<engine::Scene*> scenes = world_.LoadedScenes();
+    for (const engine::Scene* s : scenes)
+        if (s != &world_.PersistentScene()) return s->name;
+    return "";
+}
+
+engine::GameObject* AutoplayView::Object(const std::string& path) const {
+    return engine::FindAtPath(world_.LoadedScenes(), path);
+}
+
+bool AutoplayView::Shown(const std::string& path) const {
+    const engine::GameObject* o = Object(path);
+    return o && o->activeInHierarchy();
+}
+
+float AutoplayView::Fill(const std::string& path, float missing) const {
+    const engine::GameObject* o = Object(path);
+    const engine::Image* image = o ? o->GetComponent<engine::Image>() : nullptr;
+    return image ? image->fillAmount() : missing;
+}
+
+std::string AutoplayView::TextOf(const std::string& path) const {
+    const engine::GameObject* o = Object(path);
+    const engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "";
+}
+
+DinoController* AutoplayView::Player() const {
+    return engine::FindObjectOfType<DinoController>();
+}
+
+std::vector<SeenCreature> AutoplayView::Prey() const {
+    std::vector<SeenCreature> out;
+    std::set<const engine::GameObject*> seen;
+    for (const engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("enemy")) {
+        const engine::GameObject* body = PreyBody(*tagged);
+        if (!body || !body->activeInHierarchy() || !seen.insert(body).second) continue;
+        const engine::Animator* anim = body->GetComponent<engine::Animator>();
+        if (anim->HasParameter("Dead") && anim->GetBool("Dead")) continue;
+        out.push_back({body->transform()->position(), body, 1});
+    }
+    return out;
+}
+
+std::vector<SeenCreature> AutoplayView::Enemies() const {
+    std::vector<SeenCreature> out;
+    for (const EnemyDinoBehaviour* e : engine::FindObjectsOfType<EnemyDinoBehaviour>()) {
+        if (e->thisIsDead) continue;
+        const engine::Image* bar = e->myHealthBar.Get();
+        out.push_back({e->transform()->position(), e->gameObject(), bar ? bar->fillAmount() : 1});
+    }
+    return out;
+}
+
+bool AutoplayView::AdShowing() const {
+    auto* ads = world_.FindSystem<engine::AdsServices>();
+    const engine::TestAdNetwork* net = ads && ads->started() ? ads->testNetwork() : nullptr;
+    return net && net->Showing();
+}
+
+bool AutoplayView::AdClosable() const {
+    auto* ads = world_.FindSystem<engine::AdsServices>();
+    const engine::TestAdNetwork* net = ads && ads->started() ? ads->testNetwork() : nullptr;
+    return net && net->currentShow() && net->currentShow()->canClose();
+}
+
+double AutoplayView::Clock() const {
+    return engine::Time::unscaledTime;
+}
+
+}  // namespace saurhunt
