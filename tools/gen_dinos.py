@@ -1316,14 +1316,15 @@ def hud():
     def small(text, y):
         return label(text, 16, ui_rect([0, 1], [14, y], [100, 24], [0, 0.5]), "MiddleLeft")
 
-    # The dark frame behind the health and sprint bars, with their names.
-    vitals = {"name": "Vitals", "components": [ui_rect([0, 1], [16, -16], [436, 76], [0, 1]),
+    # The dark frame behind the health and sprint bars, with their names. The top 56 units
+    # stay free for the banner ads, which on a tall phone screen reach the left corner.
+    vitals = {"name": "Vitals", "components": [ui_rect([0, 1], [16, -72], [436, 76], [0, 1]),
                                                panel([0.03, 0.05, 0.03, 0.62], raycastTarget=False)],
               "children": small("HEALTH", -24) + small("SPRINT", -56)}
     for i, c in enumerate(vitals["children"]):
         c["name"] = ["HealthLabelShadow", "HealthLabel", "SprintLabelShadow", "SprintLabel"][i]
 
-    prey = {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -124], [360, 40]),
+    prey = {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -176], [360, 40]),
                                                 panel([0.03, 0.03, 0.03, 0.78], raycastTarget=False)],
             "children": [{"name": "PreyBar", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-12, -12]},
@@ -1340,8 +1341,8 @@ def hud():
                         "sortingOrder": 1}, stretch()],
         "children": [
             vitals,
-            bar("HealthBack", -40, 24, [0.22, 0.04, 0.04, 0.95], [0.85, 0.15, 0.15, 1], "HealthBar"),
-            bar("SprintBack", -72, 14, [0.22, 0.18, 0.04, 0.95], [0.95, 0.8, 0.2, 1], "SprintBar"),
+            bar("HealthBack", -96, 24, [0.22, 0.04, 0.04, 0.95], [0.85, 0.15, 0.15, 1], "HealthBar"),
+            bar("SprintBack", -128, 14, [0.22, 0.18, 0.04, 0.95], [0.95, 0.8, 0.2, 1], "SprintBar"),
             prey,
             button("AttackButton", [-105, 200], [130, 130], [0.75, 0.16, 0.14, 0.9], "ATTACK",
                    bind("PlayerAttack"), 24),
