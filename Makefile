@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build game run test bench fuzz clean
+.PHONY: deps configure build game run test bench fuzz soak clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -60,6 +60,29 @@ fuzz: deps
 	    build/fuzz/corpus/$$f build/fuzz/seeds/$$f 2>build/fuzz/fuzz_$$f.log \
 	    || { tail -n 60 build/fuzz/fuzz_$$f.log; exit 1; }; \
 	  grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" build/fuzz/fuzz_$$f.log | tail -n 2; \
+	done
+
+# The autoplay bot from a fresh save through levels 1 to 10 with dilo_cs, comp_cs and rex_cs
+# in turn (buying the two in the shop on the way), once per seed of SOAK_SEEDS. PRESET=asan
+# plays it in the sanitizer build. Each seed's summary lines, log, dump and save are kept in
+# $(BUILD)/soak/seed-N/; a run the bot gives up on, or a sanitizer report, stops the soak.
+SOAK_SEEDS ?= 1 2 3
+soak: configure
+	@echo "building the game in $(BUILD) for the soak"
+	@cmake --build $(BUILD) -j $(JOBS) --target saurhunt > $(BUILD)/build-soak.log 2>&1 || \
+	  { tail -n 40 $(BUILD)/build-soak.log; echo "the build failed: the whole log is $(BUILD)/build-soak.log"; exit 1; }
+	@for s in $(SOAK_SEEDS); do \
+	  d=$(BUILD)/soak/seed-$$s; rm -rf $$d; mkdir -p $$d; \
+	  echo "soak, seed $$s: levels 1-10 with dilo_cs, comp_cs and rex_cs"; \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp $(BUILD)/app/saurhunt --headless --autoplay \
+	    --seed $$s --save-dir $$d/save --log $$d/log.txt --dump $$d/dump.json > $$d/summary.txt 2> $$d/stderr.txt || \
+	    { cat $$d/summary.txt; tail -n 30 $$d/stderr.txt; echo "soak, seed $$s: failed (everything is in $$d)"; exit 1; }; \
+	  unlocked=$$(sqlite3 $$d/save/prefs.sqlite3 "select count(*) from prefs where key glob 'UnlockLevel[0-9]*' \
+	    and value = cast(substr(key, 12) as integer)"); \
+	  coins=$$(sqlite3 $$d/save/prefs.sqlite3 "select value from prefs where key = 'TOTAL_STARS'"); \
+	  echo "  $$(grep -c ' won,' $$d/summary.txt) levels won, $$(grep -c ' lost,' $$d/summary.txt) lost and played again;" \
+	    "the save: levels 2-10 unlocked $$unlocked of 9, $$coins coins"; \
+	  [ "$$unlocked" = 9 ] || { echo "soak, seed $$s: the save lacks unlocks (everything is in $$d)"; exit 1; }; \
 	done
 
 # Every C++ file of the tree through the repository's .clang-format; format-check (run by

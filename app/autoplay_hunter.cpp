@@ -100,8 +100,14 @@ void AutoplayHunter::Step(const AutoplayView& view, AutoplayHands& hands, double
     if (Stuck(at, drive, now)) {
         backOffUntil_ = now + 0.8;
         backOffTurn_ = -backOffTurn_;
+        // Over what holds it, where the dinosaur can jump: dilo_cs by its jump button,
+        // comp_cs by the key its jump button feeds.
+        if (me->species().jump == JumpKind::Button)
+            hands.Click(me->gameObject()->Path() + "/Controls/JumpButton");
+        if (me->species().jump == JumpKind::SpaceKey) jumpUntil_ = now + 0.3;
     }
     if (now < backOffUntil_) drive = {backOffTurn_, -1};
+    if (me->species().jump == JumpKind::SpaceKey) hands.Key(engine::KeyCode::Space, now < jumpUntil_);
     hands.Axis("Horizontal", drive.turn);
     hands.Axis("Vertical", drive.forward);
 }

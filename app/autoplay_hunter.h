@@ -8,7 +8,7 @@
 //   eat     walk up to the kill, stand, click EAT until the prey is gone;
 //   fight   click FIGHT while an enemy dinosaur is in biting reach;
 //   flee    at low health, walk away from the nearest enemy until health is back;
-//   unstick back off and turn when a walk has not moved the dinosaur, and give up on a prey
+//   unstick back off, turn and jump when a walk has not moved the dinosaur; give up on a prey
 //           that has not been caught for a long while.
 #pragma once
 #include <map>
@@ -49,6 +49,7 @@ private:
     double lastAtTime_ = -1;
     double backOffUntil_ = 0;
     float backOffTurn_ = 1;
+    double jumpUntil_ = 0;  // the jump key is held until then
     bool fleeing_ = false;
 };
 
