@@ -39,6 +39,7 @@
 #include "game/menus/main_menue.h"
 #include "game/menus/mode_selection.h"
 #include "game/menus/rate_us.h"
+#include "game/menus/scene_link.h"
 #include "game/menus/selection_menu.h"
 #include "game/menus/selection_vehicle.h"
 #include "game/menus/setting_button.h"
@@ -164,6 +165,7 @@ void RegisterGameTypes() {
     RegisterComponent<AutoType>();
     RegisterComponent<BasicTweenUI>();
     RegisterComponent<GenerateCoin>();
+    RegisterComponent<SceneLink>();
 
     // ui
     RegisterComponent<UIManager>();

@@ -122,6 +122,37 @@ def press(handlers, first=False, back=False, navigable=True):
     return b
 
 
+def scene_link(name, caption, pos, path, scene, back=False, **kw):
+    """A button that loads another scene (SceneLink on the button itself, with its click)."""
+    b = button(name, caption, pos, [on(path, "SceneLink", "Load")], back=back, **kw)
+    b["components"] += [click_source(), {"type": "SceneLink", "sceneName": scene}]
+    return b
+
+
+# Seconds the main menu's loading cover stays (MainMenue's own figure).
+MainMenue_COVER = 5.0
+
+
+def grow_in(o, delay=0.0):
+    o["components"].append(tween_in("SCALE", (0.6, 0.6, 1), (1, 1, 1), time=0.45, delay=delay))
+    return o
+
+
+def tween_in(kind, frm, to, time=0.6, delay=0.0, ease="easeOutBack"):
+    """A BasicTweenUI that brings an element in once when its scene starts."""
+    return {"type": "BasicTweenUI", "tweenType": kind, "isLocal": True, "fromValue": list(frm),
+            "toValue": list(to), "tweeningTime": time, "delay": delay, "easeType": ease}
+
+
+def drop_in(labels, rise, delay=0.0):
+    """Title labels (a shadowed pair) that drop into place from `rise` units higher."""
+    for o in labels:
+        rt = o["components"][0]
+        x, y = rt["anchoredPosition"]
+        o["components"].append(tween_in("TRANSLATE", (x, y + rise, 0), (x, y, 0), delay=delay))
+    return labels
+
+
 def box(name, pos, size, color=BOX, children=(), anchor=(0.5, 0.5), active=True, raycast=False):
     o = {"name": name, "components": [rect(anchor, pos, size), image(color, raycast=raycast)],
          "children": list(children)}
@@ -182,10 +213,11 @@ def ui_camera():
 
 
 def coins_badge(name, value_path_name, pos, anchor=(1, 1), pivot=(1, 1)):
-    return {"name": name, "components": [rect(anchor, pos, (220, 56), pivot=pivot), image(BAR)],
+    # 180 wide: on a 720-wide screen it keeps clear of a centred title.
+    return {"name": name, "components": [rect(anchor, pos, (180, 56), pivot=pivot), image(BAR)],
             "children": [{"name": "Coin", "components": [rect((0, 0.5), (30, 0), (34, 34)),
                                                          image(GOLD, raycast=False)]},
-                         label(value_path_name, "0", 28, (22, 0), (150, 40), GOLD, True, align="MiddleRight")]}
+                         label(value_path_name, "0", 28, (28, 0), (110, 40), GOLD, True, align="MiddleRight")]}
 
 
 # --- MainMenu ----------------------------------------------------------------------------
@@ -219,15 +251,19 @@ def main_menu_scene():
     rate = rate_popup()
     menu = canvas("MenuCanvas", [
         background(),
-        *shadowed("Title", "SAUR HUNT", 92, (0, 190), (900, 120), GOLD),
+        # The title drops in and the play button grows as the loading cover lifts.
+        *drop_in(shadowed("Title", "SAUR HUNT", 92, (0, 190), (900, 120), GOLD), 260, delay=MainMenue_COVER),
         label("Tagline", "Ten levels of open forest and jungle. Be the apex.", 24, (0, 118), (900, 36), INK),
-        button("PlayButton", "PLAY", (0, 20), [on(path, "MainMenue", "Play")], size=(360, 90), font=44, first=True),
+        grow_in(button("PlayButton", "PLAY", (0, 20), [on(path, "MainMenue", "Play")], size=(360, 90), font=44,
+                       first=True), delay=MainMenue_COVER),
         button("SettingsButton", "SETTINGS", (0, -80), [on(path, "MainMenue", "settings")], size=(360, 66),
                color=GREY),
         button("RateButton", "RATE US", (-92, -168), [on("/MenuCanvas/RateUs", "RateUS", "Open")],
                size=(176, 60), color=WARM, font=24),
         button("InviteButton", "INVITE", (92, -168), [on(path, "MainMenue", "InviteFriends")], size=(176, 60),
                color=WARM, font=24),
+        scene_link("ExtrasButton", "EXTRAS", (0, -250), "/MenuCanvas/ExtrasButton", "Widgets", size=(360, 56),
+                   color=BAR, font=24),
         label("Version", "v1.4", 18, (-20, 16), (120, 24), [1, 1, 1, 0.5], anchor=(1, 0), align="MiddleRight"),
         settings,
         rate,
@@ -310,7 +346,9 @@ def dino_selection_scene():
     world = [
         {"name": "Directional Light", "rotation": [45, -35, 0],
          "components": [{"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.1}]},
-        {"name": "TurntableCamera", "tag": "MainCamera", "position": [0, 3.2, -9.5], "rotation": [10, 0, 0],
+        # Far enough back that a dinosaur fits the width of a tall phone screen too, and
+        # aimed at where it stops (within 2 units of the display marker, on its way in).
+        {"name": "TurntableCamera", "tag": "MainCamera", "position": [-1.5, 5.44, -14.85], "rotation": [10, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 200,
                          "clearFlags": "SolidColor", "backgroundColor": [0.12, 0.20, 0.12, 1]},
                         {"type": "AudioListener"}]},
@@ -328,14 +366,15 @@ def dino_selection_scene():
     hud = canvas("SelectionCanvas", [
         {"name": "TopBand", "components": [rect((0.5, 1), (0, -60), (2600, 120)),
                                            image([0.03, 0.05, 0.03, 0.8], sliced=False)]},
-        *shadowed("Title", "CHOOSE YOUR DINO", 48, (0, -60), (900, 64), GOLD, anchor=(0.5, 1)),
+        *drop_in(shadowed("Title", "CHOOSE YOUR DINO", 48, (0, -60), (900, 64), GOLD, anchor=(0.5, 1)), 160),
         button("PrevButton", "<", (60, 0), [on(path, "DinoSelection", "PreviousButton")], size=(96, 120),
                font=56, anchor=(0, 0.5), color=BAR),
         button("NextButton", ">", (-60, 0), [on(path, "DinoSelection", "NextButton")], size=(96, 120),
                font=56, anchor=(1, 0.5), color=BAR),
         button("SelectButton", "SELECT", (0, 130), [on(path, "DinoSelection", "SelectButton")], size=(360, 86),
                font=40, anchor=(0.5, 0), first=True),
-        button("BackButton", "BACK", (100, -60), [on(path, "DinoSelection", "BackButton")], size=(160, 60),
+        # Below the title band, so a tall screen's narrow band keeps the title clear.
+        button("BackButton", "BACK", (100, -170), [on(path, "DinoSelection", "BackButton")], size=(160, 60),
                anchor=(0, 1), color=GREY, font=24, back=True),
         label("Hint", "Use < and > to see each dino.", 22, (0, 60), (660, 30), INK, anchor=(0.5, 0)),
         lock("LockImage1", 3),
@@ -373,10 +412,11 @@ def level_selection_scene():
         *shadowed("Title", "LOADING", 64, (0, 30), (700, 90), GOLD),
         label("Hint", "The forest stirs. Get ready to hunt.", 26, (0, -40), (700, 40)),
     ])
-    grid = group("Grid", [level_cell(n) for n in range(1, 11)])
+    grid = group("Grid", [level_cell(n) for n in range(1, 11)],
+                 components=[tween_in("SCALE", (0.85, 0.85, 1), (1, 1, 1), time=0.4)])
     ui = canvas("LevelCanvas", [
         background(),
-        *shadowed("Title", "SELECT LEVEL", 52, (0, -70), (900, 70), GOLD, anchor=(0.5, 1)),
+        *drop_in(shadowed("Title", "SELECT LEVEL", 52, (0, -70), (900, 70), GOLD, anchor=(0.5, 1)), 160),
         label("Hint", "Win a level to open the next one.", 24, (0, 190), (660, 34)),
         grid,
         button("BackButton", "BACK", (0, -200), [on(path, "LevelSelection", "BackButton")], size=(300, 64),
@@ -392,6 +432,8 @@ def level_selection_scene():
 # --- Menu --------------------------------------------------------------------------------
 
 SHOP = "/MenuCanvas/Shop"
+# Where each dinosaur stands in the shop, in front of the menu camera: x, y, z and its scale.
+SHOP_STAND = [(0, 0.72, -4.5, 0.29), (0, 0.72, -4.5, 0.55), (0, 0.72, -4.5, 0.187)]
 PRICES = [5000, 10000, 10000]
 
 
@@ -408,13 +450,24 @@ def gun_display(i):
                size=(300, 70), color=WARM, font=32, first=True),
         label("Price", "Price: %d coins" % PRICES[i], 22, (0, -96), (300, 30), GOLD, True),
     ], active=False)
-    portrait = box("Portrait", (0, 40), (300, 200), color=TILE, children=[
-        label("Initial", cap[0], 120, (0, 10), (280, 160), [1, 1, 1, 0.22], True),
-        label("Name", title, 30, (0, -60), (290, 40), INK, True),
-    ])
+    # The dinosaur itself stands in 3D behind the clear portrait, turning slowly on its spot
+    # (SelectionVehicle); it goes with the display, so only the one on show is drawn.
+    portrait = {"name": "Portrait", "components": [rect((0.5, 0.5), (0, 40), (300, 200))], "children": [
+        label("Name", title, 30, (0, -100), (290, 40), INK, True)]}
+    x, y, z, scale = SHOP_STAND[i]
+    # Written out in place rather than placed as a template: the skin's bone reference is a
+    # path from the scene root here.
+    stand = turntable_model(key, cap)
+    path = "%s/Pages/Dinos/Gun%d/Model%s" % (SHOP, n, cap)
+    for c in stand["components"]:
+        if c["type"] == "SkinnedMeshRenderer":
+            c["rootBone"] = path + "/" + cap
+    stand.update({"name": "Model" + cap, "position": [x, y, z], "rotation": [0, 150, 0],
+                  "scale": [scale, scale, scale]})
+    stand["components"].append({"type": "SelectionVehicle"})
     info = group("Info", [portrait, label("Blurb", blurb, 22, (0, 170), (420, 30), INK)])
     return {"name": "Gun%d" % n, "active": n == 1, "components": [rect((0.5, 0.5), (0, 0), (440, 440))],
-            "children": [info, owned, buy]}
+            "children": [info, owned, buy, stand]}
 
 
 def shop_panel():
@@ -443,18 +496,24 @@ def shop_panel():
               "dialogueText": SHOP + "/Dialogue/Box/Text", "mainObject": SHOP + "/Pages",
               "tweenType": "TRANSLATE", "isLocal": True, "easeType": "easeOutQuad", "loopType": "none",
               "tweeningTime": 0.5}
+    # No full-screen ground here: the camera's clear colour is the ground, so the dinosaur on
+    # show (a 3D model) can be seen behind the panel.
+    band = {"name": "Band", "components": [rect((0.5, 1), (0, -70), (2600, 140)),
+                                           image([0.04, 0.07, 0.04, 0.9], sliced=False)]}
     return {"name": "Shop", "active": False, "components": [rect(stretch=True), screen], "children": [
-        background(),
+        band,
         *shadowed("Title", "DINO SHOP", 48, (0, -70), (700, 64), GOLD, anchor=(0.5, 1)),
         coins_badge("CoinsBadge", "Value", (-20, -42)),
+        label("Taps", "", 20, (-110, -112), (180, 26), GOLD, True, anchor=(1, 1)),
         pages,
         button("PrevButton", "<", (-280, 10), [on(SHOP, "SelectionMenu", "OnGunPrevButton")], size=(84, 110),
                font=52, color=BAR),
         button("NextButton", ">", (280, 10), [on(SHOP, "SelectionMenu", "OnGunNextButton")], size=(84, 110),
                font=52, color=BAR),
-        button("SwipeLeftButton", "PAGE >", (-110, 46), [on(SHOP, "SelectionMenu", "SwipeLeft")], size=(150, 48),
+        # Above the start button's row, so a 720-wide screen keeps them apart.
+        button("SwipeLeftButton", "PAGE >", (-110, 150), [on(SHOP, "SelectionMenu", "SwipeLeft")], size=(150, 48),
                anchor=(1, 0), color=GREY, font=20),
-        button("SwipeRightButton", "< PAGE", (110, 46), [on(SHOP, "SelectionMenu", "SwipeRight")],
+        button("SwipeRightButton", "< PAGE", (110, 150), [on(SHOP, "SelectionMenu", "SwipeRight")],
                size=(150, 48), anchor=(0, 0), color=GREY, font=20),
         button("VideoButton", "FREE COINS", (0, -140), [on(SHOP, "SelectionMenu", "OnRewardedVideoButton")],
                size=(260, 56), anchor=(0.5, 1), color=WARM, font=24),
@@ -462,6 +521,10 @@ def shop_panel():
                size=(380, 80), anchor=(0.5, 0), font=36),
         button("BackButton", "BACK", (100, -42), [on(SHOP, "SelectionMenu", "OnBackButton")], size=(160, 56),
                anchor=(0, 1), color=GREY, font=24, back=True),
+        # Every tap in the shop flies a coin into the coin counter and counts it.
+        {"name": "CoinTaps", "components": [rect(stretch=True), {"type": "GenerateCoin",
+                                                                  "Target": SHOP + "/CoinsBadge/Coin",
+                                                                  "Score": SHOP + "/Taps"}]},
         dialogue,
     ]}
 
@@ -552,9 +615,9 @@ def main_panel():
     return {"name": "MainPanel", "components": [rect(stretch=True), screen], "children": [
         background(title_band=False),
         top_bar,
-        *shadowed("Title", "SAUR HUNT", 84, (0, 150), (900, 110), GOLD),
-        button("PlayButton", "PLAY", (0, 30), [on(p, "MainMenu", "OnPlayButton")], size=(360, 86), font=42,
-               first=True),
+        *drop_in(shadowed("Title", "SAUR HUNT", 84, (0, 150), (900, 110), GOLD), 300),
+        grow_in(button("PlayButton", "PLAY", (0, 30), [on(p, "MainMenu", "OnPlayButton")], size=(360, 86), font=42,
+                       first=True)),
         button("LevelsButton", "LEVELS", (-92, -64), [on("/MenuCanvas", "UIManager", "Show", 6)], size=(176, 60),
                font=24),
         button("SettingsButton", "SETTINGS", (92, -64), [on(p, "MainMenu", "OnSettingsButton")], size=(176, 60),
@@ -570,7 +633,9 @@ def main_panel():
 def menu_scene():
     ui = canvas("MenuCanvas", [main_panel(), shop_panel(), level_panel()],
                 components=[{"type": "UIManager", "UI_LIST": ["./MainPanel", "./Shop", "./LevelPanel"]}])
-    return {"objects": common_objects() + [ui_camera(), ui]}
+    light = {"name": "Directional Light", "rotation": [40, -30, 0],
+             "components": [{"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.1}]}
+    return {"objects": common_objects() + [ui_camera(), light, ui]}
 
 
 # --- The widget stack ----------------------------------------------------------------------
@@ -585,18 +650,25 @@ def widget_tweens(slide=False):
             "IsPosition": slide, "IsScale": not slide, "IsRotation": False, "TweenType": "easeOutBack"}
 
 
-def widget(name, widget_type, title, size, buttons, extra_fields=None, slide=False, body=(), keys_close=False):
+def widget(name, widget_type, title, size, buttons, extra_fields=None, slide=False, body=(), keys_close=False,
+           modal=False):
     """A widget template: a centred box with a title and its buttons; the widget's own
     handlers are added in code, so the buttons carry no bindings. A close button is what
     Escape / the gamepad's B press; with `keys_close` the widget wants Space for itself, so
-    its close button is left out of the focus (Escape still closes it)."""
+    its close button is left out of the focus (Escape still closes it). A `modal` widget dims
+    and covers the whole screen behind its box, so nothing under it can be pressed."""
     w, h = size
-    kids = shadowed("Title", title, 36, (0, h / 2 - 44), (w - 40, 50), GOLD) + list(body)
+    kids = []
+    if modal:
+        kids.append({"name": "Backdrop", "components": [rect((0.5, 0.5), (0, 0), (4000, 4000)),
+                                                        image(DIM, sliced=False, raycast=True)]})
+        kids.append({"name": "Box", "components": [rect(stretch=True), image(BOX)]})
+    kids += shadowed("Title", title, 36, (0, h / 2 - 44), (w - 40, 50), GOLD) + list(body)
     fields = {}
-    for field, (child, caption, pos, color) in buttons.items():
+    for i, (field, (child, caption, pos, color)) in enumerate(buttons.items()):
         closes = field == "m_closeButton"
         kids.append(button(child, caption, pos, [], size=(min(w - 60, 300), 58), color=color, font=24,
-                           back=closes, navigable=not (closes and keys_close)))
+                           back=closes, navigable=not (closes and keys_close), first=i == 0))
         fields[field] = "./" + child
     fields.update(extra_fields or {})
     comp = dict({"type": widget_type}, **fields)
@@ -608,7 +680,7 @@ def widget(name, widget_type, title, size, buttons, extra_fields=None, slide=Fal
 
 def widget_templates():
     return {
-        "main_menu": widget("wMainMenu", "wMainMenu", "WIDGETS", (480, 300), {
+        "main_menu": widget("wMainMenu", "wMainMenu", "MORE TO DO", (480, 300), {
             "m_settingButton": ("SettingButton", "SETTINGS", (0, 20), GREEN),
             "m_miniGameButton": ("MiniGameButton", "MINI GAME", (0, -60), WARM)}),
         "setting": widget("wSetting", "wSetting", "SETTINGS", (460, 420), {
@@ -626,7 +698,7 @@ def widget_templates():
             "m_yesButton": ("YesButton", "YES", (0, -10), GREEN),
             "m_noButton": ("NoButton", "NO", (0, -80), GREY)}),
         "mini_game": widget("wMiniGame", "wMiniGame", "LUCKY NUMBER", (460, 300), {
-            "m_closeButton": ("CloseButton", "CLOSE", (0, -90), GREY)}, slide=True, keys_close=True,
+            "m_closeButton": ("CloseButton", "CLOSE", (0, -90), GREY)}, slide=True, keys_close=True, modal=True,
             body=[label("Hint", "Press Space for your lucky number.", 22, (0, 20), (420, 40))]),
     }
 
@@ -641,11 +713,19 @@ def widget_database():
 
 
 def widgets_scene():
-    ui = canvas("WidgetCanvas", [background(title_band=False)], order=2)
+    """The extras screen, reached from the main menu: the widget stack over its own canvas,
+    which starts with the main-menu widget. The manager lives for the whole run (a second
+    visit's manager removes itself), so the widget loader sits on an object of its own."""
+    ui = canvas("WidgetCanvas", [
+        background(),
+        *shadowed("Title", "EXTRAS", 52, (0, -70), (900, 70), GOLD, anchor=(0.5, 1)),
+        scene_link("BackButton", "BACK", (100, -60), "/WidgetCanvas/BackButton", "MainMenu", back=True,
+                   size=(160, 60), anchor=(0, 1), color=GREY, font=24),
+    ], order=2)
     ui["tag"] = "Parent"
     return {"objects": [ui_camera(), ui,
-                        {"name": "WidgetManager", "components": [{"type": "WidgetManager"},
-                                                                 {"type": "LoadMainMenuWidget"}]}]}
+                        {"name": "WidgetManager", "components": [{"type": "WidgetManager"}]},
+                        {"name": "MainMenuWidget", "components": [{"type": "LoadMainMenuWidget"}]}]}
 
 
 # --- Small assets ------------------------------------------------------------------------

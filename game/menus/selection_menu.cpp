@@ -6,6 +6,8 @@
 #include "game/core/scene_switch.h"
 #include "game/ui/ui_manager.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
 
 SAURHUNT_REFLECT(SelectionMenu) {
     t.Base<UIScreen>();
@@ -53,6 +55,21 @@ engine::GameObject* Child(engine::GameObject* o, int i) {
 }
 std::string OwnedKey(int gun) {
     return AppConstants::Numbered(AppConstants::IS_LOCKED_GUN, gun);
+}
+
+// The local position of the carousel's content. A UI element is placed by its rectangle, so
+// there x and y are its anchored position (the Transform's would move nothing on screen).
+engine::Vector3 LocalPositionOf(engine::GameObject& content) {
+    engine::Vector3 p = content.transform()->localPosition();
+    if (const auto* rect = content.GetComponent<engine::RectTransform>())
+        return {rect->anchoredPosition.x, rect->anchoredPosition.y, p.z};
+    return p;
+}
+
+// The Transform moves as well, so 3D models shown in the content slide away with their page.
+void SetLocalPositionOf(engine::GameObject& content, const engine::Vector3& p) {
+    if (auto* rect = content.GetComponent<engine::RectTransform>()) rect->anchoredPosition = {p.x, p.y};
+    content.transform()->SetLocalPosition(p);
 }
 }  // namespace
 
@@ -181,7 +198,7 @@ void SelectionMenu::OnBackButton() {
 void SelectionMenu::StartSlide(float dx) {
     engine::GameObject* content = mainObject.Get();
     if (!content) return;
-    fromValue = content->transform()->localPosition();
+    fromValue = LocalPositionOf(*content);
     toValue = fromValue + engine::Vector3(dx, 0, 0);
     isReady = false;
     engine::Tweens::ValueTo(*gameObject(), {{"from", fromValue},
@@ -212,7 +229,7 @@ void SelectionMenu::UpdateToValue(engine::Vector3 newValue) {
     engine::Transform* t = content->transform();
     switch (tweenType) {
         case TWEEN_TYPE::TRANSLATE:
-            isLocal ? t->SetLocalPosition(newValue) : t->SetPosition(newValue);
+            isLocal ? SetLocalPositionOf(*content, newValue) : engine::Tweens::Place(*content, newValue);
             break;
         case TWEEN_TYPE::ROTATE:
             isLocal ? t->SetLocalEulerAngles(newValue) : t->SetEulerAngles(newValue);

@@ -43,6 +43,7 @@ const WidgetDatabase& WidgetManager::Database() {
         } catch (const std::exception& e) {
             engine::Log(std::string("Widgets unavailable: ") + e.what());
             m_database = WidgetDatabase{};
+            m_databaseBroken = true;
         }
     }
     return *m_database;
@@ -63,17 +64,21 @@ Widget* WidgetManager::GetWidget(WidgetName kind) const {
 Widget* WidgetManager::Create(WidgetName id) {
     const WidgetData* data = Database().Find(id);
     if (!data) {
-        engine::Log("Widget " + NameOf(id) + " is not in " + WidgetDatabase::kAsset + "; not pushed");
+        // A database that failed to load has said so once already.
+        if (!m_databaseBroken)
+            engine::Log("Widget " + NameOf(id) + " is not in " + WidgetDatabase::kAsset + "; not pushed");
         return nullptr;
     }
-    std::shared_ptr<const engine::Template> prefab;
+    // A damaged template (its file, or a field of one of its objects) is one line, and the
+    // stack stays as it was.
+    engine::GameObject* object = nullptr;
     try {
-        prefab = engine::Resources::LoadTemplate(data->perfabPath);
+        std::shared_ptr<const engine::Template> prefab = engine::Resources::LoadTemplate(data->perfabPath);
+        object = engine::Instantiate(*prefab);
     } catch (const std::exception& e) {
         engine::Log("Widget " + NameOf(id) + " not pushed: " + e.what());
         return nullptr;
     }
-    engine::GameObject* object = engine::Instantiate(*prefab);
     Widget* widget = object->GetComponent<Widget>();
     if (!widget) widget = object->GetComponentInChildren<Widget>(true);
     if (!widget) {
@@ -88,8 +93,21 @@ Widget* WidgetManager::Create(WidgetName id) {
     return widget;
 }
 
+engine::GameObject* WidgetManager::Parent() {
+    if (engine::GameObject* parent = m_parent.Get()) return parent;
+    engine::GameObject* found = engine::GameObject::FindWithTag("Parent");
+    if (!found) return nullptr;
+    // A new scene: what lived under the old canvas died with it.
+    m_parent = found;
+    auto dead = [](const engine::Handle<Widget>& h) { return !h.Get(); };
+    std::erase_if(m_stack, dead);
+    std::erase_if(m_pooledWidgets, dead);
+    return found;
+}
+
 void WidgetManager::Push(WidgetName id, bool isPlayHideTween, bool lastActive, bool lastInteractive,
                          bool firstChild) {
+    engine::GameObject* parent = Parent();
     if (!m_stack.empty())
         if (Widget* top = m_stack.front().Get()) {
             if (!lastActive) top->Hide(isPlayHideTween);
@@ -98,7 +116,7 @@ void WidgetManager::Push(WidgetName id, bool isPlayHideTween, bool lastActive, b
     Widget* widget = GetPooledWidget(id);
     if (!widget || !widget->IsPoolOnLoad()) widget = Create(id);
     if (!widget) return;
-    if (engine::GameObject* parent = m_parent.Get()) {
+    if (parent) {
         widget->transform()->SetParent(parent->transform(), false);
         widget->transform()->SetSiblingIndex(firstChild ? 0 : parent->transform()->childCount() - 1);
     }

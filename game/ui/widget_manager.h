@@ -2,6 +2,10 @@
 // whole run. Push shows a widget on top (made from its template in the widget database, or
 // a pooled instance again) and decides what happens to the one below; Pop hides the top one
 // with its exit tweens and keeps it (pooled) or destroys it once they end.
+//
+// The manager outlives scenes but its canvas and widgets do not: when a later scene is
+// entered the dead canvas and widgets are dropped and the scene's own canvas tagged
+// "Parent" is taken at the next push.
 #pragma once
 #include <optional>
 #include <vector>
@@ -34,8 +38,12 @@ public:
 
 private:
     std::optional<WidgetDatabase> m_database;
+    bool m_databaseBroken = false;
     Widget* GetPooledWidget(WidgetName kind) const;
     Widget* Create(WidgetName id);
+    // The canvas the widgets go under: the one found at creation, or, once a scene change
+    // destroyed it, the current scene's canvas tagged "Parent".
+    engine::GameObject* Parent();
     void DestroyAfterExit(Widget& widget, bool throughWidget);
 };
 

@@ -301,6 +301,7 @@ Selectable* EventSystem::Focused() const {
 void EventSystem::SetFocus(Selectable* control) {
     focused_ = control;
     returnTo_ = nullptr;
+    placedByPlayer_ = true;
 }
 
 void EventSystem::FocusOn(const FocusCandidate& c) {
@@ -311,21 +312,36 @@ void EventSystem::FocusOn(const FocusCandidate& c) {
 
 std::vector<FocusCandidate> EventSystem::RefreshFocus() {
     std::vector<FocusCandidate> reachable = ReachableControls(*this, true);
+    std::vector<uint64_t> firsts;
+    int lateFirst = -1;
+    for (size_t i = 0; i < reachable.size(); ++i) {
+        if (!reachable[i].control->focusFirst) continue;
+        uint64_t id = reachable[i].control->GetInstanceID();
+        firsts.push_back(id);
+        if (lateFirst < 0 && std::find(firstSeen_.begin(), firstSeen_.end(), id) == firstSeen_.end())
+            lateFirst = static_cast<int>(i);
+    }
+    firstSeen_ = std::move(firsts);
+
+    // The control a pop-up covered is back in reach (the pop-up closed, or is on its way out).
+    if (int back = IndexOf(reachable, dynamic_cast<Selectable*>(returnTo_.Get())); back >= 0) {
+        FocusOn(reachable[static_cast<size_t>(back)]);
+        returnTo_ = nullptr;
+        placedByPlayer_ = true;
+        return reachable;
+    }
     Component* current = focused_.Get();
     if (int i = IndexOf(reachable, dynamic_cast<Selectable*>(current)); i >= 0) {
+        if (lateFirst >= 0 && !placedByPlayer_) i = lateFirst;
         FocusCandidate c = reachable[static_cast<size_t>(i)];
         FocusOn(c);
         return reachable;
     }
-    // The focused control is gone, hidden or covered (or nothing held the focus yet).
-    if (int back = IndexOf(reachable, dynamic_cast<Selectable*>(returnTo_.Get())); back >= 0) {
-        FocusOn(reachable[static_cast<size_t>(back)]);
-        returnTo_ = nullptr;
-        return reachable;
-    }
-    // Still shown but covered: a pop-up is over it, and the focus comes back when it closes.
+    // The focused control is gone, hidden or covered (or nothing held the focus yet). A
+    // covered one has a pop-up over it, and the focus comes back to it when that closes.
     if (current && !current->IsDestroyPending() && current->isActiveAndEnabled()) returnTo_ = current;
     focused_ = nullptr;
+    placedByPlayer_ = false;
     if (reachable.empty()) return reachable;
     int pick = -1;
     for (size_t i = 0; i < reachable.size() && pick < 0; ++i)
@@ -347,6 +363,7 @@ bool EventSystem::MoveFocus(const Vector2& direction) {
                                 reachable[static_cast<size_t>(from)].control);
     if (to < 0) return false;
     FocusOn(reachable[static_cast<size_t>(to)]);
+    placedByPlayer_ = true;
     return true;
 }
 
@@ -356,6 +373,7 @@ bool EventSystem::StepFocus(bool backwards) {
     if (at < 0 || ordered.size() < 2) return false;
     int n = static_cast<int>(ordered.size());
     FocusOn(ordered[static_cast<size_t>((at + (backwards ? n - 1 : 1)) % n)]);
+    placedByPlayer_ = true;
     return true;
 }
 

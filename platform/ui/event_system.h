@@ -15,7 +15,9 @@
 // press it; Escape or the east button press the topmost reachable back button. When the
 // focused control hides or gets covered, the focus goes back to the control a pop-up
 // covered, else to a `focusFirst` control, else to the nearest one; a press with the
-// pointer moves it to the control pressed. The renderer outlines the focused control.
+// pointer moves it to the control pressed. A `focusFirst` control that becomes reachable
+// later takes the focus too, as long as the player has not moved it on that screen. The renderer outlines the
+// focused control.
 //
 // The system is created by the first canvas or touch control that wakes up, and runs in the
 // input phase after the device backends and the script have fed the input.
@@ -112,6 +114,10 @@ private:
     Handle<Component> returnTo_;
     Vector2 lastFocusCentre_{0};
     bool hadFocus_ = false;
+    // Whether the player put the focus where it is (a key, a pointer press); until then a
+    // `focusFirst` control that shows up late (a widget pushed after the first frame) takes it.
+    bool placedByPlayer_ = false;
+    std::vector<uint64_t> firstSeen_;
     bool stickHeld_ = false;
 };
 

@@ -16,12 +16,14 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/application.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::PlayerPrefs;
+using engine::RectTransform;
 
 struct MenusTest : gametest::GameWorld {
     GameManager* gm = nullptr;
@@ -323,6 +325,18 @@ TEST_F(Shop, TheCarouselSlidesOnePageAtATimeWithinThreePages) {
     Frames(40);
     EXPECT_EQ(shop->swipeNumber, 2);
     EXPECT_NEAR(content->transform()->localPosition().x, -1655, 1e-3);
+}
+
+// On screen the pages are UI: the slide moves their rectangle, so the next page shows.
+TEST_F(Shop, TheCarouselSlidesAUiPageByItsRectangle) {
+    GameObject* content = GameObject::Create("Pages");
+    auto* rect = content->AddComponent<RectTransform>();
+    shop->mainObject = content;
+    shop->isLocal = true;
+    shop->SwipeLeft();
+    Frames(40);
+    EXPECT_NEAR(rect->anchoredPosition.x, -1655, 1e-3);
+    EXPECT_NEAR(content->transform()->localPosition().x, -1655, 1e-3) << "a model on the page goes with it";
 }
 
 // --- rating, settings, store pages ---------------------------------------------------------

@@ -175,4 +175,36 @@ TEST_F(RunnerMenusTest, KeysAloneLeadFromTheFrontDoorToALevel) {
     EXPECT_EQ(play["prefs"]["LevelNumber"], 1);
 }
 
+// The widget stack as the main menu's extras: pushed and popped with the keys, left for the
+// main menu and entered again, when its widgets go under the new scene's canvas.
+TEST_F(RunnerMenusTest, TheExtrasScreenHoldsTheWidgetStackOnEveryVisit) {
+    const std::string script =
+        "@310 click /MenuCanvas/ExtrasButton\n"
+        "@315 DUMP:extras\n"
+        "@316 tap Return\n"
+        "@340 DUMP:setting\n"
+        "@341 tap Escape\n"
+        "@380 DUMP:closed\n"
+        "@381 tap Escape\n"
+        "@390 DUMP:home\n"
+        "@700 click /MenuCanvas/ExtrasButton\n"
+        "@710 DUMP:again\n";
+    ASSERT_EQ(Run("MainMenu", script, 712), 0) << Log();
+
+    Json extras = Dump("extras"), setting = Dump("setting"), closed = Dump("closed");
+    EXPECT_EQ(Scene(extras), "Widgets");
+    EXPECT_TRUE(Active(extras, "/WidgetCanvas/wMainMenu"));
+    EXPECT_EQ(Focus(extras), "/WidgetCanvas/wMainMenu/SettingButton");
+    EXPECT_TRUE(Active(setting, "/WidgetCanvas/wSetting"));
+    EXPECT_EQ(Focus(setting), "/WidgetCanvas/wSetting/AudioButton");
+    EXPECT_FALSE(Active(closed, "/WidgetCanvas/wSetting")) << "Escape pressed its close button";
+    EXPECT_EQ(Focus(closed), "/WidgetCanvas/wMainMenu/SettingButton");
+    EXPECT_EQ(Scene(Dump("home")), "MainMenu");
+
+    Json again = Dump("again");
+    EXPECT_EQ(Scene(again), "Widgets");
+    EXPECT_TRUE(Active(again, "/WidgetCanvas/wMainMenu"));
+    EXPECT_EQ(Component(again, "/WidgetManager", "WidgetManager")["m_stack"].size(), 1u);
+}
+
 }  // namespace

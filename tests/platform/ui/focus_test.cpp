@@ -31,7 +31,7 @@ struct FocusScene : UIWorld {
 
     explicit FocusScene(bool navigation = true) {
         Json objects = Json::array();
-        for (const char* n : {"A", "B", "C", "D", "E", "Back", "Ok"})
+        for (const char* n : {"A", "B", "C", "D", "E", "Back", "Ok", "Late"})
             objects.push_back(
                 {{"name", std::string("Count") + n}, {"components", {{{"type", "UIClickCounter"}}}}});
         Json canvas = CanvasEntry("Canvas", {
@@ -44,14 +44,17 @@ struct FocusScene : UIWorld {
                                                 Element("Cover", {260, -150}, {300, 120}, {ImageOf()}),
                                                 Stretched("Popup", {ImageOf({{"color", {0, 0, 0, 0.5}}})},
                                                           {CountingButton("Ok", {0, 0})}),
+                                                CountingButton("Late", {500, -300}, {{"focusFirst", true}}),
                                             });
         canvas["components"][0]["navigation"] = navigation;
         objects.push_back(canvas);
         Load(objects);
         cover_ = GameObject::Find("/Canvas/Cover");
         popup_ = GameObject::Find("/Canvas/Popup");
+        late_ = GameObject::Find("/Canvas/Late");
         cover_->SetActive(false);
         popup_->SetActive(false);
+        late_->SetActive(false);
         world.Step(kDt);
     }
 
@@ -80,6 +83,7 @@ struct FocusScene : UIWorld {
 
     GameObject* cover_ = nullptr;
     GameObject* popup_ = nullptr;
+    GameObject* late_ = nullptr;
 };
 
 TEST_F(FocusScene, DirectionKeysPickTheNearestButtonThatWay) {
@@ -183,6 +187,22 @@ TEST_F(FocusScene, FocusLeavesAHiddenButtonAndComesBackWhenAPopupCloses) {
     popup_->SetActive(false);
     world.Step(kDt);
     EXPECT_EQ(FocusedName(), "D");
+}
+
+// A screen's main button that shows up a frame late (a widget pushed at start) still gets
+// the focus, unless the player has moved it meanwhile.
+TEST_F(FocusScene, AFirstButtonThatShowsUpLateTakesTheFocusTheKeysHaveNotMoved) {
+    late_->SetActive(true);
+    world.Step(kDt);
+    EXPECT_EQ(FocusedName(), "Late");
+
+    late_->SetActive(false);
+    world.Step(kDt);
+    Tap(KeyCode::UpArrow);
+    std::string moved = FocusedName();
+    late_->SetActive(true);
+    world.Step(kDt);
+    EXPECT_EQ(FocusedName(), moved);
 }
 
 TEST_F(FocusScene, EscapeAndEastPressTheBackButton) {
