@@ -30,9 +30,12 @@ run: game
 	  echo "starting saurhunt in a window"; \
 	  $(BUILD)/app/saurhunt $(if $(SCENE),--scene $(SCENE)); \
 	else \
-	  echo "no display: running the headless demo (a dinosaur walking the level for 600 frames)"; \
-	  $(BUILD)/app/saurhunt --headless --scene Demo --frames 600 --dump $(BUILD)/demo-dump.json && \
-	  echo "dump written to $(BUILD)/demo-dump.json"; \
+	  echo "no display: the bot plays levels 1 to 3 headless, from the main menu on, as a player would"; \
+	  $(BUILD)/app/saurhunt --headless --autoplay --autoplay-dino dilo_cs --autoplay-levels 1-3 \
+	    --dump $(BUILD)/demo-dump.json > $(BUILD)/demo.out 2> $(BUILD)/demo.log; \
+	  status=$$?; grep '^autoplay:' $(BUILD)/demo.out; \
+	  [ $$status = 0 ] || { tail -n 5 $(BUILD)/demo.log; echo "the demo stopped: its log is $(BUILD)/demo.log"; exit 1; }; \
+	  echo "the game's log is in $(BUILD)/demo.log, its dump in $(BUILD)/demo-dump.json"; \
 	  echo "for a window, run make run on a desktop, or under a virtual display: xvfb-run -a make run"; \
 	  echo "for a picture without any display: $(BUILD)/app/saurhunt --scene GamePlay --frames 60 --screenshot shot.png"; \
 	fi
