@@ -66,10 +66,14 @@ def shadowed(name, value, size, pos, box, color=INK, anchor=(0.5, 0.5)):
             label(name, value, size, pos, box, color, True, anchor)]
 
 
-def button(name, caption, pos, handlers, size=(280, 64), color=BUTTON):
+def button(name, caption, pos, handlers, size=(280, 64), color=BUTTON, first=False):
+    """An overlay's button; `first` is where the keyboard / gamepad focus starts when the
+    overlay shows (the overlays' buttons are reached with the arrows and Enter)."""
+    press = {"type": "Button", "onClick": handlers}
+    if first:
+        press["focusFirst"] = True
     return {"name": name,
-            "components": [rect((0.5, 0.5), pos, size), image(color, raycast=True),
-                           {"type": "Button", "onClick": handlers}],
+            "components": [rect((0.5, 0.5), pos, size), image(color, raycast=True), press],
             "children": [{"name": "Label", "components": [rect(stretch=True), text(caption, 28, INK, True)]}]}
 
 
@@ -100,8 +104,11 @@ def in_play():
                           label("Value", "500.00", 26, (0, -7), (150, 32), INK, True)]}
     pause = {"name": "PauseButton",
              "components": [rect((1, 1), (-16, -128), (64, 64), pivot=(1, 1)), image(BAR, raycast=True),
-                            {"type": "Button", "onClick": [on(PANEL_PATH, "GamePlayPanel", "PauseButton"),
-                                                           on("./InPlay", "GamePlayUI", "OnPauseButton")]}],
+                            # Left out of the focus: while playing, Space and the arrows are the
+                            # dinosaur's (Escape asks to quit).
+                            {"type": "Button", "navigable": False,
+                             "onClick": [on(PANEL_PATH, "GamePlayPanel", "PauseButton"),
+                                         on("./InPlay", "GamePlayUI", "OnPauseButton")]}],
              "children": [{"name": "Label", "components": [rect(stretch=True), text("II", 30, INK, True)]}]}
     help_box = {"name": "Help",
                 "components": [rect((0.5, 1), (0, -208), (640, 96), pivot=(0.5, 1)), image(BAR)],
@@ -117,7 +124,7 @@ def pause_overlay():
     resume = [on("./Pause", "GamePause", "OnResumeButton"), on(PANEL_PATH, "GamePlayPanel", "ResumeButton")]
     return overlay("Pause", {"type": "GamePause", "Name": "PAUSE"}, "PAUSED", INK, (560, 420), [
         label("Hint", "The hunt waits for you.", 22, (0, 90), (500, 32)),
-        button("ResumeButton", "RESUME", (0, 14), resume),
+        button("ResumeButton", "RESUME", (0, 14), resume, first=True),
         button("RestartButton", "RESTART", (0, -66), [on(PANEL_PATH, "GamePlayPanel", "RestartButton")],
                color=BUTTON_WARM),
         button("HomeButton", "HOME", (0, -146), [on(PANEL_PATH, "GamePlayPanel", "HomeButton")], color=BUTTON_GREY),
@@ -165,7 +172,8 @@ def complete_overlay(screen_type):
     return overlay("Complete", screen, "LEVEL COMPLETE", GOLD, (600, 460), [
         label("Reward", "+100 coins", 22, (0, 110), (400, 30), GOLD),
         main, des,
-        button("NextButton", "NEXT", (0, -108), [on(PANEL_PATH, "GamePlayPanel", "NextButton")], size=(400, 60)),
+        button("NextButton", "NEXT", (0, -108), [on(PANEL_PATH, "GamePlayPanel", "NextButton")], size=(400, 60),
+               first=True),
         button("ContinueButton", "CONTINUE", (-106, -180), [on("./Complete", screen_type, "OnContinueButton")],
                size=(200, 56), color=BUTTON_WARM),
         button("HomeButton", "HOME", (106, -180), [on(PANEL_PATH, "GamePlayPanel", "HomeButton")], size=(200, 56),
@@ -178,7 +186,8 @@ def quit_overlay():
         label("Hint", "Your progress is saved.", 22, (0, 36), (460, 30)),
         button("YesButton", "YES", (-110, -70), [on(PANEL_PATH, "GamePlayPanel", "QuitYes")], size=(190, 64),
                color=BUTTON_WARM),
-        button("NoButton", "NO", (110, -70), [on(PANEL_PATH, "GamePlayPanel", "QuitNo")], size=(190, 64)),
+        button("NoButton", "NO", (110, -70), [on(PANEL_PATH, "GamePlayPanel", "QuitNo")], size=(190, 64),
+               first=True),
     ])
 
 
@@ -193,7 +202,7 @@ def game_ui(screen_type):
     # a death over a won level.
     return {"name": "GameUI",
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
-                            "sortingOrder": 5},
+                            "sortingOrder": 5, "navigation": True},
                            rect(stretch=True),
                            {"type": "UIManager", "UI_LIST": ["./InPlay", "./Pause", "./Fail", "./Complete"]}],
             "children": [panel, in_play(), complete_overlay(screen_type), fail_overlay(), pause_overlay(),

@@ -207,4 +207,34 @@ TEST_F(RunnerMenusTest, TheExtrasScreenHoldsTheWidgetStackOnEveryVisit) {
     EXPECT_EQ(Component(again, "/WidgetManager", "WidgetManager")["m_stack"].size(), 1u);
 }
 
+// In a level the keys belong to the dinosaur, until an overlay asks something: then the
+// focus is on its safe answer and Enter gives it.
+TEST_F(RunnerMenusTest, KeysAnswerTheLevelsOverlaysButPressNothingWhilePlaying) {
+    const std::string script =
+        "@30 tap Return\n"
+        "@32 DUMP:play\n"
+        "@33 tap Escape\n"
+        "@36 DUMP:quit\n"
+        "@37 tap Return\n"
+        "@40 DUMP:answered\n"
+        "@41 click /GameUI/InPlay/PauseButton\n"
+        "@44 DUMP:pause\n"
+        "@45 tap Return\n"
+        "@48 DUMP:resumed\n";
+    ASSERT_EQ(Run("GamePlay", script, 50), 0) << Log();
+
+    Json play = Dump("play"), quit = Dump("quit"), answered = Dump("answered");
+    EXPECT_EQ(Focus(play), "");
+    EXPECT_FALSE(Active(play, "/GameUI/Pause")) << "Enter pressed nothing";
+    EXPECT_TRUE(Active(quit, "/GameUI/Quit"));
+    EXPECT_EQ(Focus(quit), "/GameUI/Quit/Box/NoButton");
+    EXPECT_FALSE(Active(answered, "/GameUI/Quit"));
+    EXPECT_EQ(Scene(answered), "GamePlay");
+
+    Json pause = Dump("pause"), resumed = Dump("resumed");
+    EXPECT_TRUE(Active(pause, "/GameUI/Pause"));
+    EXPECT_EQ(Focus(pause), "/GameUI/Pause/Box/ResumeButton");
+    EXPECT_FALSE(Active(resumed, "/GameUI/Pause"));
+}
+
 }  // namespace
