@@ -225,8 +225,9 @@ void Backend::Shutdown() {
     }
     meshes_.clear();
     slots_.clear();
-    for (auto& [key, c] : instances_) glDeleteBuffers(1, &c.vbo);
-    instances_.clear();
+    GLuint copyBuffers[] = {seenCopiesVbo_, seenCasterCopiesVbo_};
+    glDeleteBuffers(2, copyBuffers);
+    seenCopiesVbo_ = seenCasterCopiesVbo_ = 0;
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     textures_.clear();
     for (auto& [font, id] : fontTextures_) glDeleteTextures(1, &id);
@@ -368,19 +369,6 @@ GpuMesh* Backend::MeshFor(const DrawEntry& e) {
     return raw;
 }
 
-GLuint Backend::InstancesFor(const DrawEntry& e) {
-    GpuInstances& c = instances_[SlotKey(e.renderer, e.part)];
-    c.lastUsed = frame_;
-    if (c.vbo && c.version == e.instancesVersion && c.count == e.instances->size()) return c.vbo;
-    if (!c.vbo) glGenBuffers(1, &c.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(e.instances->size() * sizeof(glm::mat4)),
-                 e.instances->data(), GL_STATIC_DRAW);
-    c.version = e.instancesVersion;
-    c.count = e.instances->size();
-    return c.vbo;
-}
-
 GLuint Backend::TextureFor(const std::shared_ptr<Texture2D>& texture) {
     if (!texture) return white_;
     GpuTexture& t = textures_[texture.get()];
@@ -471,14 +459,6 @@ void Backend::Sweep() {
             ++it;
         }
     }
-    for (auto it = instances_.begin(); it != instances_.end();) {
-        if (frame_ - it->second.lastUsed > keep) {
-            glDeleteBuffers(1, &it->second.vbo);
-            it = instances_.erase(it);
-        } else {
-            ++it;
-        }
-    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired() || frame_ - it->second.lastUsed > keep) {
             glDeleteTextures(1, &it->second.id);
@@ -537,6 +517,15 @@ struct Frustum {
             if (glm::dot(Vector3(p), c) + p.w < -r) return false;
         return true;
     }
+    // Whether the sphere moved from `c` along `sweep` touches the frustum anywhere on the way
+    // (the capsule is outside only if both its ends are behind one plane).
+    bool SeesSwept(const Vector3& c, float r, const Vector3& sweep) const {
+        for (const auto& p : planes) {
+            Vector3 n(p);
+            if (glm::dot(n, c) + p.w < -r && glm::dot(n, c + sweep) + p.w < -r) return false;
+        }
+        return true;
+    }
 };
 
 Vector3 Rgb(const Color& c) {
@@ -584,6 +573,18 @@ int ModeOf(const DrawEntry& e) {
 float ShadowDistance(RenderQuality q) {
     return q == RenderQuality::High ? 90.0f : 55.0f;
 }
+// Casters this far towards the sun still throw their shadows into the slice (the map's
+// depth range); a caster's shadow is taken to fall at most `kShadowDrop` below its sphere.
+constexpr float kShadowReach = 120.0f;
+constexpr float kShadowDrop = 12.0f;
+
+// The camera's projection cut off at `farPlane`.
+glm::mat4 SliceProjection(const Camera& camera, float farPlane) {
+    float nearPlane = std::max(camera.nearClipPlane, 0.01f);
+    farPlane = std::max(std::min(camera.farClipPlane, farPlane), nearPlane * 1.001f);
+    float fov = std::clamp(camera.fieldOfView, 1e-3f, 179.0f);
+    return glm::perspectiveLH_NO(glm::radians(fov), camera.aspect(), nearPlane, farPlane);
+}
 int ShadowMapSize(RenderQuality q) {
     return q == RenderQuality::High ? 2048 : 1024;
 }
@@ -620,10 +621,10 @@ Backend::ShadowView Backend::PlanShadows(const FrameInput& frame, const Camera& 
     Vector3 c = Vector3(lightView * glm::vec4(centre, 1));
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
-    // Casters up to 120 units towards the sun still throw their shadows into the slice.
     glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                     c.z - radius - 120.0f, c.z + radius);
+                                     c.z - radius - kShadowReach, c.z + radius);
     view.on = true;
+    view.farthest = centreZ + radius;
     view.viewProj = proj * lightView;
     glm::mat4 bias = glm::translate(glm::mat4(1), Vector3(0.5f)) * glm::scale(glm::mat4(1), Vector3(0.5f));
     view.lookup = bias * view.viewProj;
@@ -631,20 +632,32 @@ Backend::ShadowView Backend::PlanShadows(const FrameInput& frame, const Camera& 
     return view;
 }
 
-void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Vector3& cameraPos,
+void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Camera& camera,
                             RenderSystem::FrameStats& stats) {
     int size = ShadowMapSize(frame.quality);
     if (!EnsureShadowMap(size)) return;
     Frustum frustum(view.viewProj);
+    // Only what throws its shadow into the slice of the view the map covers: the caster's
+    // sphere swept away from the sun, far enough to reach the ground below it.
+    Frustum slice(SliceProjection(camera, view.farthest) * camera.worldToCameraMatrix());
+    Vector3 away = glm::normalize(frame.sun->direction());
+    float steepness = std::max(std::abs(away.y), 0.2f);
+    const Vector3 cameraPos = camera.transform()->position();
     casters_.clear();
+    seenCasterCopies_.clear();
     for (const DrawEntry& e : frame.entries) {
         if (!e.castShadows) continue;
+        auto throwsIntoView = [&](const Vector3& centre, float radius) {
+            float reach = std::min(kShadowReach, (2 * radius + kShadowDrop) / steepness);
+            return frustum.Sees(centre, radius) && slice.SeesSwept(centre, radius, away * reach);
+        };
         Vector3 centre;
         float radius;
         WorldSphere(e, centre, radius);
-        if (!frustum.Sees(centre, radius) || !WithinReach(e, centre, radius, cameraPos, 0)) continue;
-        casters_.push_back({&e, MeshFor(e), 0, glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)});
+        if (!WithinReach(e, centre, radius, cameraPos, 0) || !throwsIntoView(centre, radius)) continue;
+        AddItem(e, 0, throwsIntoView, casters_, seenCasterCopies_);
     }
+    UploadCopies(seenCasterCopiesVbo_, seenCasterCopies_);
     // One program, then one mesh after another: fewer switches.
     std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.mode != b.mode ? a.mode < b.mode : a.mesh < b.mesh;
@@ -663,7 +676,7 @@ void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, con
         glUseProgram(p.id);
         glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
     }
-    DrawItems(depth_, casters_, false, stats);
+    DrawItems(depth_, casters_, seenCasterCopiesVbo_, false, stats);
     stats.shadowCasters += static_cast<int>(casters_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -677,7 +690,7 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
 
     ShadowView shadows = PlanShadows(frame, camera);
     if (shadows.on) {
-        DrawShadowMap(frame, shadows, cameraPos, stats);
+        DrawShadowMap(frame, shadows, camera, stats);
         shadows.on = shadowTexture_ != 0;
         glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
     }
@@ -695,16 +708,17 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
     float fogFar = FogHidesBeyond();
     opaque_.clear();
     transparent_.clear();
+    seenCopies_.clear();
     for (const DrawEntry& e : frame.entries) {
+        auto inView = [&](const Vector3& centre, float radius) { return frustum.Sees(centre, radius); };
         Vector3 centre;
         float radius;
         WorldSphere(e, centre, radius);
-        if (!frustum.Sees(centre, radius) || !WithinReach(e, centre, radius, cameraPos, fogFar)) continue;
-        DrawItem item{&e, MeshFor(e), glm::length(centre - cameraPos),
-                      glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)};
+        if (!inView(centre, radius) || !WithinReach(e, centre, radius, cameraPos, fogFar)) continue;
         bool seeThrough = e.material && e.material->GetColor("_Color").a < 0.999f;
-        (seeThrough ? transparent_ : opaque_).push_back(item);
+        AddItem(e, glm::length(centre - cameraPos), inView, seeThrough ? transparent_ : opaque_, seenCopies_);
     }
+    UploadCopies(seenCopiesVbo_, seenCopies_);
     // Opaque: grouped by program, then by material (one set of uniforms each), near to far
     // within a group so the depth test spares the rasteriser hidden pixels.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -723,7 +737,7 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
     glDisable(GL_BLEND);
     ProgramSet& world = shadows.on ? shadowedWorld_ : world_;
     SetWorldUniforms(world, frame, viewProj, cameraPos, shadows);
-    DrawItems(world, opaque_, true, stats);
+    DrawItems(world, opaque_, seenCopiesVbo_, true, stats);
     // The sky after the opaque world: the depth test leaves it only the pixels still empty.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(viewProj);
@@ -734,7 +748,7 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(world, transparent_, true, stats);
+        DrawItems(world, transparent_, seenCopiesVbo_, true, stats);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_BLEND);
@@ -773,6 +787,43 @@ void Backend::DrawSky(const glm::mat4& viewProj) {
     glEnable(GL_CULL_FACE);
 }
 
+// The seen copies go out already moved by the renderer's own matrix: one product per copy
+// here instead of one per vertex in the shader.
+template <class Test>
+void Backend::CullCopies(const DrawEntry& e, const Test& sees, std::vector<glm::mat4>& out) {
+    const std::vector<glm::mat4>& all = *e.instances;
+    size_t first = static_cast<size_t>(std::max(e.firstInstance, 0));
+    size_t end = std::min(all.size(), first + static_cast<size_t>(std::max(e.instanceCount, 0)));
+    for (size_t i = first; i < end; ++i) {
+        glm::mat4 m = e.model * all[i];
+        Vector3 centre(m * glm::vec4(e.copyCenter, 1));
+        float scale =
+            std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+        if (sees(centre, e.copyRadius * scale)) out.push_back(m);
+    }
+}
+
+template <class Test>
+void Backend::AddItem(const DrawEntry& e, float distance, const Test& sees, std::vector<DrawItem>& items,
+                      std::vector<glm::mat4>& copies) {
+    DrawItem item{&e, MeshFor(e), distance, glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)};
+    if (e.instances) {
+        item.firstCopy = static_cast<int>(copies.size());
+        CullCopies(e, sees, copies);
+        item.copyCount = static_cast<int>(copies.size()) - item.firstCopy;
+        if (item.copyCount == 0) return;
+    }
+    items.push_back(item);
+}
+
+void Backend::UploadCopies(GLuint& vbo, const std::vector<glm::mat4>& copies) {
+    if (copies.empty()) return;
+    if (!vbo) glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(glm::mat4)), copies.data(),
+                 GL_STREAM_DRAW);
+}
+
 void Backend::SetWorldUniforms(ProgramSet& set, const FrameInput& frame, const glm::mat4& viewProj,
                                const Vector3& cameraPos, const ShadowView& shadows) {
     Vector3 lightDir(0, -1, 0), lightColor(0);
@@ -809,7 +860,7 @@ void Backend::SetWorldUniforms(ProgramSet& set, const FrameInput& frame, const g
     glBindSampler(0, worldSampler_);
 }
 
-void Backend::DrawItems(ProgramSet& set, std::vector<DrawItem>& items, bool materials,
+void Backend::DrawItems(ProgramSet& set, std::vector<DrawItem>& items, GLuint copiesVbo, bool materials,
                         RenderSystem::FrameStats& stats) {
     const Material* const unset = reinterpret_cast<const Material*>(1);
     const Material* current = unset;
@@ -866,24 +917,24 @@ void Backend::DrawItems(ProgramSet& set, std::vector<DrawItem>& items, bool mate
         }
         GLsizei count = item.mesh->drawCount();
         if (mode == 2) {
-            if (e.instanceCount <= 0) continue;
-            glBindBuffer(GL_ARRAY_BUFFER, InstancesFor(e));
+            if (item.copyCount <= 0) continue;
+            glBindBuffer(GL_ARRAY_BUFFER, copiesVbo);
             for (GLuint col = 0; col < 4; ++col) {
                 GLuint loc = kInstanceAttrib + col;
                 glEnableVertexAttribArray(loc);
                 size_t offset =
-                    static_cast<size_t>(e.firstInstance) * sizeof(glm::mat4) + col * sizeof(glm::vec4);
+                    static_cast<size_t>(item.firstCopy) * sizeof(glm::mat4) + col * sizeof(glm::vec4);
                 glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                                       reinterpret_cast<void*>(offset));
                 glVertexAttribDivisor(loc, 1);
             }
             if (item.mesh->ibo)
-                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, e.instanceCount);
+                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, item.copyCount);
             else
-                glDrawArraysInstanced(GL_TRIANGLES, 0, count, e.instanceCount);
+                glDrawArraysInstanced(GL_TRIANGLES, 0, count, item.copyCount);
             for (GLuint col = 0; col < 4; ++col) glDisableVertexAttribArray(kInstanceAttrib + col);
-            if (materials) stats.instances += e.instanceCount;
-            stats.triangles += count / 3 * e.instanceCount;
+            if (materials) stats.instances += item.copyCount;
+            stats.triangles += count / 3 * item.copyCount;
         } else {
             if (item.mesh->ibo)
                 glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);

@@ -53,14 +53,6 @@ struct GpuTexture {
     int64_t lastUsed = 0;
 };
 
-// The copies of an instanced renderer's part, as one buffer of matrices.
-struct GpuInstances {
-    GLuint vbo = 0;
-    uint64_t version = 0;
-    size_t count = 0;
-    int64_t lastUsed = 0;
-};
-
 class Backend {
 public:
     ~Backend();
@@ -87,7 +79,18 @@ private:
         float distance;
         bool flipWinding;
         int mode;
+        // Instanced: the run of the pass's seen copies (seenCopies_) this item draws.
+        int firstCopy = 0;
+        int copyCount = 0;
     };
+    // The copies of one instanced entry that pass `sees`, appended to `out`.
+    template <class Test>
+    static void CullCopies(const DrawEntry& e, const Test& sees, std::vector<glm::mat4>& out);
+    // Adds `e` to `items`, its seen copies to `copies` (nothing when none is seen).
+    template <class Test>
+    void AddItem(const DrawEntry& e, float distance, const Test& sees, std::vector<DrawItem>& items,
+                 std::vector<glm::mat4>& copies);
+    void UploadCopies(GLuint& vbo, const std::vector<glm::mat4>& copies);
     struct UiVertex {
         float x, y, u, v;
         uint8_t rgba[4];
@@ -104,12 +107,12 @@ private:
         glm::mat4 viewProj{1};  // world to the light's clip space
         glm::mat4 lookup{1};    // world to the map's 0..1 texture space and depth
         float texel = 0;        // world size of one map texel
+        float farthest = 0;     // the farthest the map reaches along the view (its sphere)
     };
 
     bool BuildProgram(Program& p, const char* vertex, const char* fragment, std::string& error,
                       const char* defines = "");
     GpuMesh* MeshFor(const DrawEntry& e);
-    GLuint InstancesFor(const DrawEntry& e);
     GLuint TextureFor(const std::shared_ptr<Texture2D>& texture);
     GLuint SpriteTexture(const std::string& path, Vector2& size);
     void Sweep();
@@ -118,7 +121,7 @@ private:
 
     void DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::FrameStats& stats);
     ShadowView PlanShadows(const FrameInput& frame, const Camera& camera) const;
-    void DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Vector3& cameraPos,
+    void DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Camera& camera,
                        RenderSystem::FrameStats& stats);
     void DrawSky(const glm::mat4& viewProj);
     bool BuildProgramSet(ProgramSet& set, const char* fragment, const char* defines, std::string& error);
@@ -126,7 +129,7 @@ private:
                           const Vector3& cameraPos, const ShadowView& shadows);
     // Draws the items with `set` (the world programs, or the depth-only ones for the shadow
     // map), switching program as the items' mode changes.
-    void DrawItems(ProgramSet& set, std::vector<DrawItem>& items, bool materials,
+    void DrawItems(ProgramSet& set, std::vector<DrawItem>& items, GLuint copiesVbo, bool materials,
                    RenderSystem::FrameStats& stats);
     void DrawBlobs(const FrameInput& frame, const glm::mat4& viewProj, RenderSystem::FrameStats& stats);
 
@@ -167,7 +170,6 @@ private:
     std::unordered_map<uint64_t, Slot> slots_;
     // GPU meshes by content, so every tree of the same shape shares one.
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
-    std::unordered_map<uint64_t, GpuInstances> instances_;
     std::unordered_map<const Texture2D*, GpuTexture> textures_;
     std::map<std::string, std::shared_ptr<Texture2D>> spriteTextures_;
     std::map<std::string, bool> missingSprites_;
@@ -175,6 +177,10 @@ private:
     std::map<const BakedFont*, GLuint> fontTextures_;
 
     std::vector<DrawItem> opaque_, transparent_, casters_;
+    // Each pass's seen copies of instanced scenery (mesh space to world), streamed to its own
+    // buffer every frame.
+    std::vector<glm::mat4> seenCopies_, seenCasterCopies_;
+    GLuint seenCopiesVbo_ = 0, seenCasterCopiesVbo_ = 0;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
 };

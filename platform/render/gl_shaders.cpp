@@ -12,7 +12,7 @@ extern const char* const kBlobFragment;
 
 // Meshes three ways, one program each (MODE, put in front by the backend): 0 at uModel;
 // 1 skinned, each vertex blended from up to four joint matrices (three rows each in uJoints,
-// mesh space to world); 2 instanced, each copy's matrix an attribute applied before uModel.
+// mesh space to world); 2 instanced, each copy's matrix (mesh space to world) an attribute.
 // Variants instead of a branch on a uniform: a software rasteriser runs every side of such a
 // branch for every vertex. Lighting and fog are worked out per vertex (the software
 // rasteriser spends its time on pixels); the shadow-map lookup is per pixel, and only in the
@@ -74,9 +74,8 @@ void main() {
     world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
     n = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
 #elif MODE == 2
-    mat4 model = uModel * aInstance;
-    world = model * vec4(aPosition, 1.0);
-    n = mat3(model) * aNormal;
+    world = aInstance * vec4(aPosition, 1.0);
+    n = mat3(aInstance) * aNormal;
 #else
     world = uModel * vec4(aPosition, 1.0);
     n = uNormalMatrix * aNormal;

@@ -206,6 +206,8 @@ void InstancedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& 
             e.instancesVersion = version_;
             e.firstInstance = c.first;
             e.instanceCount = c.count;
+            e.copyCenter = (part.boundsMin + part.boundsMax) * 0.5f;
+            e.copyRadius = 0.5f * glm::length(part.boundsMax - part.boundsMin);
             out.push_back(e);
         }
     }

@@ -44,6 +44,10 @@ struct DrawEntry {
     uint64_t instancesVersion = 0;
     int firstInstance = 0;
     int instanceCount = 0;
+    // Instanced: the sphere round one copy's mesh in the copy's own space, so each copy in a
+    // run that is seen can be culled on its own.
+    Vector3 copyCenter{0};
+    float copyRadius = 0;
 };
 
 // A soft dark disc laid on the ground (the low-quality stand-in for the shadow map).

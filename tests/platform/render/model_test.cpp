@@ -379,7 +379,7 @@ TEST_F(ModelDraw, SkinnedBodyFollowsItsBones) {
 }
 
 TEST_F(ModelDraw, ThousandsOfCopiesInAFewCalls) {
-    AddCamera(Vector3(0, 40, -40), Vector3(0, 0, 0));
+    AddCamera(Vector3(0, 45, -45), Vector3(0, 0, 0));  // the whole area in view
     GlbOptions o;
     o.skinned = false;
     auto* go = GameObject::Create("Trees");
@@ -395,6 +395,48 @@ TEST_F(ModelDraw, ThousandsOfCopiesInAFewCalls) {
     // Four patches, each drawn once in view and once into the shadow map, and the sky.
     EXPECT_LE(stats.drawCalls, 9);
     EXPECT_GE(stats.triangles, 3000 * 24);
+}
+
+// Copies of scenery are culled one by one: of two copies in one patch, the one behind the
+// camera is neither drawn nor cast into the shadow map.
+TEST_F(ModelDraw, CopiesOutOfViewAreLeftOut) {
+    AddCamera(Vector3(0, 6, -12), Vector3(0, 0, 0));
+    GlbOptions o;
+    o.skinned = false;
+    auto* r = GameObject::Create("Trees")->AddComponent<InstancedMeshRenderer>();
+    r->mesh = Load(o);
+    r->instances = {InstanceRecord{Vector3(0), Vector3(0), Vector3(1)},
+                    InstanceRecord{Vector3(0, 0, -40), Vector3(0), Vector3(1)}};
+    r->onTerrain = false;
+    Frame();
+    const auto& stats = render_->lastFrame();
+    EXPECT_EQ(stats.instances, 1);
+    EXPECT_EQ(stats.shadowCasters, 1);
+}
+
+// The shadow map gets only what throws a shadow into the view: a block in view and one out
+// of sight towards the sun, not one behind the camera whose shadow falls away from the view.
+TEST_F(ModelDraw, OnlyShadowsThatReachTheViewAreCast) {
+    Camera* camera = AddCamera(Vector3(0, 12, -6), Vector3(0, 0, 0), 200);
+    auto* floor = GameObject::Create("Floor")->AddComponent<MeshRenderer>();
+    floor->mesh = PrimitiveType::Box;
+    floor->size = Vector3(60, 0.2f, 60);
+    floor->castShadows = false;
+    Vector3 d = Light::sun()->direction();
+    Vector3 ground(3, 0.1f, 2);
+    Vector3 overhead = ground + d * ((15 - ground.y) / d.y);  // shadow lands on `ground`
+    for (const Vector3& at : {Vector3(0, 4, 0), overhead, Vector3(0, 4, -30)}) {
+        auto* block = GameObject::Create("Block")->AddComponent<MeshRenderer>();
+        block->mesh = PrimitiveType::Box;
+        block->size = Vector3(2, 0.5f, 2);
+        block->transform()->SetPosition(at);
+    }
+    for (const Vector3& unseen : {overhead, Vector3(0, 4, -30)}) {
+        Vector3 v = camera->WorldToViewportPoint(unseen);
+        ASSERT_TRUE(v.z < 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) << "out of view";
+    }
+    Frame();
+    EXPECT_EQ(render_->lastFrame().shadowCasters, 2);
 }
 
 // High quality: the sun's shadow map darkens a lit floor beside a raised block along the
