@@ -67,6 +67,9 @@ void Autoplay::RunFrame() {
         hunter_.Reset();
         hands_.LetGo();
     }
+    if (InScene() > (scene_ == "GamePlay" ? kMostInLevel : kMostInMenus))
+        return GiveUp("stuck on the " + scene_ + " screen for " +
+                      std::to_string(static_cast<int>(InScene())) + " s");
     // A full-screen ad covers everything: close it as soon as it lets the player.
     if (view_.AdShowing()) {
         hands_.LetGo();
@@ -76,9 +79,6 @@ void Autoplay::RunFrame() {
         nextVideo_ = now_ + 2;
         return;
     }
-    if (InScene() > (scene_ == "GamePlay" ? kMostInLevel : kMostInMenus))
-        return GiveUp("stuck on the " + scene_ + " screen for " +
-                      std::to_string(static_cast<int>(InScene())) + " s");
     if (scene_ == "MainMenu") return MainMenu();
     if (scene_ == "DinoSelection") return DinoSelection();
     if (scene_ == "LevelSelection") return LevelSelection();

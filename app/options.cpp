@@ -109,19 +109,17 @@ const std::vector<OptionSpec>& Table() {
         {"--record", "FILE", "write every input of the run, frame by frame, to FILE", Text(&Options::record)},
         {"--replay", "FILE", "play a recording back headless (its scene, seed and script)",
          Text(&Options::replay)},
-        {"--autoplay", nullptr, "the bot plays from the main menu on, level after level (see --autoplay-*)",
+        {"--autoplay", nullptr, "the bot plays from the main menu on, level after level, then quits",
          [](Options& o, const std::string&) -> std::optional<std::string> {
              o.autoplay.on = true;
              return std::nullopt;
          }},
-        {"--autoplay-dino", "LIST",
-         "the bot's dinosaurs in turn: dilo_cs, comp_cs, rex_cs, joined by commas, or all",
+        {"--autoplay-dino", "LIST", "dinosaurs the bot plays in turn, e.g. comp_cs,rex_cs (default all)",
          [](Options& o, const std::string& v) {
              o.autoplay.on = true;
              return o.autoplay.SetDinos(v);
          }},
-        {"--autoplay-levels", "A-B",
-         "the levels the bot plays with each dinosaur, e.g. 3 or 1-10 (default 1-10)",
+        {"--autoplay-levels", "A-B", "levels it plays with each, e.g. 3 or 2-5 (default 1-10)",
          [](Options& o, const std::string& v) {
              o.autoplay.on = true;
              return o.autoplay.SetLevels(v);
@@ -178,7 +176,7 @@ std::string UsageText() {
     for (const OptionSpec& o : Table()) {
         if (!o.help) continue;
         std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
-        text += "  " + left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + o.help + "\n";
+        text += "  " + left + std::string(left.size() < 23 ? 23 - left.size() : 1, ' ') + o.help + "\n";
     }
     return text + "  --help, --version\n";
 }
