@@ -92,9 +92,10 @@ Options AsRecorded(Options o, const Recording& r) {
     return o;
 }
 
-// A played game keeps its progress in the default folder; screenshot runs, like headless
-// ones, start from a fresh memory store unless told otherwise. A replay starts from the
-// progress the recorded run started from, in memory.
+// A played game keeps its progress in the default folder; screenshot runs, bot runs (which
+// spend coins and unlock levels by themselves) and headless runs start from a fresh memory
+// store unless told otherwise. A replay starts from the progress the recorded run started
+// from, in memory.
 void OpenSaves(const Options& o, bool playedInAWindow, const Recording* replay) {
     if (replay) {
         engine::PlayerPrefs::UseMemory();
@@ -167,7 +168,7 @@ void Play(const Options& given) {
     ScriptText script =
         replay ? ScriptText{replay->header.scriptName, replay->header.scriptText} : ReadScript(o);
     std::vector<ScriptCommand> commands = Commands(script);
-    OpenSaves(o, windowed && !WindowedRun::IsScreenshotRun(o), replay ? &*replay : nullptr);
+    OpenSaves(o, windowed && !WindowedRun::IsScreenshotRun(o) && !o.autoplay.on, replay ? &*replay : nullptr);
 
     engine::Application::isHeadless = !windowed;
     engine::Application::ResetQuit();
