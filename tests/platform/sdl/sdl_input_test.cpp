@@ -303,4 +303,36 @@ TEST_F(SdlInputTest, GamepadSticksAndButtons) {
     EXPECT_TRUE(input.Key(KeyCode::Space));  // still held on the keyboard
 }
 
+// What the menus' focus reads: each button's own pad key, and the stick on the pad's layer
+// alone (the arrow keys make the same axes on the keyboard's).
+TEST_F(SdlInputTest, EveryPadButtonHoldsItsOwnPadKey) {
+    struct Case {
+        SDL_GameControllerButton button;
+        KeyCode key;
+    };
+    for (Case c :
+         {Case{SDL_CONTROLLER_BUTTON_A, KeyCode::PadSouth}, Case{SDL_CONTROLLER_BUTTON_B, KeyCode::PadEast},
+          Case{SDL_CONTROLLER_BUTTON_X, KeyCode::PadWest}, Case{SDL_CONTROLLER_BUTTON_Y, KeyCode::PadNorth},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::PadUp},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::PadDown},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::PadLeft},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::PadRight},
+          Case{SDL_CONTROLLER_BUTTON_START, KeyCode::PadStart},
+          Case{SDL_CONTROLLER_BUTTON_BACK, KeyCode::PadBack}}) {
+        Feed(PadButton(5, c.button, true));
+        Flush();
+        EXPECT_TRUE(input.KeyDown(c.key)) << KeyName(c.key);
+        EndFrame();
+        Feed(PadButton(5, c.button, false));
+        Flush();
+        EXPECT_FALSE(input.Key(c.key)) << KeyName(c.key);
+        EndFrame();
+    }
+    Feed(Key(SDLK_RIGHT, true));
+    Feed(PadAxis(5, SDL_CONTROLLER_AXIS_LEFTX, -32768));
+    Flush();
+    EXPECT_FLOAT_EQ(input.Axis("Horizontal", InputSource::Gamepad), -1.0f);
+    EXPECT_FLOAT_EQ(input.Axis("Horizontal", InputSource::Device), 1.0f);
+}
+
 }  // namespace
