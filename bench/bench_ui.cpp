@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_navigation.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text.h"
@@ -76,5 +77,42 @@ void BM_FrameWithPointerHeld(benchmark::State& state) {
     for (auto _ : state) hud.world.Step(1.0f / 60);
 }
 BENCHMARK(BM_FrameWithPointerHeld);
+
+// The keyboard focus's look over a navigable canvas: which of the 40 buttons are on screen
+// and uncovered (a hit test at each), as every frame of a menu does it.
+void BM_FocusReachableControls(benchmark::State& state) {
+    HudWorld hud;
+    GameObject::Find("/Canvas")->GetComponent<Canvas>()->navigation = true;
+    EventSystem& es = EventSystem::Current();
+    if (ReachableControls(es, true).size() != 40) state.SkipWithError("not every button is reachable");
+    for (auto _ : state) benchmark::DoNotOptimize(ReachableControls(es, true));
+}
+BENCHMARK(BM_FocusReachableControls);
+
+// A whole frame of a navigable canvas, Tab going down and up in turn (a step every other frame).
+void BM_FrameWithFocusMoving(benchmark::State& state) {
+    HudWorld hud;
+    GameObject::Find("/Canvas")->GetComponent<Canvas>()->navigation = true;
+    InputSystem& in = Input::System();
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        in.SetKey(KeyCode::Tab, down);
+        hud.world.Step(1.0f / 60);
+    }
+    if (!EventSystem::Current().Focused()) state.SkipWithError("nothing took the focus");
+}
+BENCHMARK(BM_FrameWithFocusMoving);
+
+// A whole frame of a navigable canvas while no focus key is pressed: only the focused button
+// (and any focusFirst one) is tested for cover.
+void BM_FrameWithFocusResting(benchmark::State& state) {
+    HudWorld hud;
+    GameObject::Find("/Canvas")->GetComponent<Canvas>()->navigation = true;
+    hud.world.Step(1.0f / 60);
+    if (!EventSystem::Current().Focused()) state.SkipWithError("nothing took the focus");
+    for (auto _ : state) hud.world.Step(1.0f / 60);
+}
+BENCHMARK(BM_FrameWithFocusResting);
 
 }  // namespace

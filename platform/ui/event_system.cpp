@@ -310,8 +310,14 @@ void EventSystem::FocusOn(const FocusCandidate& c) {
     hadFocus_ = true;
 }
 
-std::vector<FocusCandidate> EventSystem::RefreshFocus() {
-    std::vector<FocusCandidate> reachable = ReachableControls(*this, true);
+std::vector<FocusCandidate> EventSystem::RefreshFocus(bool all) {
+    const Component* focused = focused_.Get();
+    const Component* coveredOne = returnTo_.Get();
+    std::vector<FocusCandidate> reachable =
+        all ? ReachableControls(*this, true) : ReachableControls(*this, true, [&](const Selectable& s) {
+            return s.focusFirst || static_cast<const Component*>(&s) == focused ||
+                   static_cast<const Component*>(&s) == coveredOne;
+        });
     std::vector<uint64_t> firsts;
     int lateFirst = -1;
     for (size_t i = 0; i < reachable.size(); ++i) {
@@ -337,6 +343,8 @@ std::vector<FocusCandidate> EventSystem::RefreshFocus() {
         FocusOn(c);
         return reachable;
     }
+    // Choosing another control needs them all.
+    if (!all) return RefreshFocus(true);
     // The focused control is gone, hidden or covered (or nothing held the focus yet). A
     // covered one has a pop-up over it, and the focus comes back to it when that closes.
     if (current && !current->IsDestroyPending() && current->isActiveAndEnabled()) returnTo_ = current;
@@ -356,7 +364,7 @@ std::vector<FocusCandidate> EventSystem::RefreshFocus() {
 }
 
 bool EventSystem::MoveFocus(const Vector2& direction) {
-    std::vector<FocusCandidate> reachable = RefreshFocus();
+    std::vector<FocusCandidate> reachable = RefreshFocus(true);
     int from = IndexOf(reachable, Focused());
     if (from < 0) return false;
     int to = NearestInDirection(reachable, reachable[static_cast<size_t>(from)].screenRect, direction,
@@ -368,7 +376,7 @@ bool EventSystem::MoveFocus(const Vector2& direction) {
 }
 
 bool EventSystem::StepFocus(bool backwards) {
-    std::vector<FocusCandidate> ordered = InReadingOrder(RefreshFocus());
+    std::vector<FocusCandidate> ordered = InReadingOrder(RefreshFocus(true));
     int at = IndexOf(ordered, Focused());
     if (at < 0 || ordered.size() < 2) return false;
     int n = static_cast<int>(ordered.size());
@@ -378,7 +386,7 @@ bool EventSystem::StepFocus(bool backwards) {
 }
 
 bool EventSystem::SubmitFocus() {
-    RefreshFocus();
+    RefreshFocus(false);
     Selectable* s = Focused();
     if (!s) return false;
     s->OnSubmit();
@@ -442,7 +450,7 @@ void EventSystem::ReadFocusKeys() {
     } else if (AnyDown(in, {KeyCode::DownArrow, KeyCode::PadDown}) || stickStep.y < 0) {
         MoveFocus(Vector2(0, -1));
     } else {
-        RefreshFocus();
+        RefreshFocus(false);
     }
 }
 

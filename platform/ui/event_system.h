@@ -100,8 +100,10 @@ private:
     // The handler a pointer holds, or none once it is gone, disabled or inactive.
     static PointerHandler* LiveHandler(const PointerState& p);
     // Keeps the focus on a reachable control (or moves it off one that hid or was covered)
-    // and returns the reachable ones.
-    std::vector<FocusCandidate> RefreshFocus();
+    // and returns the reachable ones: all of them when `all`, else at least the focused one,
+    // the one to go back to and the `focusFirst` ones (a frame without focus keys tests only
+    // those for cover).
+    std::vector<FocusCandidate> RefreshFocus(bool all);
     void FocusOn(const FocusCandidate& c);
     void ReadFocusKeys();
 

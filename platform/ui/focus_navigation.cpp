@@ -25,7 +25,8 @@ float Gap(float a0, float a1, float b0, float b1) {
 }
 }  // namespace
 
-std::vector<FocusCandidate> ReachableControls(const EventSystem& events, bool navigableOnly) {
+std::vector<FocusCandidate> ReachableControls(const EventSystem& events, bool navigableOnly,
+                                              const std::function<bool(const Selectable&)>& only) {
     std::vector<FocusCandidate> out;
     for (const Canvas* canvas : events.CanvasesInDrawOrder()) {
         if (!canvas->navigation) continue;
@@ -35,7 +36,7 @@ std::vector<FocusCandidate> ReachableControls(const EventSystem& events, bool na
             for (const auto& c : n.object->Components()) {
                 auto* s = dynamic_cast<Selectable*>(c.get());
                 if (!s || !s->enabled() || s->IsDestroyPending() || !s->interactable) continue;
-                if (navigableOnly && !s->navigable) continue;
+                if ((navigableOnly && !s->navigable) || (only && !only(*s))) continue;
                 Rect r = OnScreen(ui_tree::ToScreen(n.frame.CanvasRect(), k));
                 if (r.width <= 0 || r.height <= 0) continue;
                 if (events.Raycast(r.center()).handlerComponent != s) continue;

@@ -6,6 +6,7 @@
 // that rectangle lands on it: a control under a lock overlay, a loading cover or a pop-up's
 // backdrop is covered and cannot be reached or pressed.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -22,8 +23,10 @@ struct FocusCandidate {
 };
 
 // Every reachable control, bottom of the draw order first. `navigableOnly` leaves out the
-// controls with `navigable` off.
-std::vector<FocusCandidate> ReachableControls(const EventSystem& events, bool navigableOnly);
+// controls with `navigable` off; `only`, when given, limits the (costly) cover test to the
+// controls it accepts, and the rest are left out.
+std::vector<FocusCandidate> ReachableControls(const EventSystem& events, bool navigableOnly,
+                                              const std::function<bool(const Selectable&)>& only = {});
 
 // Reading order: rows from the top of the screen down, each row left to right. Two controls
 // share a row when their middles are closer in height than half the smaller one.
