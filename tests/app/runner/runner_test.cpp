@@ -163,8 +163,8 @@ TEST(RunnerTest, AnUnusableSaveFolderStopsTheRunInOneConsistentLine) {
     auto dir = TempDir();
     std::ofstream(dir / "a-file") << "not a folder";
     testing::internal::CaptureStderr();
-    int rc = RunWith({"--headless", "--scene", "EngineCheck", "--frames", "1", "--save-dir",
-                      (dir / "a-file").string()});
+    int rc = RunWith(
+        {"--headless", "--scene", "EngineCheck", "--frames", "1", "--save-dir", (dir / "a-file").string()});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc, 2);
     EXPECT_NE(err.find("cannot keep the saved progress in " + (dir / "a-file").string() +

@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kScript =
-    fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "examples/hunt_one_prey.txt";
+const fs::path kScript = fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "examples/hunt_one_prey.txt";
 
 // Every live object of a dump by path; clones share a path, in creation order.
 struct Dump {

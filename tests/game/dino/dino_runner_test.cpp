@@ -27,8 +27,7 @@ fs::path TempDir() {
     return dir;
 }
 
-const fs::path kScript =
-    fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "examples/walk_run_jump.txt";
+const fs::path kScript = fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "examples/walk_run_jump.txt";
 
 // Runs the check script (plus `extra` lines) in `dir`, where its own dumps land; returns the
 // dump written at the end.
