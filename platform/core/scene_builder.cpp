@@ -106,11 +106,16 @@ GameObject* SceneBuilder::BuildEntry(const Json& raw, Transform* parent, const s
     size_t opened = openTemplates_.size();
     Json expanded;
     const Json* entry = &raw;
+    // "./" paths in a template's tree are relative to that template's root, however deep it
+    // is placed; the tree around it takes its own root back afterwards.
+    GameObject* enclosingRoot = ctx_.root;
     if (raw.contains("template")) {
         expanded = Expand(raw, parentPath);
         entry = &expanded;
+        ctx_.root = nullptr;
     }
     GameObject* go = BuildExpanded(*entry, parent, parentPath, depth);
+    if (enclosingRoot) ctx_.root = enclosingRoot;
     openTemplates_.resize(opened);
     return go;
 }

@@ -143,6 +143,33 @@ TEST_F(SceneFiles, TemplatesAreCopiedAtAPoseWithOverrides) {
     EXPECT_NEAR(boss->transform()->Find("Eye")->localPosition().y, 2, 1e-5);
 }
 
+// "./" in a template is relative to the template's own root, wherever it is placed: at a
+// scene's top level, below another object, or inside another template.
+TEST_F(SceneFiles, TemplateRelativeReferencesResolveInsideTheTemplateWhereverItIsPlaced) {
+    Write("templates/eyed.json", R"({"name": "Eyed",
+        "components": [{"type": "Recorder", "other": "./Eye"}],
+        "children": [{"name": "Eye"}]})");
+    Write("templates/holder.json", R"({"name": "Holder", "children": [{"name": "Slot",
+        "children": [{"template": "templates/eyed.json", "name": "Inner"}]}]})");
+    Write("scenes/Nested.json", R"({"objects": [
+        {"template": "templates/eyed.json", "name": "Top"},
+        {"name": "Stand", "components": [{"type": "Recorder", "other": "./Base"}],
+         "children": [{"name": "Base"}, {"template": "templates/eyed.json", "name": "Below"}]},
+        {"template": "templates/holder.json", "name": "Outer"}]})");
+    World world;
+    world.LoadSceneNow("Nested");
+    for (const char* path : {"/Top", "/Stand/Below", "/Outer/Slot/Inner"}) {
+        GameObject* placed = GameObject::Find(path);
+        ASSERT_NE(placed, nullptr) << path;
+        GameObject* eye = placed->GetComponent<Recorder>()->other.Get();
+        ASSERT_NE(eye, nullptr) << path;
+        EXPECT_EQ(eye->transform()->parent(), placed->transform()) << path;
+    }
+    // A scene's own entries keep resolving from their top-level object.
+    EXPECT_EQ(GameObject::Find("/Stand")->GetComponent<Recorder>()->other.Get(),
+              GameObject::Find("/Stand/Base"));
+}
+
 struct BadData {
     const char* scene;
     const char* expected;  // part of the message
