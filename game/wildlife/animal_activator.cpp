@@ -26,4 +26,7 @@ void AnimalActivator::Update() {
     } else if (d <= kWakeDistance) {
         behaviour->SetEnabled(true);
     }
+    // A sleeper keeps still: nothing in play reads its bones, and they are posed again the
+    // moment it wakes. Windowed and headless runs stay alike (a replay gives the same world).
+    if (engine::Animator* anim = anim_.Get()) anim->SetPosingPaused(!behaviour->enabled());
 }

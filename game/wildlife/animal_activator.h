@@ -2,7 +2,7 @@
 // ... EnemyScriptEnable). An activator sits on an animal next to its kind's behaviour and
 // keeps that behaviour asleep while the player is far: on within 25 units, off from 26 on
 // (the animal's "Run" flag cleared every frame, the kind's turn counter when it falls
-// asleep), and left as it is in between.
+// asleep), and left as it is in between. A sleeper's bones are not posed.
 #pragma once
 #include "platform/animation/animator.h"
 #include "platform/core/world.h"

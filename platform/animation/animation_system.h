@@ -22,6 +22,9 @@ public:
 private:
     std::vector<Animator*> animators_;
     std::vector<Animator*> snapshot_;
+    // Taken off the list during the walk (disabled or destroyed by a behaviour): skipped.
+    std::vector<Animator*> removedInWalk_;
+    bool walking_ = false;
 };
 
 }  // namespace engine

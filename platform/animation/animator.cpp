@@ -500,6 +500,14 @@ void Animator::Advance(float deltaTime) {
     }
     // A behaviour may have swapped the controller: pose with what is bound now.
     EnsureBound();
+    if (!posingPaused_) Pose();
+}
+
+void Animator::SetPosingPaused(bool paused) {
+    if (paused == posingPaused_) return;
+    posingPaused_ = paused;
+    if (paused) return;
+    EnsureBound();
     Pose();
 }
 

@@ -109,6 +109,10 @@ public:
     // Advances the state machine by `deltaTime` seconds of game time and poses the bones.
     // The animation system calls this once a frame; tests and benchmarks may call it.
     void Advance(float deltaTime);
+    // While paused the state machine, its times and its behaviours run on but the bones are
+    // left as they are (a far creature asleep); unpausing poses them at once.
+    void SetPosingPaused(bool paused);
+    bool posingPaused() const { return posingPaused_; }
 
     // The first behaviour of type T on any state of this animator, or null.
     template <class T>
@@ -166,6 +170,7 @@ private:
     void SampleInto(int state, float normalizedTime, std::vector<Quaternion>& rotations,
                     std::vector<Vector3>& positions) const;
 
+    bool posingPaused_ = false;
     const AnimatorController* bound_ = nullptr;
     std::shared_ptr<AnimatorController> keep_;  // the bound controller stays alive
     // Left over from a rebind, freed on the next frame.

@@ -60,6 +60,39 @@ TEST_P(WildlifeSceneTest, PopulatesTheLevelFromItsTemplates) {
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("RotateCube").size(), 4u);
 }
 
+// A sleeping prey's bones keep still while its animator runs on, and waking poses them at
+// once.
+TEST_P(WildlifeSceneTest, SleepersHoldTheirPoseAndWakeIntoIt) {
+    world.LoadSceneNow(GetParam());
+    Frames(2);
+    GameObject* player = GameObject::FindWithTag("dino");
+    ASSERT_NE(player, nullptr);
+    AnimalBehaviour* sleeper = nullptr;
+    for (AnimalBehaviour* a : FindObjectsOfType<AnimalBehaviour>())
+        if (!a->enabled() && glm::distance(a->transform()->position(), player->transform()->position()) > 30)
+            sleeper = a;
+    ASSERT_NE(sleeper, nullptr);
+    Animator* anim = sleeper->GetComponent<Animator>();
+    auto pose = [&] {
+        std::vector<Quaternion> rotations;
+        for (Transform* t : sleeper->gameObject()->GetComponentsInChildren<Transform>())
+            rotations.push_back(t->localRotation());
+        return rotations;
+    };
+    const std::vector<Quaternion> asleep = pose();
+    const float before = anim->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    Frames(20);
+    EXPECT_TRUE(anim->posingPaused());
+    EXPECT_GT(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, before) << "the state machine runs on";
+    EXPECT_EQ(pose(), asleep);
+
+    player->transform()->SetPosition(sleeper->transform()->position() + Vector3(3, 0, 0));
+    Frames(1);
+    EXPECT_TRUE(sleeper->enabled());
+    EXPECT_FALSE(anim->posingPaused());
+    EXPECT_NE(pose(), asleep);
+}
+
 TEST_P(WildlifeSceneTest, AnimalsFleeingTowardsTheEdgeTurnBackBeforeIt) {
     world.LoadSceneNow(GetParam());
     Frames(1);
