@@ -28,17 +28,38 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr int kFrames = 4;
-// Sites damaged per (scene, kind), spread evenly over all the sites the kind applies to;
-// SAURHUNT_ROBUST_SITES=N damages more of them for a deeper search by hand.
+
+// How deep the sweep goes. Each (scene, kind) case damages this many of the sites the kind
+// applies to, spread evenly over them; the cut-in-half case cuts this many of the scene's
+// files (0: every file). tests/CMakeLists.txt sets the defaults (5 sites and every file;
+// fewer in the sanitized build, where a scene load is many times slower); the environment
+// variables SAURHUNT_ROBUST_SITES and SAURHUNT_ROBUST_CUTS override them for one run.
+size_t Setting(const char* name, size_t fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || n < 0) {
+        ADD_FAILURE() << name << "=" << text << " is not a count; using " << fallback;
+        return fallback;
+    }
+    return static_cast<size_t>(n);
+}
 size_t SitesPerCase() {
-    const char* n = std::getenv("SAURHUNT_ROBUST_SITES");
-    if (n && std::atoi(n) > 0) return static_cast<size_t>(std::atoi(n));
-#ifdef __SANITIZE_ADDRESS__
-    // Sanitized runs are some ten times slower; fewer sites keep them inside ctest's limit.
-    return 2;
-#else
-    return 5;
-#endif
+    return std::max<size_t>(1, Setting("SAURHUNT_ROBUST_SITES", SAURHUNT_ROBUST_SITES));
+}
+size_t FilesCutPerScene() {
+    return Setting("SAURHUNT_ROBUST_CUTS", SAURHUNT_ROBUST_CUTS);
+}
+
+// Every Nth of `count` places, `wanted` of them (0: all), starting at an offset fixed by
+// the case, so runs are repeatable.
+std::vector<size_t> EvenlySpread(size_t count, size_t wanted, const std::string& caseName) {
+    std::vector<size_t> picked;
+    if (count == 0) return picked;
+    size_t step = wanted == 0 ? 1 : std::max<size_t>(1, count / wanted);
+    for (size_t i = std::hash<std::string>{}(caseName) % step; i < count; i += step) picked.push_back(i);
+    return picked;
 }
 constexpr unsigned kRunSeconds = 30;
 
@@ -287,7 +308,8 @@ TEST_P(DamagedDataTest, RunsOrStopsWithAMessageNamingTheFile) {
     };
 
     if (kind == kTruncate) {
-        for (const auto& file : files) {
+        for (size_t i : EvenlySpread(files.size(), FilesCutPerScene(), scene + "Truncated")) {
+            const std::string& file = files[i];
             std::string text = ReadText(root / file);
             WriteText(root / file, text.substr(0, text.size() / 2));
             check(file, "cut in half", {file});
@@ -303,10 +325,7 @@ TEST_P(DamagedDataTest, RunsOrStopsWithAMessageNamingTheFile) {
         CollectSites(docs[file], Json::json_pointer(), "", file, m, sites);
     }
     if (sites.empty()) GTEST_SKIP() << "no site for " << m.name << " in " << scene;
-    // Every Nth site, starting at an offset fixed by the case, so runs are repeatable.
-    size_t step = std::max<size_t>(1, sites.size() / SitesPerCase());
-    size_t offset = std::hash<std::string>{}(scene + m.name) % step;
-    for (size_t i = offset; i < sites.size(); i += step) {
+    for (size_t i : EvenlySpread(sites.size(), SitesPerCase(), scene + m.name)) {
         const Site& s = sites[i];
         Json damaged = docs[s.file];
         std::string before = damaged[s.where].dump();
