@@ -156,10 +156,11 @@ void RenderSystem::GatherFrame(render_detail::FrameInput& frame) {
 }
 
 namespace {
-// The ground under (x, z): the terrain where there is one, else the first collider below
+// The ground under (x, z): `terrain` where there is one, else the first collider below
 // that does not belong to `self`; its height and upward normal.
-bool GroundBelow(const Vector3& p, const GameObject* self, float& groundY, Vector3& normal) {
-    if (Terrain* terrain = Terrain::activeTerrain(); terrain && terrain->terrainData) {
+bool GroundBelow(const Vector3& p, const GameObject* self, Terrain* terrain, float& groundY,
+                 Vector3& normal) {
+    if (terrain && terrain->terrainData) {
         Vector3 corner = terrain->GetPosition();
         Vector3 size = terrain->terrainData->size();
         if (p.x >= corner.x && p.z >= corner.z && p.x <= corner.x + size.x && p.z <= corner.z + size.z) {
@@ -199,6 +200,8 @@ void RenderSystem::GatherBlobShadows(render_detail::FrameInput& frame) {
         GameObject* owner = BlobOwner(*e.renderer);
         if (owner && std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(owner);
     }
+    // Looked up once a frame, not once a blob: finding it walks the whole world.
+    Terrain* terrain = owners.empty() ? nullptr : Terrain::activeTerrain();
     for (GameObject* owner : owners) {
         // The owner's footprint, measured along its own heading so a long animal gets a long
         // blob: every shadow-casting mesh's box under it, turned into the owner's yaw frame.
@@ -226,7 +229,8 @@ void RenderSystem::GatherBlobShadows(render_detail::FrameInput& frame) {
         float radiusZ = 0.5f * (hi.z - lo.z) + 0.6f;
         float groundY = 0;
         Vector3 normal(0, 1, 0);
-        if (!GroundBelow(Vector3(centre.x, origin.y + hi.y, centre.z), owner, groundY, normal)) continue;
+        if (!GroundBelow(Vector3(centre.x, origin.y + hi.y, centre.z), owner, terrain, groundY, normal))
+            continue;
         // Fades out as the thing rises: nothing left a few of its sizes above the ground.
         float above = std::max(0.0f, origin.y + lo.y - groundY);
         float size = std::max(radiusX, radiusZ);
