@@ -11,6 +11,10 @@ rm -rf "$out"
 mkdir -p "$out/script" "$out/scene" "$out/save" "$out/assets"
 
 cp fuzz/seeds/script/* "$out/script/"
+# Inputs that once crashed a harness stay in its seeds (fuzz/seeds/<harness>/).
+for harness in scene save assets; do
+  if [ -d "fuzz/seeds/$harness" ]; then cp "fuzz/seeds/$harness"/* "$out/$harness/"; fi
+done
 
 n=0
 while IFS= read -r f; do

@@ -41,6 +41,21 @@ float ValueNoise(float x, float z, uint32_t seed, int octave) {
     return Math::Lerp(Math::Lerp(a, b, fx), Math::Lerp(c, d, fx), fz);
 }
 
+// The hills' noise is sampled at lattice coordinates up to this far from the corner. They are
+// cast to int, and past 2^24 a float cannot tell neighbouring lattice points apart anyway.
+constexpr float kMaxLatticeExtent = 16777216.0f;
+float LatticeExtent(const Vector3& size, float wavelength, int octaves) {
+    return std::max(size.x, size.z) * std::pow(2.0f, static_cast<float>(octaves - 1)) / wavelength;
+}
+const char* const kTooFine =
+    "the hills are too fine for the terrain's size (size / wavelength x 2^(octaves - 1) "
+    "must be at most 16777216)";
+
+bool SizeIsValid(const Vector3& size) {
+    return size.x > 0 && size.z > 0 && size.y >= 0 && std::isfinite(size.x) && std::isfinite(size.y) &&
+           std::isfinite(size.z);
+}
+
 void CheckGrid(int resolution, size_t count) {
     if (resolution < 2 || resolution > kMaxResolution)
         throw std::invalid_argument("terrain resolution must be in 2.." + std::to_string(kMaxResolution));
@@ -103,8 +118,7 @@ float TerrainData::maxHeight() const {
 }
 
 void TerrainData::SetSize(const Vector3& size) {
-    if (!(size.x > 0) || !(size.z > 0) || !(size.y >= 0))
-        throw std::invalid_argument("terrain size must be positive");
+    if (!SizeIsValid(size)) throw std::invalid_argument("terrain size must be positive and finite");
     size_ = size;
     version_ = NextVersion();
 }
@@ -135,6 +149,9 @@ std::shared_ptr<TerrainData> TerrainData::Hills(const Vector3& size, int resolut
     CheckGrid(resolution, static_cast<size_t>(resolution) * static_cast<size_t>(resolution));
     if (!(wavelength > 0)) throw std::invalid_argument("hill wavelength must be positive");
     octaves = std::clamp(octaves, 1, 8);
+    if (!SizeIsValid(size)) throw std::invalid_argument("terrain size must be positive and finite");
+    if (!(LatticeExtent(size, wavelength, octaves) <= kMaxLatticeExtent))
+        throw std::invalid_argument(kTooFine);
     std::vector<float> h(static_cast<size_t>(resolution) * static_cast<size_t>(resolution));
     float n = static_cast<float>(resolution - 1);
     float total = 0;
@@ -172,8 +189,7 @@ std::shared_ptr<TerrainData> TerrainData::LoadAsset(const std::string& path) {
         if (!s.is_array() || s.size() != 3 || !s[0].is_number() || !s[1].is_number() || !s[2].is_number())
             fail("size", "expected [x, y, z], got " + s.dump());
         size = Vector3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>());
-        if (!(size.x > 0) || !(size.z > 0) || !(size.y >= 0))
-            fail("size", "x and z must be positive and y not negative");
+        if (!SizeIsValid(size)) fail("size", "x and z must be positive and y not negative, all finite");
     }
     if (!j.contains("resolution") || !j["resolution"].is_number_integer())
         fail("resolution", "expected a whole number");
@@ -244,6 +260,8 @@ std::shared_ptr<TerrainData> TerrainData::LoadAsset(const std::string& path) {
             fail("generator.octaves", "expected a whole number");
         int octaves = g.contains("octaves") ? g["octaves"].get<int>() : 3;
         if (octaves < 1 || octaves > 8) fail("generator.octaves", "must be in 1..8");
+        if (!(LatticeExtent(size, wavelength, octaves) <= kMaxLatticeExtent))
+            fail("generator.wavelength", kTooFine);
         return Hills(size, res, seed, wavelength, octaves);
     }
     fail("generator.type", "unknown generator \"" + type + "\" (flat, hills)");

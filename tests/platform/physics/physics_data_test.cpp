@@ -148,6 +148,13 @@ TEST(TerrainDataTest, BadFilesNameTheFileAndField) {
         {R"({"resolution": 2, "generator": {"type": "hills", "wavelength": 0}})",
          "field generator.wavelength"},
         {R"({"resolution": 2, "size": [0, 1, 10], "heights": [0, 0, 0, 0]})", "field size"},
+        // Past the float range, a size reads as infinity.
+        {R"({"resolution": 22, "size": [4e42, 8, 400], "generator": {"type": "hills", "wavelength": 39}})",
+         "field size: x and z must be positive and y not negative, all finite"},
+        {R"({"resolution": 2, "size": [1e30, 8, 400], "generator": {"type": "hills", "wavelength": 39}})",
+         "field generator.wavelength: the hills are too fine"},
+        {R"({"resolution": 2, "generator": {"type": "hills", "wavelength": 1e-30}})",
+         "field generator.wavelength: the hills are too fine"},
         {R"({"resolution": 2, "heights": [0, 0, 0, 0], "colour": 1})", "field colour: unknown field"},
     };
     for (const auto& [text, expected] : cases) {
