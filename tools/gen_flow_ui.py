@@ -14,13 +14,12 @@ phone screen (720 x 1280 pixels) gets a canvas of 720 x 1280 units: every box is
 640 units wide and every corner element keeps clear of the dinosaur HUD (health panel top
 left, prey bar top centre, level timer top right, controls along the bottom).
 """
-import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-PANEL = "ui/sprites/panel.json"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui_writer import INK, image, label, on, rect, shadowed, text, write  # noqa: E402
 
-INK = [0.96, 0.94, 0.86, 1]
 DIM = [0.02, 0.04, 0.02, 0.62]
 BOX = [0.10, 0.16, 0.10, 0.94]
 BAR = [0.16, 0.24, 0.15, 0.86]
@@ -29,41 +28,6 @@ RED = [0.92, 0.36, 0.28, 1]
 BUTTON = [0.30, 0.52, 0.24, 1]
 BUTTON_WARM = [0.78, 0.46, 0.16, 1]
 BUTTON_GREY = [0.36, 0.38, 0.34, 1]
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-         "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot is not None:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def image(color, sliced=True, raycast=False):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sliced:
-        c.update({"sprite": PANEL, "imageType": "Sliced"})
-    return c
-
-
-def text(value, size, color=INK, bold=False, align="MiddleCenter"):
-    t = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
-         "raycastTarget": False}
-    if bold:
-        t["fontStyle"] = "Bold"
-    return t
-
-
-def label(name, value, size, pos, box, color=INK, bold=False, anchor=(0.5, 0.5), align="MiddleCenter"):
-    return {"name": name, "components": [rect(anchor, pos, box), text(value, size, color, bold, align)]}
-
-
-def shadowed(name, value, size, pos, box, color=INK, anchor=(0.5, 0.5)):
-    """A bold label with a dark copy under it, readable over any ground."""
-    return [label(name + "Shadow", value, size, (pos[0] + 2, pos[1] - 2), box, [0, 0, 0, 0.6], True, anchor),
-            label(name, value, size, pos, box, color, True, anchor)]
 
 
 def button(name, caption, pos, handlers, size=(280, 64), color=BUTTON, first=False):
@@ -75,10 +39,6 @@ def button(name, caption, pos, handlers, size=(280, 64), color=BUTTON, first=Fal
     return {"name": name,
             "components": [rect((0.5, 0.5), pos, size), image(color, raycast=True), press],
             "children": [{"name": "Label", "components": [rect(stretch=True), text(caption, 28, INK, True)]}]}
-
-
-def on(target, component, handler):
-    return {"target": target, "component": component, "handler": handler}
 
 
 def overlay(name, screen, title, title_color, box_size, children, components=(), active=False):
@@ -223,13 +183,6 @@ def loading_scene():
                        "loadingPercentageText": "/LoadingCanvas/Percentage"}]},
               ]}
     return {"objects": [{"name": "GameManager", "template": "scenes/gameplay/game_manager.json"}, canvas]}
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def main():

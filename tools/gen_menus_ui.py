@@ -19,15 +19,16 @@ Every canvas is laid out on 1280 x 720 units matching width and height equally, 
 phone screen (720 x 1280 pixels) gets 720 x 1280 units: everything a player presses sits in
 a centred column at most 660 units wide, and full-screen backgrounds stretch.
 """
+import functools
 import json
 import os
-import struct
-import zlib
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-PANEL = "ui/sprites/panel.json"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ui_writer  # noqa: E402
+from glb_writer import png  # noqa: E402
+from ui_writer import INK, ROOT, image, label, on, rect, text, write, write_bytes  # noqa: E402
 
-INK = [0.96, 0.94, 0.86, 1]
 DARK_INK = [0.10, 0.12, 0.08, 1]
 GROUND = [0.07, 0.12, 0.07, 1]
 DIM = [0.02, 0.04, 0.02, 0.72]
@@ -47,53 +48,10 @@ DINOS = [("dilo", "Dilo", "DILOPHOSAURUS", "Quick and venomous"),
          ("rex", "Rex", "TYRANNOSAURUS", "The king of the hunt")]
 
 
-# --- UI building blocks ------------------------------------------------------------------
+# --- UI building blocks (the shared ones are in ui_writer) ---------------------------------
 
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False, scale=None):
-    if stretch:
-        r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    else:
-        r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-             "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot is not None:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def image(color, sliced=True, raycast=False):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sliced:
-        c.update({"sprite": PANEL, "imageType": "Sliced"})
-    return c
-
-
-def text(value, size, color=INK, bold=False, align="MiddleCenter"):
-    t = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
-         "raycastTarget": False}
-    if bold:
-        t["fontStyle"] = "Bold"
-    return t
-
-
-def label(name, value, size, pos=(0, 0), box=(400, 40), color=INK, bold=False, anchor=(0.5, 0.5),
-          align="MiddleCenter", active=True):
-    o = {"name": name, "components": [rect(anchor, pos, box), text(value, size, color, bold, align)]}
-    if not active:
-        o["active"] = False
-    return o
-
-
-def shadowed(name, value, size, pos, box, color=INK, anchor=(0.5, 0.5)):
-    """A bold label with a dark copy under it, readable over any ground."""
-    return [label(name + "Shadow", value, size, (pos[0] + 3, pos[1] - 3), box, [0, 0, 0, 0.65], True, anchor),
-            label(name, value, size, pos, box, color, True, anchor)]
-
-
-def on(target, component, handler, arg=None):
-    b = {"target": target, "component": component, "handler": handler}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+# The menus' titles are bigger than the level panels' and cast a deeper shadow.
+shadowed = functools.partial(ui_writer.shadowed, depth=3, alpha=0.65)
 
 
 def button(name, caption, pos, handlers, size=(300, 66), color=GREEN, font=28, anchor=(0.5, 0.5),
@@ -735,16 +693,6 @@ def coin_template():
             "children": [label("Mark", "$", 26, (0, 0), (40, 40), DARK_INK, True)]}
 
 
-def png(width, height, pixel):
-    """A small RGBA PNG; pixel(x, y) gives the colour of each pixel, top row first."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
 def switch_texture(on):
     """A 48 x 20 switch: a rounded track with its knob right (on, green) or left (off, grey)."""
     track = (76, 150, 60, 255) if on else (90, 94, 86, 255)
@@ -757,21 +705,6 @@ def switch_texture(on):
             return (245, 240, 220, 255)
         return track if inside_track else (0, 0, 0, 0)
     return png(48, 20, pixel)
-
-
-def write_bytes(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def main():
