@@ -159,14 +159,13 @@ void BM_StepWith100AwakeBodiesOnFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_StepWith100AwakeBodiesOnFloor)->Unit(benchmark::kMicrosecond);
 
-// One step with 100 bodies falling freely, touching nothing.
-void BM_StepWith100FallingBodies(benchmark::State& state) {
-    SetLogToStderr(false);
-    World world;
+// 100 spheres in a 10 x 10 grid at height y, moving down at 5 units per second without
+// gravity, timed one step at a time after a first step.
+void TimeFallingBodies(benchmark::State& state, World& world, float y) {
     for (int i = 0; i < 100; ++i) {
         GameObject* go = GameObject::Create("Body" + std::to_string(i));
         go->transform()->SetPosition(
-            Vector3(3.0f * static_cast<float>(i % 10), 0, 3.0f * static_cast<float>(i / 10)));
+            Vector3(3.0f * static_cast<float>(i % 10), y, 3.0f * static_cast<float>(i / 10)));
         go->AddComponent<SphereCollider>();
         go->AddComponent<Rigidbody>()->useGravity = false;
         go->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -5, 0));
@@ -174,6 +173,13 @@ void BM_StepWith100FallingBodies(benchmark::State& state) {
     PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
     physics.FixedStep(0.02f);
     for (auto _ : state) physics.FixedStep(0.02f);
+}
+
+// One step with 100 bodies falling freely, touching nothing.
+void BM_StepWith100FallingBodies(benchmark::State& state) {
+    SetLogToStderr(false);
+    World world;
+    TimeFallingBodies(state, world, 0);
 }
 BENCHMARK(BM_StepWith100FallingBodies)->Unit(benchmark::kMicrosecond);
 
@@ -183,17 +189,7 @@ void BM_StepWith100BodiesFallingOverTerrain(benchmark::State& state) {
     SetLogToStderr(false);
     World world;
     MakeTerrain();
-    for (int i = 0; i < 100; ++i) {
-        GameObject* go = GameObject::Create("Body" + std::to_string(i));
-        go->transform()->SetPosition(
-            Vector3(3.0f * static_cast<float>(i % 10), 5000, 3.0f * static_cast<float>(i / 10)));
-        go->AddComponent<SphereCollider>();
-        go->AddComponent<Rigidbody>()->useGravity = false;
-        go->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -5, 0));
-    }
-    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
-    physics.FixedStep(0.02f);
-    for (auto _ : state) physics.FixedStep(0.02f);
+    TimeFallingBodies(state, world, 5000);
 }
 BENCHMARK(BM_StepWith100BodiesFallingOverTerrain)->Unit(benchmark::kMicrosecond);
 
