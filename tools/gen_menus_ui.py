@@ -413,16 +413,8 @@ def gun_display(i):
     portrait = {"name": "Portrait", "components": [rect((0.5, 0.5), (0, 40), (300, 200))], "children": [
         label("Name", title, 30, (0, -100), (290, 40), INK, True)]}
     x, y, z, scale = SHOP_STAND[i]
-    # Written out in place rather than placed as a template: the skin's bone reference is a
-    # path from the scene root here.
-    stand = turntable_model(key, cap)
-    path = "%s/Pages/Dinos/Gun%d/Model%s" % (SHOP, n, cap)
-    for c in stand["components"]:
-        if c["type"] == "SkinnedMeshRenderer":
-            c["rootBone"] = path + "/" + cap
-    stand.update({"name": "Model" + cap, "position": [x, y, z], "rotation": [0, 150, 0],
-                  "scale": [scale, scale, scale]})
-    stand["components"].append({"type": "SelectionVehicle"})
+    stand = {"name": "Model" + cap, "template": "menus/turntable/%s.json" % key, "position": [x, y, z],
+             "rotation": [0, 150, 0], "scale": [scale, scale, scale], "components": [{"type": "SelectionVehicle"}]}
     info = group("Info", [portrait, label("Blurb", blurb, 22, (0, 170), (420, 30), INK)])
     return {"name": "Gun%d" % n, "active": n == 1, "components": [rect((0.5, 0.5), (0, 0), (440, 440))],
             "children": [info, owned, buy, stand]}
