@@ -115,53 +115,42 @@ SequenceRecord* RecordOf(std::coroutine_handle<P> h) {
 }
 }  // namespace detail
 
-// Waits `seconds` of game time (scaled by the time scale).
-struct WaitForSeconds {
-    float seconds;
-    explicit WaitForSeconds(float s) : seconds(s) {}
+// What every wait shares: it suspends the sequence and hands it to the wait's own Arm,
+// which decides when the sequence runs on.
+template <class Wait>
+struct ArmedWait {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        Arm(detail::RecordOf(h), h);
+        static_cast<const Wait*>(this)->Arm(detail::RecordOf(h), h);
     }
     void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of game time (scaled by the time scale).
+struct WaitForSeconds : ArmedWait<WaitForSeconds> {
+    float seconds;
+    explicit WaitForSeconds(float s) : seconds(s) {}
     void Arm(SequenceRecord* r, std::coroutine_handle<> h) const;
 };
 
 // Waits `seconds` of real time, whatever the time scale.
-struct WaitForSecondsRealtime {
+struct WaitForSecondsRealtime : ArmedWait<WaitForSecondsRealtime> {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
-    bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        Arm(detail::RecordOf(h), h);
-    }
-    void await_resume() const noexcept {}
     void Arm(SequenceRecord* r, std::coroutine_handle<> h) const;
 };
 
 // Waits until the next frame's sequence step.
-struct NextFrame {
-    bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        Arm(detail::RecordOf(h), h);
-    }
-    void await_resume() const noexcept {}
+struct NextFrame : ArmedWait<NextFrame> {
     void Arm(SequenceRecord* r, std::coroutine_handle<> h) const;
 };
 
-// Waits until an asynchronous load is done.
-struct WaitUntilDone {
+// Waits until an asynchronous load is done; no wait at all when it already is.
+struct WaitUntilDone : ArmedWait<WaitUntilDone> {
     std::shared_ptr<AsyncOperation> operation;
     explicit WaitUntilDone(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
     bool await_ready() const noexcept;
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        Arm(detail::RecordOf(h), h);
-    }
-    void await_resume() const noexcept {}
     void Arm(SequenceRecord* r, std::coroutine_handle<> h) const;
 };
 
