@@ -100,8 +100,9 @@ def fail_overlay():
     screen = {"type": "GameOver", "Name": "GAME_OVER", "dialogueText": "./Fail/Box/Reason",
               "dialogueTextHealth": "./Fail/Box/HealthCaption", "healthSlider": "./Fail/Box/HealthSlider",
               "PlayerHealth": "/DinoHud/HealthBack/HealthBar"}
-    cont = [on("./Fail", "GameOver", "OnRewardedVideoButtonHealth"),
-            on("./Fail", "GameOver", "OnRewardedVideoAdCompletedGameOverStop")]
+    # The continue is paid by a rewarded video: the button starts it, and only a video
+    # watched to its end continues.
+    cont = [on("./Fail", "GameOver", "OnRewardedVideoButtonHealth")]
     return overlay("Fail", screen, "LEVEL FAILED", RED, (600, 500), [
         label("Reason", "Out of time, or out of health.", 22, (0, 128), (540, 30)),
         label("HealthCaption", "HEALTH", 18, (-210, 62), (110, 24), GOLD, True),

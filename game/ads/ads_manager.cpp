@@ -241,9 +241,20 @@ void AdsManager::RequestAndLoadRewardedAd() {
     ad.OnAdFailedToLoad.Subscribe(
         [fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToLoadEvent); });
     ad.OnAdOpening.Subscribe([fire] { fire(&AdsManager::OnAdOpeningEvent); });
-    ad.OnAdFailedToShow.Subscribe(
-        [fire](const engine::AdError&) { fire(&AdsManager::OnAdFailedToShowEvent); });
-    ad.OnAdClosed.Subscribe([fire] { fire(&AdsManager::OnAdClosedEvent); });
+    // A continue's video that failed, or closed before it paid, ends without one.
+    auto endContinue = [self](ContinueVideo end) {
+        engine::MainLoopExecutor::ExecuteInUpdate([self, end] {
+            if (AdsManager* m = self.Get()) m->EndContinueVideo(end);
+        });
+    };
+    ad.OnAdFailedToShow.Subscribe([fire, endContinue](const engine::AdError&) {
+        fire(&AdsManager::OnAdFailedToShowEvent);
+        endContinue(ContinueVideo::Failed);
+    });
+    ad.OnAdClosed.Subscribe([fire, endContinue] {
+        fire(&AdsManager::OnAdClosedEvent);
+        endContinue(ContinueVideo::Skipped);
+    });
     auto paid = std::make_shared<bool>(false);
     const engine::RewardedAd* sender = &ad;
     ad.OnUserEarnedReward.Subscribe([self, paid, sender](const engine::Reward& reward) {
@@ -322,6 +333,30 @@ void AdsManager::ShowRewardedVendraAd() {
     RequestAndLoadRewardedAd();
 }
 
+void AdsManager::ShowRewardedVideoForContinue(std::function<void(ContinueVideo)> done) {
+    if (continueVideo_) return;
+    if (Vendra().IsReady(_VendraRewardedId)) {
+        continueVideo_ = std::move(done);
+        Vendra().Show(_VendraRewardedId, this);
+        return;
+    }
+    if (rewardedAd && rewardedAd->IsLoaded()) {
+        continueVideo_ = std::move(done);
+        rewardedAd->Show();
+        return;
+    }
+    LoadAdVendraRewarded();
+    RequestAndLoadRewardedAd();
+    done(ContinueVideo::NoVideo);
+}
+
+void AdsManager::EndContinueVideo(ContinueVideo end) {
+    if (!continueVideo_) return;
+    std::function<void(ContinueVideo)> done = std::move(continueVideo_);
+    continueVideo_ = nullptr;
+    done(end);
+}
+
 void AdsManager::LoadBannerVendra() {
     engine::Handle<AdsManager> self(this);
     engine::BannerLoadOptions options;
@@ -374,8 +409,10 @@ void AdsManager::OnVendraAdsFailedToLoad(const std::string& placementId, engine:
 
 void AdsManager::OnVendraAdsShowFailure(const std::string& placementId, engine::VendraAdsShowError error,
                                         const std::string& message) {
-    if (placementId == _VendraRewardedId) vendraRewardedShowing_ = false;
     engine::Log("Error showing Ad Unit " + placementId + ": " + engine::NameOf(error) + " - " + message);
+    if (placementId != _VendraRewardedId) return;
+    vendraRewardedShowing_ = false;
+    EndContinueVideo(ContinueVideo::Failed);
 }
 
 // The rewarded video pays when it has been watched to its end, not when it starts: a
@@ -391,7 +428,10 @@ void AdsManager::OnVendraAdsShowComplete(const std::string& placementId,
     if (placementId != _VendraRewardedId) return;
     bool showing = vendraRewardedShowing_;
     vendraRewardedShowing_ = false;
-    if (state != engine::VendraAdsShowCompletionState::COMPLETED) return;
+    if (state != engine::VendraAdsShowCompletionState::COMPLETED) {
+        EndContinueVideo(ContinueVideo::Skipped);
+        return;
+    }
     if (!showing) {
         engine::Log("AdsManager: repeated completion of " + placementId + " ignored");
         return;
@@ -419,6 +459,7 @@ void AdsManager::RewardPlayer(const engine::RewardedAd*, const engine::Reward&) 
 
 void AdsManager::RewardPlayer() {
     engine::AdsServices::Current().CountRewardGranted();
+    if (continueVideo_) return EndContinueVideo(ContinueVideo::Watched);
     if (HandOverReward()) return;
     ++rewardsKept_;
     engine::Log("AdsManager: no shop screen to take the reward; it is kept until one opens");

@@ -9,10 +9,12 @@
 // thread; every AdMob callback here only queues its work with MainLoopExecutor, so the
 // scene-wired event lists and the reward hand-over always run on the main loop.
 //
-// Rewards: one shop reward per rewarded video watched to its end, whichever network shows
-// it; a skipped, failed or repeated report pays nothing. A reward that arrives while no
-// shop screen exists is kept and paid when one appears.
+// Rewards: one reward per rewarded video watched to its end, whichever network shows it; a
+// skipped, failed or repeated report pays nothing. A video shown for a continue pays the
+// game-over screen that asked for it; any other pays the shop, and a shop reward that arrives
+// while no shop screen exists is kept and paid when one appears.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,7 +86,13 @@ public:
     void ShowBannerVendraAd();
     void HideBannerVendraAd();
 
-    // The reward hand-over to the shop.
+    // How a rewarded video shown for a continue ended.
+    enum class ContinueVideo { Watched, Skipped, Failed, NoVideo };
+    // A rewarded video for the continue after a loss: `done` hears once how it ended (at once
+    // with NoVideo when neither network has one ready). Ignored while one is under way.
+    void ShowRewardedVideoForContinue(std::function<void(ContinueVideo)> done);
+
+    // The reward hand-over: to the continue that asked for the video, else to the shop.
     void RewardPlayer();
     // AdMob's earned-reward form: the reported amount and type are ignored.
     void RewardPlayer(const engine::RewardedAd* sender, const engine::Reward& reward);
@@ -120,11 +128,14 @@ private:
     void SubscribeFullScreen(engine::InterstitialAd& ad);
     void SubscribeBanner(engine::BannerView& view);
     bool HandOverReward();
+    // Tells the continue waiting for its video how it ended, once.
+    void EndContinueVideo(ContinueVideo end);
 
     bool startedUp_ = false;
     // The Vendra Ads rewarded show under way: started, not yet ended.
     bool vendraRewardedShowing_ = false;
     int rewardsHandedOver_ = 0;
     int rewardsKept_ = 0;
+    std::function<void(ContinueVideo)> continueVideo_;
     std::vector<std::string> badIds_;
 };

@@ -1,8 +1,10 @@
 #include "game/core/game_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/core/game_manager.h"
+#include "game/flow/game_play_panel.h"
 #include "game/flow/timer.h"
 #include "platform/core/log.h"
 
@@ -36,8 +38,12 @@ void GameController::Start() {
 engine::Sequence GameController::CompleteLevel() {
     co_await engine::WaitForSeconds(2.0f);
     GameManager& gm = *GameManager::Instance();
-    // Truncation toward zero: 12.9 s left is recorded as 12.
-    gm.levelRemainingTime = static_cast<int>(GameManager::TIMER->RemainingTime);
+    // The seconds left on the clock the player saw, the panel's (the level timer runs only
+    // after a continue); truncation toward zero: 12.9 s left is recorded as 12.
+    if (const GamePlayPanel* panel = GamePlayPanel::Current())
+        gm.levelRemainingTime = std::max(panel->ClockLeft(), 0);
+    else
+        gm.levelRemainingTime = static_cast<int>(GameManager::TIMER->RemainingTime);
     gm.gameStatus = GAME_STATUS::SUCCESS;
 }
 

@@ -1,5 +1,6 @@
 #include "game/flow/game_over.h"
 
+#include "game/ads/ads_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
 #include "game/flow/game_play_panel.h"
@@ -21,6 +22,7 @@ SAURHUNT_REFLECT(GameOver) {
 }
 
 void GameOver::Start() {
+    if (engine::Text* text = dialogueText.Get()) reason_ = text->text;
     UIScreen::OnEnable();
     GameManager::isVideoShown = false;
     if (GameManager* gm = GameManager::Instance().Get()) gm->gameStatus = GAME_STATUS::GAME_OVER;
@@ -56,12 +58,38 @@ void GameOver::OnRewardedVideoAdCompletedGameOverStop() {
         panel->ContinueLevel(timer ? timer->RemainingTime : 30.0f);
 
     if (gm) gm->gameStatus = GAME_STATUS::GAME_PLAY;
+    if (engine::Text* text = dialogueText.Get()) text->text = reason_;
     if (UIManager* ui = GameManager::UI.Get()) ui->Show(SCREEN_NAME::GAME_PLAY);
     gameObject()->SetActive(false);
 }
 
+// The continue costs a video watched to its end; its reward comes here, not to the shop.
 void GameOver::OnRewardedVideoButtonHealth() {
     PlayButtonSound();
+    if (waitingForVideo_) return;
+    AdsManager* ads = AdsManager::Instance().Get();
+    if (!ads) return Say(kNoVideo);
+    waitingForVideo_ = true;
+    engine::Handle<GameOver> self(this);
+    ads->ShowRewardedVideoForContinue([self](AdsManager::ContinueVideo end) {
+        GameOver* screen = self.Get();
+        if (!screen) return;
+        screen->waitingForVideo_ = false;
+        switch (end) {
+            case AdsManager::ContinueVideo::Watched:
+                return screen->OnRewardedVideoAdCompletedGameOverStop();
+            case AdsManager::ContinueVideo::Skipped:
+                return screen->Say(kSkipped);
+            case AdsManager::ContinueVideo::Failed:
+                return screen->Say(kFailed);
+            case AdsManager::ContinueVideo::NoVideo:
+                return screen->Say(kNoVideo);
+        }
+    });
+}
+
+void GameOver::Say(const char* why) {
+    if (engine::Text* text = dialogueText.Get()) text->text = why;
 }
 
 void GameOver::OnRewardedVideoButton() {}

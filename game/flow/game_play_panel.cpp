@@ -46,6 +46,7 @@ SAURHUNT_REFLECT(GamePlayPanel) {
     t.Method("LevelCompleteCheck", &GamePlayPanel::LevelCompleteCheck);
     t.Method("Helptext", &GamePlayPanel::Helptext);
     t.Method("ContinueLevel", &GamePlayPanel::ContinueLevel);
+    t.Computed("clockSpent", [](const GamePlayPanel& p) { return p.ClockSpent(); });
 }
 
 namespace {
@@ -122,6 +123,7 @@ void GamePlayPanel::Start() {
     CompleteTime = 32;
     animalsToKill = 0;
     mapTime = 500;
+    clockSpent_ = 0;
     ShowClock();
     enviorment();
     theText();
@@ -143,6 +145,7 @@ void GamePlayPanel::Update() {
     const float dt = engine::Time::deltaTime;
     if (!GameOver && !LevelIsComplete) {
         mapTime -= dt;
+        clockSpent_ += dt;
         ShowClock();
     }
     if (mapTime <= 0 || GameOver) {
@@ -150,6 +153,7 @@ void GamePlayPanel::Update() {
         SetActive(FailPanel, true);
     }
     if (engine::Input::BackPressed()) {
+        if (!QuitPanel || !QuitPanel->activeSelf()) timeScaleBeforeQuit_ = engine::Time::timeScale;
         engine::Time::timeScale = kOverlayTimeScale;
         SetActive(QuitPanel, true);
     }
@@ -210,6 +214,10 @@ void GamePlayPanel::ContinueLevel(float seconds) {
     SetActive(FailPanel, false);
 }
 
+GamePlayPanel* GamePlayPanel::Current() {
+    return engine::FindObjectOfType<GamePlayPanel>();
+}
+
 void GamePlayPanel::Click() const {
     if (engine::AudioSource* click = GetComponent<engine::AudioSource>()) click->Play();
 }
@@ -228,11 +236,15 @@ void GamePlayPanel::ResumeButton() {
     ShowInterstitial();
 }
 
+// The restarted level starts like any level start, in GAME_PLAY, so its controller switches
+// on the chosen dinosaur again (from the fail overlay the status is GAME_OVER, from the pause
+// overlay PAUSE).
 void GamePlayPanel::RestartButton() {
     Click();
     GameOver = false;
     SetActive(FailPanel, false);
     engine::Time::timeScale = 1;
+    SetStatus(GAME_STATUS::GAME_PLAY);
     SceneSwitch::Load("GamePlay");
     ShowInterstitial();
 }
@@ -261,8 +273,11 @@ void GamePlayPanel::QuitYes() {
     engine::Application::Quit();
 }
 
+// Back to what the question came over: play at full speed, the pause screen stopped (a
+// failed or won level's overlay holds its own 0.01 again from the next frame).
 void GamePlayPanel::QuitNo() {
     Click();
-    engine::Time::timeScale = 1;
+    const bool paused = PausePanel && PausePanel->activeSelf();
+    engine::Time::timeScale = paused ? timeScaleBeforeQuit_ : 1;
     SetActive(QuitPanel, false);
 }

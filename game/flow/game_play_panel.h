@@ -75,6 +75,13 @@ public:
     // clears, so the next frame plays on instead of failing again.
     void ContinueLevel(float seconds);
 
+    // The level clock as the player saw it: seconds it has run in this level (continues
+    // included) and whole seconds left on it.
+    float ClockSpent() const { return clockSpent_; }
+    int ClockLeft() const { return static_cast<int>(mapTime); }
+    // The panel of the level being played, or none.
+    static GamePlayPanel* Current();
+
     // The level table: quota and scenery of levels 1..10; none for any other number.
     struct LevelRow {
         int quota;
@@ -91,4 +98,7 @@ private:
     void ShowClock();
     // The reward is paid once per level, whatever the buttons do to LevelIsComplete.
     bool paid_ = false;
+    float clockSpent_ = 0;
+    // The time scale under the quit question, given back by its NO (0 on the pause screen).
+    float timeScaleBeforeQuit_ = 1;
 };

@@ -9,6 +9,7 @@
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_switch.h"
+#include "game/flow/game_play_panel.h"
 #include "game/flow/timer.h"
 #include "platform/core/log.h"
 #include "platform/prefs/player_prefs.h"
@@ -93,6 +94,11 @@ void LevelCompleteScreen::OnEnable() {
     const std::string& counterKey = UnlockCounterKey();
     const int counter = PlayerPrefs::GetInt(counterKey);
     if (level >= counter) PlayerPrefs::SetInt(counterKey, counter + 1);
+    // The clock the player saw is the panel's: its seconds left are the level's result, and
+    // the time the level took is what that clock ran (the level timer runs only after a
+    // continue, so it serves only where a level has no panel).
+    const GamePlayPanel* panel = GamePlayPanel::Current();
+    if (panel) gm->levelRemainingTime = std::max(panel->ClockLeft(), 0);
     RaiseTo(AppConstants::Numbered(AppConstants::LEVEL_STARS, level), gm->levelStars);
     RaiseTo(AppConstants::Numbered(AppConstants::LEVEL_REMAINING_TIME, level), gm->levelRemainingTime);
 
@@ -100,7 +106,9 @@ void LevelCompleteScreen::OnEnable() {
     const Level* record = controller && level >= 1 && level <= static_cast<int>(controller->levels.size())
                               ? controller->levels[level - 1].Get()
                               : nullptr;
-    if (record) {
+    if (panel) {
+        SetText(completionTime, CompletionText(panel->ClockSpent()));
+    } else if (record) {
         const double left = timer ? timer->RemainingTime : 0.0;
         SetText(completionTime, CompletionText(static_cast<double>(record->LevelTime) - left));
     } else {

@@ -55,19 +55,26 @@ TEST_F(RunnerFlowTest, LevelOneWonByItsQuotaPaysOnceAndSucceedsTwoGameSecondsLat
     EXPECT_FALSE(Active(won, "/GameUI/Fail"));
     EXPECT_EQ(won["prefs"]["TOTAL_STARS"], 350);
     EXPECT_EQ(Status(won), "GAME_PLAY");
-    // The level-complete screen's results: level 1 unlocked the next, the level's 500 s
-    // against a timer that never ran, the coins after the reward.
+    // The level-complete screen's results: level 1 unlocked the next; the time is what the
+    // level's clock ran (about 2 s of its 500: nine frames of 0.25 s, the clock starting on
+    // the first), and its whole seconds left are the best kept for the level; the coins
+    // after the reward.
     EXPECT_EQ(won["prefs"]["LEVEL_Sniper"], 2);
-    EXPECT_EQ(Component(won, "/GameUI/Complete/Box/Main/TimeValue", "Text")["text"], "08:20");
+    EXPECT_EQ(Component(won, "/GameUI/Complete/Box/Main/TimeValue", "Text")["text"], "00:02");
+    const float left = Component(won, "/GameUI/Panel", "GamePlayPanel")["mapTime"];
+    EXPECT_NEAR(Component(won, "/GameUI/Panel", "GamePlayPanel")["clockSpent"].get<float>(), 500 - left,
+                1e-3);
+    EXPECT_EQ(won["prefs"]["LEVEL_REMAINING_TIME1"], static_cast<int>(left));
     EXPECT_EQ(Component(won, "/GameUI/Complete/Box/Main/CoinsValue", "Text")["text"], "350");
 
     EXPECT_EQ(Status(waiting), "GAME_PLAY");
     EXPECT_EQ(Status(end), "SUCCESS");
-    EXPECT_EQ(Component(end, "/GameManager", "GameManager")["levelRemainingTime"], 0);
+    EXPECT_EQ(Component(end, "/GameManager", "GameManager")["levelRemainingTime"], static_cast<int>(left));
     EXPECT_TRUE(Active(end, "/GameUI/Complete"));
     EXPECT_FLOAT_EQ(end["timeScale"].get<float>(), 0.01f);
-    // Paid once, and on disk.
+    // Paid once, and on disk with the best time.
     EXPECT_EQ(SaveFile()["TOTAL_STARS"], 350);
+    EXPECT_EQ(SaveFile()["LEVEL_REMAINING_TIME1"], static_cast<int>(left));
 }
 
 TEST_F(RunnerFlowTest, SpentClockFailsAndTheFailButtonsRestartAndGoHome) {
