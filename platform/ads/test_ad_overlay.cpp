@@ -12,9 +12,14 @@ namespace {
 
 constexpr const char* kFile = "<test ad overlay>";
 
+// Component and child lists are vectors, not Json values: a one-element braced list such as
+// {Panel(...)} makes a JSON array under GCC but a plain copy of the element under clang.
+using JsonList = std::vector<Json>;
+
 // An element with anchors, pivot, size and offset in canvas units.
 Json Element(const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
-             Vector2 position, Json components, Json children = Json::array(), bool active = true) {
+             Vector2 position, const JsonList& components, const JsonList& children = {},
+             bool active = true) {
     Json comps = Json::array();
     comps.push_back({{"type", "RectTransform"},
                      {"anchorMin", {anchorMin.x, anchorMin.y}},
@@ -22,13 +27,12 @@ Json Element(const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vect
                      {"pivot", {pivot.x, pivot.y}},
                      {"sizeDelta", {size.x, size.y}},
                      {"anchoredPosition", {position.x, position.y}}});
-    for (auto& c : components) comps.push_back(c);
+    for (const auto& c : components) comps.push_back(c);
     return {{"name", name}, {"active", active}, {"components", comps}, {"children", children}};
 }
 
-Json Stretch(const std::string& name, Json components, Json children = Json::array()) {
-    return Element(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, std::move(components),
-                   std::move(children));
+Json Stretch(const std::string& name, const JsonList& components, const JsonList& children = {}) {
+    return Element(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, components, children);
 }
 
 Json Panel(const char* colour, bool raycast = true) {

@@ -287,7 +287,9 @@ class DamagedDataTest : public ::testing::TestWithParam<Case> {};
 constexpr size_t kTruncate = 1000;
 
 TEST_P(DamagedDataTest, RunsOrStopsWithAMessageNamingTheFile) {
-    const auto& [scene, kind] = GetParam();
+    // Named copies, not a structured binding: clang 14 cannot capture one in a lambda.
+    const std::string scene = std::get<0>(GetParam());
+    const auto kind = std::get<1>(GetParam());
     const fs::path root = AssetsCopy();
     std::vector<std::string> files = FilesOf(scene);
     ASSERT_FALSE(files.empty());

@@ -40,7 +40,7 @@ using Calls = std::vector<std::string>;
 // The manager as the scenes place it (the shared template).
 Json ManagerEntry(Json overrides = Json::object()) {
     Json entry = {{"name", "AdsManager"}, {"template", "scenes/common/ads_manager.json"}};
-    if (!overrides.empty()) entry["components"] = {Json{{"type", "AdsManager"}}};
+    if (!overrides.empty()) entry["components"] = Json::array({Json{{"type", "AdsManager"}}});
     for (auto& [k, v] : overrides.items()) entry["components"][0][k] = v;
     return entry;
 }
@@ -77,7 +77,7 @@ TEST_F(RecordedManager, StartsUpInItsOrderOnceAndALaterCopyGivesWay) {
     EXPECT_EQ(cap.Lines(), Calls{"Loading Ad: Rewarded_Android"});
 
     backend->log.calls.clear();
-    world.LoadSceneFromJson("Next", {{"objects", {ManagerEntry()}}});
+    world.LoadSceneFromJson("Next", {{"objects", Json::array({ManagerEntry()})}});
     Frames(2);
     EXPECT_EQ(AdsManager::Instance().Get(), manager);
     EXPECT_EQ(FindObjectsOfType<AdsManager>().size(), 1u);
@@ -184,7 +184,8 @@ TEST_F(RecordedManager, AnIdInTheWrongFormIsOneLogLineAndThatAdIsLeftOut) {
     backend = b.get();
     world.GetSystem<AdsServices>().Install(std::move(b));
     LogCapture cap;
-    world.LoadSceneFromJson("Ads", {{"objects", {ManagerEntry({{"AdmobInstID", "ca-app-pub-123/456"}})}}});
+    world.LoadSceneFromJson(
+        "Ads", {{"objects", Json::array({ManagerEntry({{"AdmobInstID", "ca-app-pub-123/456"}})})}});
     Frames(1);
     manager = AdsManager::Instance().Get();
     for (int i = 0; i < 3; ++i) manager->ShowInterstitialAdAdmob();
@@ -226,7 +227,7 @@ struct LiveManager : gametest::GameWorld {
         auto n = std::make_unique<TestAdNetwork>(QuickSettings(), 3, "test");
         net = n.get();
         world.GetSystem<AdsServices>().Install(std::move(n));
-        world.LoadSceneFromJson("Ads", {{"objects", {ManagerEntry()}}});
+        world.LoadSceneFromJson("Ads", {{"objects", Json::array({ManagerEntry()})}});
         RunReal(2);  // every start-up load has answered
         manager = AdsManager::Instance().Get();
         ASSERT_NE(manager, nullptr);
@@ -329,7 +330,7 @@ TEST_F(LiveManager, WithNoFillEveryOperationReportsAndThePlayGoesOn) {
     net = n.get();
     net->SetFill(false);
     world.GetSystem<AdsServices>().Install(std::move(n));
-    world.LoadSceneFromJson("Ads", {{"objects", {ManagerEntry()}}});
+    world.LoadSceneFromJson("Ads", {{"objects", Json::array({ManagerEntry()})}});
     RunReal(2);
     manager = AdsManager::Instance().Get();
     for (const char* op :

@@ -154,7 +154,8 @@ TEST_F(SpawnTest, EmptyOrBrokenListsStopTheLoadNamingFileObjectAndField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Json scene = {{"objects", {{{"name", "A"}}, {{"name", "Spawner"}, {"components", {c.spawner}}}}}};
+        Json scene = {
+            {"objects", {{{"name", "A"}}, {{"name", "Spawner"}, {"components", Json::array({c.spawner})}}}}};
         try {
             world.LoadSceneFromJson("Broken", scene, "scenes/broken.json");
             Frames(1);

@@ -22,7 +22,7 @@ struct Creature {
     std::string name;
     int reward = 5;
     Diet diet = Diet::Plants;
-    Color skin = Color(1, 1, 1, 1);
+    Color skin = Color{1, 1, 1, 1};
     std::vector<Gait> gaits;
     SAURHUNT_RECORD(Creature)
 };

@@ -292,8 +292,9 @@ TEST_F(PhysicsSceneTest, BadPhysicsFieldsInASceneNameTheObjectAndField) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
+        const std::string json = text;  // a lambda cannot capture a structured binding under clang 14
         std::string error =
-            ErrorOf([&] { world.LoadSceneFromJson("Bad", Json::parse(text), "scenes/Bad.json"); });
+            ErrorOf([&] { world.LoadSceneFromJson("Bad", Json::parse(json), "scenes/Bad.json"); });
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -15,28 +16,31 @@ namespace uitest {
 
 constexpr float kDt = 1.0f / 60;
 
+// Component and child lists are vectors, not json values: a one-element braced list such as
+// {ImageOf()} makes a json array under GCC but a plain copy of the element under clang.
+using JsonList = std::vector<nlohmann::json>;
+
 // An element entry: a RectTransform with anchors at the centre, `size` at `pos`.
 inline nlohmann::json Element(const std::string& name, engine::Vector2 pos, engine::Vector2 size,
-                              nlohmann::json components = nlohmann::json::array(),
-                              nlohmann::json children = nlohmann::json::array()) {
+                              const JsonList& components = {}, const JsonList& children = {}) {
     nlohmann::json comps = nlohmann::json::array();
     comps.push_back(
         {{"type", "RectTransform"}, {"anchoredPosition", {pos.x, pos.y}}, {"sizeDelta", {size.x, size.y}}});
-    for (auto& c : components) comps.push_back(c);
+    for (const auto& c : components) comps.push_back(c);
     return {{"name", name}, {"components", comps}, {"children", children}};
 }
 
 // A full-screen element (anchors stretched over the parent).
-inline nlohmann::json Stretched(const std::string& name, nlohmann::json components = nlohmann::json::array(),
-                                nlohmann::json children = nlohmann::json::array()) {
+inline nlohmann::json Stretched(const std::string& name, const JsonList& components = {},
+                                const JsonList& children = {}) {
     nlohmann::json comps = nlohmann::json::array();
     comps.push_back(
         {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
-    for (auto& c : components) comps.push_back(c);
+    for (const auto& c : components) comps.push_back(c);
     return {{"name", name}, {"components", comps}, {"children", children}};
 }
 
-inline nlohmann::json CanvasEntry(const std::string& name, nlohmann::json children, int sortingOrder = 0) {
+inline nlohmann::json CanvasEntry(const std::string& name, const JsonList& children, int sortingOrder = 0) {
     return {{"name", name},
             {"components",
              {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}, {"sortingOrder", sortingOrder}},
@@ -62,7 +66,7 @@ struct UIWorld : ::testing::Test {
     UIWorld() { engine::Screen::SetSize(1280, 720); }
     ~UIWorld() override { engine::Screen::SetSize(savedWidth, savedHeight); }
 
-    void Load(nlohmann::json objects) {
+    void Load(const JsonList& objects) {
         world.LoadSceneFromJson("UITest", {{"objects", objects}});
         world.Step(kDt);
     }
