@@ -6,6 +6,10 @@
 // (kept whole in the recording) and the game itself are the program: a replay runs them
 // again, and so is the autoplay bot (its plan is kept). The saved progress the run started from is kept too,
 // so a replay starts where the run did. The format is in docs/FORMATS.md ("Recordings").
+//
+// A recording ends with a closing line that holds its frame count and the digest of every
+// line before it, so a recording cut short or changed is refused instead of replaying
+// another run. Lines are bounded in length.
 #pragma once
 #include <fstream>
 #include <map>
@@ -16,6 +20,7 @@
 
 #include "app/autoplay_plan.h"
 #include "app/frame_loop.h"
+#include "platform/core/digest.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 
@@ -32,10 +37,40 @@ struct RecordingHeader {
     AutoplayPlan autoplay;
 };
 
+// The longest lines a recording may have: the header (it carries the script) and a frame.
+constexpr size_t kMostRecordingHeaderBytes = 16u << 20;
+constexpr size_t kMostRecordingFrameBytes = 1u << 20;
+
+// One thing that came in from outside during a frame.
+struct RecordedEvent {
+    enum class Kind { Input, Pause, Resize };
+    Kind kind = Kind::Input;
+    engine::InputEvent input;   // Input
+    bool paused = false;        // Pause: the pause (true) or the resume notification
+    int width = 0, height = 0;  // Resize: the drawable's new size
+};
+
 // One frame of a recording: its real time and what came in, in order.
 struct RecordedFrame {
     float dt = 0;
-    std::vector<nlohmann::json> events;
+    std::vector<RecordedEvent> events;
+};
+
+// Writes the lines of a recording, each counted into the digest that its closing line
+// holds. The recorder writes through it; so do tests that make a recording by hand.
+class RecordingWriter {
+public:
+    bool Open(const std::string& file);
+    // One line (the header first, then a line a frame); each goes to the disk at once, so a
+    // run that crashes leaves every frame before the crash.
+    void Line(const nlohmann::json& line);
+    // The closing line: `frames` lines after the header, and the digest of every line.
+    void Finish(long long frames);
+    bool open() const { return out_.is_open(); }
+
+private:
+    std::ofstream out_;
+    engine::Sha256 digest_;
 };
 
 class Recorder {
@@ -59,15 +94,17 @@ private:
     void Add(nlohmann::json event);
     void Flush();
 
-    std::ofstream out_;
-    std::string file_;
-    bool open_ = false, muted_ = false, inFrame_ = false;
+    RecordingWriter out_;
+    bool open_ = false, muted_ = false, inFrame_ = false, overflowTold_ = false;
     float nextDt_ = 0;
-    RecordedFrame frame_;
+    float frameDt_ = 0;
+    std::vector<nlohmann::json> events_;  // of the frame running now
+    long long framesWritten_ = 0;
     engine::World* world_ = nullptr;
 };
 
-// A recording read back whole; throws std::runtime_error naming the file and line.
+// A recording read back whole, every event checked; a damaged, cut or changed file throws
+// std::runtime_error "FILE:LINE: what is wrong".
 struct Recording {
     RecordingHeader header;
     std::vector<RecordedFrame> frames;

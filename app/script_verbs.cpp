@@ -49,19 +49,6 @@ engine::KeyCode KeyWord(ScriptArgs& a) {
     return key;
 }
 
-// A valid UTF-8 sequence of printable characters (no control bytes).
-bool IsPrintableUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > s.size() || (len == 1 && (c < 0x20 || c == 0x7F))) return false;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
-        i += len;
-    }
-    return true;
-}
-
 // --- the verbs ---------------------------------------------------------------------------
 
 AxisArgs ParseAxis(ScriptArgs& a) {
@@ -181,7 +168,7 @@ PrefsArgs ParsePrefs(ScriptArgs& a) {
     long long v = 0;
     if (r.key.empty() || !ToInt(a.Word(), v) || v < INT32_MIN || v > INT32_MAX)
         a.Fail("usage: prefs KEY INT");
-    if (!IsPrintableUtf8(r.key))
+    if (!ScriptVerbs::IsPrintableUtf8(r.key))
         a.Fail("prefs key \"" + ScriptVerbs::Printable(r.key) + "\" is not printable text (UTF-8)");
     r.value = static_cast<int>(v);
     return r;
@@ -320,6 +307,18 @@ const ScriptVerb* Find(const std::string& name) {
     for (const ScriptVerb& v : All())
         if (v.name == name) return &v;
     return nullptr;
+}
+
+bool IsPrintableUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size() || (len == 1 && (c < 0x20 || c == 0x7F))) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+        i += len;
+    }
+    return true;
 }
 
 std::string Printable(const std::string& text) {

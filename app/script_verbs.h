@@ -83,6 +83,8 @@ const ScriptVerb* Find(const std::string& name);
 // `text` as it may be shown in a message: bytes that are not printable UTF-8 written as
 // \xNN, and cut after 80 characters.
 std::string Printable(const std::string& text);
+// Whether `text` is valid UTF-8 of printable characters only (no control bytes).
+bool IsPrintableUtf8(const std::string& text);
 }  // namespace ScriptVerbs
 
 }  // namespace saurhunt

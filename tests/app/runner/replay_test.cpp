@@ -6,9 +6,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/recording.h"
 #include "app/runner.h"
 #include "platform/core/application.h"
 
@@ -66,11 +68,11 @@ TEST(ReplayTest, AReplayOfARecordedRunGivesTheSameDumpByteForByte) {
     std::string run = Slurp(dir / "run.json"), replay = Slurp(dir / "replay.json");
     EXPECT_EQ(run, replay);
     EXPECT_EQ(json::parse(run)["frame"], 150);
-    // One line of header, one a frame.
+    // One line of header, one a frame, the closing line.
     std::ifstream rec(dir / "walk.rec");
     int lines = 0;
     for (std::string l; std::getline(rec, l);) ++lines;
-    EXPECT_EQ(lines, 151);
+    EXPECT_EQ(lines, 152);
 }
 
 TEST(ReplayTest, OutsideInputInTheRecordingDrivesTheReplay) {
@@ -78,9 +80,10 @@ TEST(ReplayTest, OutsideInputInTheRecordingDrivesTheReplay) {
     // The header of a run that began with 300 coins saved, then a player who holds W from
     // frame 5, loses focus at frame 60 (everything let go, the pause notification) and
     // comes back at frame 70, on a tall screen.
-    std::ofstream rec(dir / "hand.rec");
-    rec << R"({"saurhunt-recording":1,"scene":"GamePlay","seed":1,"screen":[720,1280],"prefs":{"TOTAL_STARS":300}})"
-        << '\n';
+    saurhunt::RecordingWriter rec;
+    ASSERT_TRUE(rec.Open((dir / "hand.rec").string()));
+    rec.Line(json::parse(
+        R"({"saurhunt-recording":2,"scene":"GamePlay","seed":1,"screen":[720,1280],"prefs":{"TOTAL_STARS":300}})"));
     for (int f = 0; f < 90; ++f) {
         json line = {{"dt", 1.0 / 60}};
         if (f == 0) line["e"] = json::array({json{{"resize", {720, 1280}}}});
@@ -89,9 +92,9 @@ TEST(ReplayTest, OutsideInputInTheRecordingDrivesTheReplay) {
                                      json{{"axis", "Vertical"}, {"v", 1}, {"src", "device"}}});
         if (f == 60) line["e"] = json::array({json{{"release", true}}, json{{"pause", true}}});
         if (f == 70) line["e"] = json::array({json{{"pause", false}}});
-        rec << line.dump() << '\n';
+        rec.Line(line);
     }
-    rec.close();
+    rec.Finish(90);
     ASSERT_EQ(RunWith({"--replay", (dir / "hand.rec").string(), "--dump", (dir / "a.json").string()}), 0);
     ASSERT_EQ(RunWith({"--replay", (dir / "hand.rec").string(), "--dump", (dir / "b.json").string()}), 0);
     EXPECT_EQ(Slurp(dir / "a.json"), Slurp(dir / "b.json"));
@@ -111,18 +114,118 @@ TEST(ReplayTest, OutsideInputInTheRecordingDrivesTheReplay) {
     EXPECT_TRUE(moved["input"]["keys"].empty()) << "focus loss let go of W";
 }
 
+constexpr const char* kHeader =
+    R"({"saurhunt-recording":2,"scene":"GamePlay","seed":1,"screen":[1280,720],"prefs":{}})";
+
+// Every damage stops the replay before frame 0 with the file, the line and what is wrong,
+// and status 2.
 TEST(ReplayTest, ADamagedRecordingNamesTheFileAndLine) {
     auto dir = TempDir();
-    std::ofstream(dir / "bad.rec")
-        << R"({"saurhunt-recording":1,"scene":"GamePlay","seed":1,"screen":[1280,720],"prefs":{}})"
-        << "\n{\"dt\": 0.016}\n{\"dt\": oops\n";
-    std::string err;
-    EXPECT_EQ(RunWith({"--replay", (dir / "bad.rec").string()}, &err), 2);
-    EXPECT_NE(err.find("bad.rec:3: not a line of a recording"), std::string::npos) << err;
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    const std::string header = std::string(kHeader) + "\n";
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {header + "{\"dt\": 0.016}\n{\"dt\": oops\n", ":3: not a line of a recording"},
+        {"{\"hello\": 1}\n", ":1: not a recording of this game"},
+        {R"({"saurhunt-recording":1,"scene":"GamePlay","seed":1,"screen":[1280,720],"prefs":{}})"
+         "\n",
+         ":1: a recording of version 1; this build replays version 2"},
+        // Nested values once overflowed the stack.
+        {header + "{\"dt\": 0.016, \"e\": [{\"pause\": " + deep + "}]}\n",
+         ":2: nested deeper than 512 levels"},
+        {header + "{\"dt\": 0.016}\n{\"dt\": 0.016, \"e\": [{\"resize\": " + deep + "}]}\n",
+         ":3: nested deeper than 512 levels"},
+        {"{\"saurhunt-recording\": 2, \"prefs\": " + deep + "}\n", ":1: nested deeper than 512 levels"},
+        // Events are checked as the file is read, not when the replay reaches them.
+        {header + "{\"dt\": 0.016}\n{\"dt\": 0.016, \"e\": [{\"jump\": 1}]}\n",
+         ":3: event 0 is of no known kind"},
+        {header + "{\"dt\": 0.016, \"e\": [{\"key\": \"Q2\", \"down\": true, \"src\": \"device\"}]}\n",
+         ":2: event 0: unknown key \"Q2\""},
+        {header + "{\"dt\": 0.016, \"e\": [{\"pointer\": [1, 2]}, {\"mouse\": 7, \"down\": true, \"src\": "
+                  "\"device\"}]}\n",
+         ":2: event 1 mouse must be a whole number from 0 to 2"},
+        {header + "{\"dt\": 0.016, \"e\": [{\"resize\": [0, 720]}]}\n",
+         ":2: event 0 width must be a whole number"},
+        {header + "{\"dt\": 0.016, \"e\": [{\"axis\": \"Vertical\", \"v\": 1e300, \"src\": \"device\"}]}\n",
+         ":2: event 0 v is too large"},
+        {header + "{\"dt\": -1}\n", ":2: dt must be 0 or more"},
+        {R"({"saurhunt-recording":2,"scene":"../../etc/x","seed":1,"screen":[1280,720],"prefs":{}})"
+         "\n",
+         ":1: the scene \"../../etc/x\" is not a scene name"},
+        {R"({"saurhunt-recording":2,"scene":"GamePlay","seed":1,"screen":[1280,720],"prefs":{"A":4294967296}})"
+         "\n",
+         ":1: prefs \"A\" must be a whole number from -2147483648 to 2147483647"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "bad.rec", std::ios::binary) << c.text;
+        std::string err;
+        EXPECT_EQ(RunWith({"--replay", (dir / "bad.rec").string()}, &err), 2) << c.message;
+        EXPECT_NE(err.find("bad.rec" + c.message), std::string::npos) << err;
+    }
+}
 
-    std::ofstream(dir / "foreign.rec") << "{\"hello\": 1}\n";
-    EXPECT_EQ(RunWith({"--replay", (dir / "foreign.rec").string()}, &err), 2);
-    EXPECT_NE(err.find("foreign.rec:1: not a recording of this game"), std::string::npos) << err;
+// A recording cut short (a full disk, a copy stopped half-way) or changed by hand replays
+// another run than the one recorded: it is refused, naming the line.
+TEST(ReplayTest, ACutOrChangedRecordingIsRefused) {
+    auto dir = TempDir();
+    ASSERT_EQ(RunWith({"--headless", "--scene", "GamePlay", "--frames", "20", "--record",
+                       (dir / "run.rec").string()}),
+              0);
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(dir / "run.rec");
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    ASSERT_EQ(lines.size(), 22u);
+    ASSERT_NE(lines.back().find("\"frames\":20"), std::string::npos) << lines.back();
+    auto write = [&](std::vector<std::string> ls, const std::string& tail = "") {
+        std::ofstream out(dir / "bad.rec", std::ios::binary);
+        for (const auto& l : ls) out << l << '\n';
+        out << tail;
+    };
+    auto without = [&](size_t from, size_t n) {
+        auto ls = lines;
+        ls.erase(ls.begin() + static_cast<long>(from), ls.begin() + static_cast<long>(from + n));
+        return ls;
+    };
+    auto changed = lines;
+    changed[5] = R"({"dt":0.5})";
+    struct Case {
+        std::function<void()> make;
+        std::string message;
+    } cases[] = {
+        {[&] { write(without(12, 10)); },
+         ":12: the recording is cut short: it ends after 11 frames without its closing line"},
+        {[&] { write(without(12, 10), lines[12].substr(0, 10)); },
+         ":13: the recording is cut short in the middle of this line"},
+        {[&] { write(without(21, 1), lines[21].substr(0, 30)); },
+         ":22: the recording is cut short in the middle"},
+        {[&] { write(changed); }, ":22: the recording was changed after it was written"},
+        {[&] { write(without(3, 1)); }, ":21: the closing line counts 20 frames but 19 come before it"},
+        {[&] { write(lines, lines[3] + "\n"); }, ":22: lines after the closing line"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        std::string err;
+        EXPECT_EQ(RunWith({"--replay", (dir / "bad.rec").string()}, &err), 2) << c.message;
+        EXPECT_NE(err.find("bad.rec" + c.message), std::string::npos) << err;
+    }
+    write(lines);
+    EXPECT_EQ(RunWith({"--replay", (dir / "bad.rec").string()}), 0) << "the whole recording replays";
+}
+
+// A line is refused as soon as it is longer than any line a recording has, so a huge line
+// never takes its size in memory.
+TEST(ReplayTest, AnOverlongLineIsRefused) {
+    auto dir = TempDir();
+    {
+        std::ofstream out(dir / "long.rec", std::ios::binary);
+        out << kHeader << "\n{\"dt\": 0.016, \"e\": [{\"axis\": \"" << std::string(3 << 20, 'x') << "\"}]}\n";
+    }
+    std::string err;
+    EXPECT_EQ(RunWith({"--replay", (dir / "long.rec").string()}, &err), 2);
+    EXPECT_NE(err.find("long.rec:2: a line longer than 1024 KiB"), std::string::npos) << err;
 }
 
 }  // namespace
