@@ -41,6 +41,17 @@ bool NoWrite(std::string* err, const std::string&, const std::vector<unsigned ch
     return false;
 }
 
+// The loader library hands an image's bytes over before anything checks its buffer view
+// against the buffer, so nothing is decoded here: an image in a buffer view is decoded once
+// its range is known to be inside the file (GlbReader), and the bytes of an image written
+// as a data URI (decoded from text into a copy of the library's own) are kept for then.
+bool KeepImageForLater(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                       const unsigned char* bytes, int size, void*) {
+    if (image->bufferView < 0 && bytes && size > 0) image->image.assign(bytes, bytes + size);
+    image->width = image->height = image->component = image->bits = -1;
+    return true;
+}
+
 }  // namespace
 
 // Reads one parsed file into a Model, failing with the file's name on the first fault.
@@ -50,6 +61,7 @@ public:
         : g_(g), file_(file), out_(out) {}
 
     void Read() {
+        CheckRanges();
         ReadMaterials();
         ReadSkin();
         std::vector<int> roots;
@@ -137,6 +149,37 @@ private:
         for (int c : n.children) WalkNode(c, world, visited, depth + 1);
     }
 
+    // --- ranges ---
+
+    // Every buffer view and every accessor lies inside its buffer, before anything reads one.
+    void CheckRanges() const {
+        for (size_t i = 0; i < g_.bufferViews.size(); ++i) ViewBytes(static_cast<int>(i), "bufferViews");
+        for (size_t i = 0; i < g_.accessors.size(); ++i)
+            if (g_.accessors[i].bufferView >= 0 && !g_.accessors[i].sparse.isSparse)
+                Access(static_cast<int>(i), "accessors[" + std::to_string(i) + "]");
+    }
+
+    struct Bytes {
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+    };
+
+    // The bytes of buffer view `index`, checked against its buffer.
+    Bytes ViewBytes(int index, const std::string& what) const {
+        if (index < 0 || index >= static_cast<int>(g_.bufferViews.size()))
+            Fail(what, "buffer view " + std::to_string(index) + " does not exist");
+        const tinygltf::BufferView& bv = g_.bufferViews[static_cast<size_t>(index)];
+        if (bv.buffer < 0 || bv.buffer >= static_cast<int>(g_.buffers.size()))
+            Fail(what, "buffer view " + std::to_string(index) + " has no buffer");
+        const auto& buffer = g_.buffers[static_cast<size_t>(bv.buffer)].data;
+        if (bv.byteOffset > buffer.size() || bv.byteLength > buffer.size() - bv.byteOffset)
+            Fail(what, "buffer view " + std::to_string(index) + " (bytes " + std::to_string(bv.byteOffset) +
+                           " to " + std::to_string(bv.byteOffset) + "+" + std::to_string(bv.byteLength) +
+                           ") reaches past the end of its buffer of " + std::to_string(buffer.size()) +
+                           " bytes");
+        return {buffer.data() + bv.byteOffset, bv.byteLength};
+    }
+
     // --- accessors ---
 
     struct View {
@@ -161,20 +204,16 @@ private:
         int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
         if (v.components <= 0 || size <= 0)
             Fail(what, "accessor " + std::to_string(accessor) + " has an unknown type");
-        if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g_.bufferViews.size()))
-            Fail(what, "accessor " + std::to_string(accessor) + " has no buffer view");
+        if (a.bufferView < 0) Fail(what, "accessor " + std::to_string(accessor) + " has no buffer view");
+        const Bytes view = ViewBytes(a.bufferView, what);
         const tinygltf::BufferView& bv = g_.bufferViews[static_cast<size_t>(a.bufferView)];
-        if (bv.buffer < 0 || bv.buffer >= static_cast<int>(g_.buffers.size()))
-            Fail(what, "buffer view " + std::to_string(a.bufferView) + " has no buffer");
-        const auto& buffer = g_.buffers[static_cast<size_t>(bv.buffer)].data;
         size_t element = static_cast<size_t>(v.components) * static_cast<size_t>(size);
         v.stride = bv.byteStride ? bv.byteStride : element;
-        size_t start = bv.byteOffset + a.byteOffset;
-        size_t need = v.count == 0 ? 0 : v.stride * (v.count - 1) + element;
-        if (a.byteOffset + need > bv.byteLength || bv.byteOffset + bv.byteLength > buffer.size() ||
-            start > buffer.size() || need > buffer.size() - start)
-            Fail(what, "accessor " + std::to_string(accessor) + " reaches past the end of its buffer");
-        v.data = buffer.data() + start;
+        // Written so that no product or sum can wrap, whatever the counts say.
+        const bool fits = a.byteOffset <= view.size && element <= view.size - a.byteOffset &&
+                          (v.count == 0 || (v.count - 1) <= (view.size - a.byteOffset - element) / v.stride);
+        if (!fits) Fail(what, "accessor " + std::to_string(accessor) + " reaches past the end of its buffer");
+        v.data = view.data + a.byteOffset;
         return v;
     }
 
@@ -400,26 +439,16 @@ private:
         if (source < 0 || source >= static_cast<int>(g_.images.size()))
             Fail(where, "texture " + std::to_string(texture) + " has no image");
         const tinygltf::Image& img = g_.images[static_cast<size_t>(source)];
-        int w = img.width, h = img.height, comps = img.component;
-        if (w <= 0 || h <= 0 || comps < 1 || comps > 4 || img.bits != 8 ||
-            img.image.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(comps))
-            Fail(where,
-                 "image " + std::to_string(source) + " could not be decoded (8-bit PNG or JPEG expected)");
-        // Kept bottom row first, as every texture is.
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* s = &img.image[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) +
-                                               static_cast<size_t>(x)) *
-                                              static_cast<size_t>(comps)];
-                uint8_t* d =
-                    &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-                d[0] = s[0];
-                d[1] = comps >= 3 ? s[1] : s[0];
-                d[2] = comps >= 3 ? s[2] : s[0];
-                d[3] = comps == 4 ? s[3] : (comps == 2 ? s[1] : 255);
-            }
-        return Texture2D::Create(w, h, std::move(rgba));
+        const std::string image = "image " + std::to_string(source);
+        // In a buffer view (checked against its buffer by CheckRanges), or kept from a data URI.
+        Bytes encoded = img.bufferView >= 0 ? ViewBytes(img.bufferView, where + " " + image)
+                                            : Bytes{img.image.data(), img.image.size()};
+        if (encoded.size == 0)
+            Fail(where, image + " has no bytes in the file (embed it in a buffer view of the .glb)");
+        std::string why;
+        auto decoded = Texture2D::Decode(encoded.data, encoded.size, why);
+        if (!decoded) Fail(where, image + " could not be decoded: " + why);
+        return decoded;
     }
 
     // --- the skin ---
@@ -479,6 +508,7 @@ private:
 std::shared_ptr<Model> Model::FromGlb(const std::vector<uint8_t>& bytes, const std::string& file) {
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks(tinygltf::FsCallbacks{&NoFileExists, &SamePath, &NoRead, &NoWrite, nullptr});
+    loader.SetImageLoader(&KeepImageForLater, nullptr);
     tinygltf::Model g;
     std::string err, warn;
     if (bytes.size() < 20) throw DataError(file, "", "", "not a glTF binary file (too short)");

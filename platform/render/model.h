@@ -13,8 +13,11 @@
 // joints' names, parents and inverse bind matrices; at most 64 joints). Static parts keep
 // their node's placement in the file; skinned parts are placed by their joints.
 //
-// A file that cannot be used (not glTF, cut short, an index or accessor out of range, a
-// primitive that is not triangles) throws DataError naming the file and what is wrong.
+// A file that cannot be used (not glTF, cut short, an index, accessor, buffer view or image
+// out of its buffer's range, an image that cannot be decoded, a primitive that is not
+// triangles) throws DataError naming the file and what is wrong. Every range is checked
+// before anything is read; images are decoded by Texture2D::Decode, never by the loader
+// library.
 #pragma once
 #include <memory>
 #include <string>

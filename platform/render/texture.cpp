@@ -20,6 +20,18 @@
 
 namespace engine {
 
+namespace {
+// Files store the top row first; textures keep the bottom row first, as GL samples.
+std::vector<uint8_t> BottomRowFirst(const stbi_uc* data, int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy(data + row * static_cast<size_t>(h - 1 - y), data + row * static_cast<size_t>(h - y),
+                  rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+    return rgba;
+}
+}  // namespace
+
 std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& path) {
     std::string full = Assets::FullPath(path);
     int w = 0, h = 0, channels = 0;
@@ -29,12 +41,37 @@ std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& path) {
         throw std::runtime_error("texture \"" + path + "\": cannot read " + full + " (" +
                                  (why ? why : "unknown reason") + ")");
     }
-    // Files store the top row first; keep the bottom row first, as GL samples.
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::copy(data + row * (h - 1 - y), data + row * (h - y),
-                  rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    std::vector<uint8_t> rgba = BottomRowFirst(data, w, h);
+    stbi_image_free(data);
+    return Create(w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size, std::string& why) {
+    if (size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+        why = size == 0 ? "no bytes" : "too large";
+        return nullptr;
+    }
+    const int length = static_cast<int>(size);
+    int w = 0, h = 0, channels = 0;
+    // The size is read from the header first: a damaged header must not make the decoder
+    // ask for gigabytes.
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) {
+        const char* reason = stbi_failure_reason();
+        why = std::string("not a PNG or JPEG image (") + (reason ? reason : "unknown reason") + ")";
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels) {
+        why = std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than a texture may be (" +
+              std::to_string(kMaxSide) + " a side, " + std::to_string(kMaxPixels) + " pixels)";
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        why = std::string("the image cannot be decoded (") + (reason ? reason : "unknown reason") + ")";
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba = BottomRowFirst(data, w, h);
     stbi_image_free(data);
     return Create(w, h, std::move(rgba));
 }

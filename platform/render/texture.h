@@ -18,6 +18,11 @@ public:
     // Reads an image file under assets/; throws std::runtime_error naming the file when it
     // cannot be read or decoded.
     static std::shared_ptr<Texture2D> LoadAsset(const std::string& path);
+    // Decodes a PNG or JPEG file held in memory (a model's embedded image); nullptr, with
+    // `why`, when it cannot be decoded or is larger than kMaxSide a side or kMaxPixels.
+    static std::shared_ptr<Texture2D> Decode(const uint8_t* bytes, size_t size, std::string& why);
+    static constexpr int kMaxSide = 8192;
+    static constexpr long long kMaxPixels = 4096LL * 4096;
     // A texture made in code; `rgba` holds width * height * 4 bytes, bottom row first.
     static std::shared_ptr<Texture2D> Create(int width, int height, std::vector<uint8_t> rgba);
 

@@ -4,8 +4,13 @@
 #include "platform/render/model.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -20,6 +25,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "tests/platform/render/glb_fixture.h"
 #include "tests/platform/render/offscreen_context.h"
 
@@ -144,6 +150,106 @@ TEST(ModelLoad, DamagedFilesAreDataErrorsNamingTheFile) {
             EXPECT_NE(what.find(c.says), std::string::npos) << c.name << ": " << what;
         }
     }
+}
+
+// A triangle whose material draws an embedded image, the image's bytes in buffer view
+// `imageView` (its bytes, offset and length as `edit` leaves them).
+std::vector<uint8_t> TexturedTriangleGlb(const std::vector<uint8_t>& png,
+                                         const std::function<void(nlohmann::json&)>& edit = {}) {
+    render_test::GlbBuilder b;
+    float p[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    float uv[6] = {0, 0, 1, 0, 0, 1};
+    int pos = b.Accessor(b.View(p, sizeof p), 5126, 3, "VEC3");
+    int tex = b.Accessor(b.View(uv, sizeof uv), 5126, 3, "VEC2");
+    int image = b.View(png.data(), png.size());
+    nlohmann::json primitive = {{"attributes", {{"POSITION", pos}, {"TEXCOORD_0", tex}}}, {"material", 0}};
+    b.gltf["meshes"] = nlohmann::json::array({{{"primitives", nlohmann::json::array({primitive})}}});
+    b.gltf["nodes"] = nlohmann::json::array({{{"mesh", 0}}});
+    b.gltf["materials"] =
+        nlohmann::json::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}});
+    b.gltf["textures"] = nlohmann::json::array({{{"source", 0}}});
+    b.gltf["images"] = nlohmann::json::array({{{"bufferView", image}, {"mimeType", "image/png"}}});
+    if (edit) edit(b.gltf);
+    return b.Finish();
+}
+
+std::vector<uint8_t> TwoPixelPng() {
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
+    auto file =
+        std::filesystem::temp_directory_path() / ("two_pixels_" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    EXPECT_TRUE(WritePng(file.string(), rgba, 2, 1, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    return bytes;
+}
+
+TEST(ModelLoad, AnEmbeddedImageBecomesTheMaterialsTexture) {
+    auto model = Model::FromGlb(TexturedTriangleGlb(TwoPixelPng()), "models/Tri.glb");
+    ASSERT_EQ(model->materials().size(), 1u);
+    auto texture = model->materials()[0]->mainTexture;
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(texture->width(), 2);
+    ASSERT_EQ(texture->height(), 1);
+    EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+}
+
+// Image, buffer view and accessor ranges are checked against the buffer before anything is
+// decoded: an image whose buffer view started past its buffer once crashed in the decoder.
+TEST(ModelLoad, RangesPastTheBufferAreRefusedBeforeDecoding) {
+    const auto png = TwoPixelPng();
+    auto view = [](size_t index, const char* key, nlohmann::json value) {
+        return [=](nlohmann::json& g) { g["bufferViews"][index][key] = value; };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"image view at 10^5", view(2, "byteOffset", 100000), "reaches past the end of its buffer"},
+        {"image view at 2^40", view(2, "byteOffset", 1ull << 40), "reaches past the end of its buffer"},
+        {"image view at 2^63", view(2, "byteOffset", 1ull << 63), "Bar.glb"},
+        {"image view too long", view(2, "byteLength", 1ull << 62), "reaches past the end of its buffer"},
+        {"unused view past the end",
+         [](nlohmann::json& g) {
+             g["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 4}, {"byteLength", 1 << 20}});
+         },
+         "bufferViews: buffer view 3"},
+        {"accessor counting 2^62 entries", [](nlohmann::json& g) { g["accessors"][1]["count"] = 1ull << 62; },
+         "accessors[1]: accessor 1 reaches past the end"},
+        {"accessor offset past its view",
+         [](nlohmann::json& g) { g["accessors"][0]["byteOffset"] = 1ull << 40; },
+         "accessor 0 reaches past the end"},
+        {"image that is no picture", [](nlohmann::json& g) { g["images"][0]["bufferView"] = 0; },
+         "image 0 could not be decoded"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Model::FromGlb(TexturedTriangleGlb(png, c.edit), "models/Bar.glb");
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const DataError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("models/Bar.glb"), std::string::npos) << c.name << ": " << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << c.name << ": " << what;
+        }
+    }
+}
+
+// A picture larger than any texture (a damaged header asking for gigabytes) is refused from
+// its header, before the decoder asks for the memory.
+TEST(ModelLoad, AnImageLargerThanATextureIsRefusedFromItsHeader) {
+    auto png = TwoPixelPng();
+    // The width in the IHDR chunk (bytes 16..19, big-endian); the chunk's CRC no longer
+    // matches, which the size check comes before.
+    png[16] = 0x00;
+    png[17] = 0x01;
+    png[18] = 0x00;
+    png[19] = 0x00;
+    std::string why;
+    EXPECT_EQ(Texture2D::Decode(png.data(), png.size(), why), nullptr);
+    EXPECT_NE(why.find("65536x1 pixels is larger than a texture may be"), std::string::npos) << why;
 }
 
 // --- binding --------------------------------------------------------------------------------
