@@ -23,6 +23,9 @@
 //   Step(now)  called once a frame on the main loop with the unscaled run time: deliver
 //     whatever is due (the network's own thread, if any, may deliver at any time instead).
 //   Dump(out)  the state of every ad object and the banners on screen, for the run's dump.
+//   CoversScreen()  true while a full-screen ad (or the ad inspector) is on screen: the
+//     game's time then holds (no game time passes beneath it), as when a phone's ad takes
+//     the screen; it is not an app pause, so no pause or resume notification goes out.
 //   Shows and banners are drawn by the backend itself (a real SDK draws its own views); the
 //   local test network draws them with the engine's UI over the game.
 #pragma once
@@ -39,6 +42,7 @@ public:
     virtual VendraAdsNetwork& Vendra() = 0;
     virtual void Step(double now) = 0;
     virtual void Dump(Json& out) const = 0;
+    virtual bool CoversScreen() const = 0;
 };
 
 }  // namespace engine

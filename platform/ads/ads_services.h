@@ -30,6 +30,8 @@ public:
     int Order() const override { return 50; }
     void Update(float dt) override;
     void Dump(Json& out) const override;
+    // A full-screen ad holds the game's time while it is up (see ads_backend.h).
+    bool HoldsGameTime() const override { return backend_ && backend_->CoversScreen(); }
 
     AdMobNetwork& AdMob();
     VendraAdsNetwork& Vendra();

@@ -73,6 +73,7 @@ public:
     VendraAdsNetwork& Vendra() override;
     void Step(double now) override;
     void Dump(Json& out) const override;
+    bool CoversScreen() const override { return Showing(); }
 
     // --- Steering --------------------------------------------------------------------------
     // Fill off: every load answers no fill until fill is on again.

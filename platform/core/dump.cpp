@@ -39,6 +39,7 @@ Json DumpWorld(const World& world) {
     out["time"] = Codec<float>::Encode(static_cast<float>(Time::time));
     out["unscaledTime"] = Codec<float>::Encode(static_cast<float>(Time::unscaledTime));
     out["timeScale"] = Codec<float>::Encode(Time::timeScale);
+    out["timeHeld"] = Time::held;
     Json scenes = Json::array();
     Json objects = Json::array();
     for (const Scene* s : world.LoadedScenes()) {

@@ -5,6 +5,7 @@ void Time::Reset() {
     deltaTime = unscaledDeltaTime = 0;
     time = unscaledTime = 0;
     timeScale = 1;
+    held = false;
     fixedDeltaTime = 0.02f;
     maximumDeltaTime = 1.0f / 3.0f;
     frameCount = 0;

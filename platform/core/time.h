@@ -14,6 +14,9 @@ struct Time {
     static inline double unscaledTime = 0;
     // 1 runs the game at real speed, 0 stops game time and fixed steps, 0.01 slows it 100x.
     static inline float timeScale = 1;
+    // True while something covers the whole screen (a full-screen ad): no game time passes,
+    // whatever the time scale says, and the time scale is left as the game set it.
+    static inline bool held = false;
     static inline float fixedDeltaTime = 0.02f;
     // A frame longer than this counts as this long (keeps physics stable after a stall).
     static inline float maximumDeltaTime = 1.0f / 3.0f;

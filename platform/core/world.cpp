@@ -203,7 +203,9 @@ void World::Step(float realDeltaTime) {
     for (System* s : SystemsNow()) s->PollInput();
 
     Time::unscaledDeltaTime = std::min(std::max(realDeltaTime, 0.0f), Time::maximumDeltaTime);
-    Time::deltaTime = Time::unscaledDeltaTime * std::max(Time::timeScale, 0.0f);
+    Time::held = false;
+    for (System* s : SystemsNow()) Time::held = Time::held || s->HoldsGameTime();
+    Time::deltaTime = Time::held ? 0.0f : Time::unscaledDeltaTime * std::max(Time::timeScale, 0.0f);
     Time::time += Time::deltaTime;
     Time::unscaledTime += Time::unscaledDeltaTime;
 

@@ -2,7 +2,8 @@
 //
 // One frame, in this order:
 //   1. input (systems' PollInput; the script's actions for this frame come first)
-//   2. time (deltaTime = real frame time, capped, times the time scale)
+//   2. time (deltaTime = real frame time, capped, times the time scale; 0 while a service
+//      holds game time)
 //   3. fixed steps while the accumulated game time holds one: FixedUpdate hooks, then each
 //      system's FixedStep (physics and its contact events); none at time scale 0
 //   4. Start of components that have not started, then Update, then systems' Update
@@ -49,6 +50,9 @@ public:
     virtual void EndFrame() {}
     // Adds this service's state to the dump (e.g. "physics": {...}).
     virtual void Dump(Json& /*out*/) const {}
+    // True while this service covers the whole screen (a full-screen ad): the frame's game
+    // time is then 0 (Time::held), as on a phone whose ad has the screen.
+    virtual bool HoldsGameTime() const { return false; }
 };
 
 class World {

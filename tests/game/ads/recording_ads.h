@@ -127,6 +127,7 @@ struct RecordedBackend final : engine::AdsBackend {
     engine::VendraAdsNetwork& Vendra() override { return vendra; }
     void Step(double) override {}
     void Dump(engine::Json&) const override {}
+    bool CoversScreen() const override { return false; }
 };
 
 }  // namespace adtest

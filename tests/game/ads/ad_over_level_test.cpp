@@ -1,0 +1,137 @@
+// A full-screen ad over a running level of the real GamePlay scene: while it is up no game
+// time passes beneath it (the clock, an enemy biting, the player's health, the sequences),
+// closing it resumes the level where it was, and none of it is an app pause or resume.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/ads/ads_manager.h"
+#include "game/dino/dino_controller.h"
+#include "game/flow/game_play_panel.h"
+#include "game/wildlife/enemy_dino_behaviour.h"
+#include "platform/ads/ads_services.h"
+#include "platform/ads/test_ad_network.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/ui/image.h"
+#include "tests/game/core/game_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts the app's pause and resume notifications.
+class PauseProbe : public Component {
+    SAURHUNT_COMPONENT(PauseProbe)
+public:
+    int notes = 0;
+    void OnApplicationPause(bool) override { ++notes; }
+};
+
+}  // namespace
+
+SAURHUNT_REFLECT(PauseProbe) {}
+
+namespace {
+
+struct AdOverLevel : gametest::GameWorld {
+    DinoController* dino = nullptr;
+    GamePlayPanel* panel = nullptr;
+    EnemyDinoBehaviour* enemy = nullptr;
+    PauseProbe* probe = nullptr;
+
+    AdOverLevel() {
+        PlayerPrefs::UseMemory();
+        PlayerPrefs::SetInt("LevelNumber", 1);
+    }
+    ~AdOverLevel() override {
+        GamePlayPanel::animalsToKill = 0;
+        GamePlayPanel::GameOver = false;
+        PlayerPrefs::UseStore(nullptr);
+    }
+
+    template <class T>
+    T* Live() {
+        T* found = nullptr;
+        world.ForEachLiveObject([&](GameObject* o) {
+            T* c = o->GetComponent<T>();
+            if (c && !found && o->activeInHierarchy()) found = c;
+        });
+        return found;
+    }
+
+    float Health() const { return dino->myHealthBar->fillAmount(); }
+
+    // The level 1 of the shipped scene, its ads loaded, an enemy dinosaur biting the player.
+    void StartBitten() {
+        world.LoadSceneNow("GamePlay");
+        GameManager::Instance()->gameStatus = GAME_STATUS::GAME_PLAY;
+        probe = GameObject::Create("Probe")->AddComponent<PauseProbe>();
+        RunReal(2);  // the dinosaur settles; the start-up loads (1 to 1.5 s) have answered
+        dino = Live<DinoController>();
+        panel = Live<GamePlayPanel>();
+        ASSERT_NE(dino, nullptr);
+        ASSERT_NE(panel, nullptr);
+        world.ForEachLiveObject([&](GameObject* o) {
+            if (!enemy)
+                if (auto* e = o->GetComponent<EnemyDinoBehaviour>(); e && !e->thisIsDead) enemy = e;
+        });
+        ASSERT_NE(enemy, nullptr) << "the level spawns enemy dinosaurs";
+        enemy->gameObject()->SetActive(true);
+        // In reach (13 units), so it attacks at once.
+        enemy->transform()->SetPosition(dino->transform()->position() + dino->transform()->forward() * 6.0f);
+        for (int i = 0; i < 600 && Health() > 0.9f; ++i) Frames(1);
+        ASSERT_LT(Health(), 0.9f) << "the enemy bites";
+    }
+};
+
+TEST_F(AdOverLevel, AnInterstitialHoldsTheClockTheEnemyAndTheHealthUntilClosed) {
+    StartBitten();
+    if (HasFatalFailure()) return;
+    TestAdNetwork* net = AdsServices::Current().testNetwork();
+    ASSERT_NE(net, nullptr);
+    net->SetNextShow("*", TestShowOutcome::Wait);  // up until the player closes it
+    AdsManager::Instance()->ShowInterstitialAdAdmob();
+    ASSERT_TRUE(net->Showing());
+
+    const float health = Health(), clock = panel->mapTime;
+    const double gameTime = Time::time;
+    const Vector3 enemyAt = enemy->transform()->position();
+    const Vector3 dinoAt = dino->transform()->position();
+    RunReal(12);  // four times the ad's own length: it waits for the player
+    ASSERT_TRUE(net->Showing());
+    EXPECT_TRUE(Time::held);
+    EXPECT_EQ(Health(), health);
+    EXPECT_EQ(panel->mapTime, clock);
+    EXPECT_EQ(Time::time, gameTime);
+    EXPECT_EQ(enemy->transform()->position(), enemyAt);
+    EXPECT_EQ(dino->transform()->position(), dinoAt);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1) << "the game's own time scale is left alone";
+
+    ASSERT_TRUE(net->PlayerClose());
+    RunReal(3);
+    EXPECT_FALSE(Time::held);
+    EXPECT_NEAR(clock - panel->mapTime, 3.0f, 0.05f) << "the clock goes on from where it stood";
+    EXPECT_NEAR(Time::time - gameTime, 3.0, 0.05);
+    EXPECT_NE(Health(), health) << "the fight goes on";
+    EXPECT_EQ(probe->notes, 0) << "an ad is no app pause: no pause or resume went out";
+}
+
+TEST_F(AdOverLevel, ARewardedVideoHoldsTheLevelToo) {
+    StartBitten();
+    if (HasFatalFailure()) return;
+    TestAdNetwork* net = AdsServices::Current().testNetwork();
+    net->SetNextShow("*", TestShowOutcome::Wait);
+    AdsManager::Instance()->ShowRewardedVendraAd();
+    ASSERT_TRUE(net->Showing());
+    ASSERT_TRUE(net->currentShow()->rewarded);
+    const float health = Health(), clock = panel->mapTime;
+    RunReal(net->settings().rewardedSeconds + 1);
+    EXPECT_EQ(Health(), health);
+    EXPECT_EQ(panel->mapTime, clock);
+    ASSERT_TRUE(net->PlayerClose());  // seen to its end
+    RunReal(1);
+    EXPECT_NEAR(clock - panel->mapTime, 1.0f, 0.05f);
+    EXPECT_EQ(probe->notes, 0);
+}
+
+}  // namespace
