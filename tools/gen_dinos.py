@@ -1234,6 +1234,11 @@ def body_renderer(s, material):
     return r
 
 
+# Height above the feet where the feet box "Dilo" ends and the body capsule "Diloa" takes
+# over; the prey's eye points (tools/gen_wildlife.py) look below it or above it.
+LOOKOUT_SPLIT = 0.6
+
+
 def template(s):
     material = "dinos/%s/body.material.json" % s.key
     model = s.sk.bones[s.model]
@@ -1261,18 +1266,23 @@ def template(s):
         # The skin goes on the body's renderer, on the dinosaur's own object.
         ctrl["rend"] = "."
     model_entry = bone_entry(s, model)
-    # The chest and neck box, on an object named "Dilo": the generic animals' look-out
-    # recognises the player by that name, the others by the body capsule "Diloa".
-    chest = {"type": "BoxCollider", "center": r2([0, s.hip + 0.3 * k, 0.9 * k]), "size": r2([0.7 * k, 0.8 * k, 1.5 * k]),
-             "material": "physics/Player.json"}
+    # The feet box, on an object named "Dilo": the generic animals' look-out recognises the
+    # player by that name, the others by the body capsule "Diloa". A look-out ray ends at its
+    # first hit, so the box wraps the capsule's lowest part (outermost there from every side)
+    # and above LOOKOUT_SPLIT the capsule is: each look-out height meets its own name on all
+    # three dinosaurs, the small comp too. Its bottom stays clear of the ground on slopes.
+    half = math.sqrt(radius ** 2 - max(0.0, radius - LOOKOUT_SPLIT) ** 2) + 0.03
+    bottom = max(0.1, 0.15 * half * math.sqrt(2))
+    feet = {"type": "BoxCollider", "center": r2([0, (bottom + LOOKOUT_SPLIT) / 2, 0]),
+             "size": r2([2 * half, LOOKOUT_SPLIT - bottom, 2 * half]), "material": "physics/Player.json"}
     children = []
     if s.key == "dilo":
-        model_entry.setdefault("components", []).insert(0, chest)
+        model_entry.setdefault("components", []).insert(0, feet)
         model_entry["tag"] = "dino"
         children.append(model_entry)
     else:
         children.append(model_entry)
-        children.append({"name": "Dilo", "tag": "dino", "components": [chest]})
+        children.append({"name": "Dilo", "tag": "dino", "components": [feet]})
     children.append({"name": "Diloa", "tag": "dino", "components": [
         {"type": "CapsuleCollider", "center": r2([0, height / 2, 0]), "radius": radius, "height": r2(height),
          "material": "physics/Player.json"}]})

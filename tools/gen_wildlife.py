@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_dinos import r2, vadd, write_json  # noqa: E402
+from gen_dinos import LOOKOUT_SPLIT, r2, vadd, write_json  # noqa: E402
 from skeleton import Skeleton  # noqa: E402
 
 # --- skeletons -----------------------------------------------------------------------------
@@ -481,10 +481,24 @@ def body_box(kind):
     return [0, r2(height / 2 + 0.05), 0], [r2(2 * max(b.width + b.leg_radius, b.radius)), r2(height - 0.1), r2(depth)]
 
 
+# How high above the ground a prey's look-out rays run, by the name its look-out knows the
+# player by: the dinosaurs carry "Dilo" below LOOKOUT_SPLIT and "Diloa" above it, so each
+# height meets its own name first on all three, with room for the ground's rise between.
+EYE_HEIGHT = {"Diloa": LOOKOUT_SPLIT + 0.4, "Dilo": 0.36}
+
+
+def lookout_name(kind):
+    row = next(t for t in PREY_TRAITS if t["className"] == kind.cls)
+    return row.get("lookoutName", "Diloa")
+
+
 def eye_point(kind):
+    """The eye point: ahead of the head and the body box, at its kind's look-out height (the
+    body box stands on the ground, so that is the height above its bottom)."""
     tip = kind.sk.tip(kind.sk.head_path)
-    _, size = body_box(kind)
-    return [0, r2(tip[1]), r2(max(tip[2], size[2] / 2) + 0.3)]
+    center, size = body_box(kind)
+    bottom = center[1] - size[1] / 2
+    return [0, r2(bottom + EYE_HEIGHT[lookout_name(kind)]), r2(max(tip[2], size[2] / 2) + 0.3)]
 
 
 def prey_template(kind):
@@ -584,13 +598,24 @@ def point(name, x, z, yaw=0):
     return e
 
 
+# Where the player may start (one picked at random), and where the enemy dinosaurs spawn:
+# none within FAIR_START of any start, so a player who has just arrived is not bitten before
+# it can look round (the third enemy kind closes in from any distance).
+PLAYER_STARTS = [(0, 0, 0), (25, -30, 300), (-35, 20, 120), (40, 45, 210)]
+FAIR_START = 40.0
+ENEMY_POINTS = [(-31.5, -37.54), (-124.769, 63.503), (-49.744, -97.736), (70.702, -35.985)]
+
+
 def wildlife_scene(prey, enemies):
     animal_points = [point("AnimalPos%d" % i, x, z, (i * 47) % 360)
                      for i, (x, z) in enumerate(ring_points(30, 150, 3, 0.3))]
-    starts = [point("DinoPos%d" % i, x, z, yaw) for i, (x, z, yaw) in
-              enumerate([(0, 0, 0), (25, -30, 300), (-35, 20, 120), (40, 45, 210)])]
-    enemy_points = [point("EnemyPos%d" % i, x, z, (i * 90) % 360)
-                    for i, (x, z) in enumerate(ring_points(4, 140, 1, 1.1))]
+    starts = [point("DinoPos%d" % i, x, z, yaw) for i, (x, z, yaw) in enumerate(PLAYER_STARTS)]
+    for x, z in ENEMY_POINTS:
+        for sx, sz, _ in PLAYER_STARTS:
+            if math.hypot(x - sx, z - sz) < FAIR_START:
+                sys.exit("gen_wildlife.py: enemy point (%g, %g) is within %g of the player start (%g, %g)"
+                         % (x, z, FAIR_START, sx, sz))
+    enemy_points = [point("EnemyPos%d" % i, x, z, (i * 90) % 360) for i, (x, z) in enumerate(ENEMY_POINTS)]
 
     def zone(name, center, size):
         return {"name": name, "tag": "RotateCube", "layer": 2, "position": [center[0], 4, center[1]],

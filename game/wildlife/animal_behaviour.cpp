@@ -42,9 +42,10 @@ void AnimalBehaviour::Start() {
     RunFlag() = false;
     TurnCounter() = 0;
     if (traits_.findsPlayerByTag) Player = GameObject::FindWithTag("dino");
-    // A generic animal whose scene names no player takes the one its activator looks for,
-    // so it flees from whichever dinosaur is being played.
-    if (!traits_.findsPlayerByTag && !Player) Player = GameObject::Find("Dilo");
+    // A generic animal whose scene names no player takes the dinosaur being played, as the
+    // other kinds do: its activator's "Dilo" is a collider inside some dinosaurs, whose own
+    // rotation says nothing of the way the player faces, and a run starts on that facing.
+    if (!traits_.findsPlayerByTag && !Player) Player = GameObject::FindWithTag("dino");
     myAnim = GetComponent<engine::Animator>();
 }
 

@@ -53,6 +53,10 @@ void EnemyDinoBehaviour::HealthBarCheck() {
             thisIsDead = false;
             gameObject()->SetActive(false);
             if (GameObject* bar = EnemyHealthBarShow.Get()) bar->SetActive(false);
+            // While dying in reach it still took its kind's permission to attack, and the
+            // death state never plays an attack that would give it back: give it back now,
+            // or the kind's other enemies would never attack again.
+            AttackNowFlag() = true;
         }
     }
     if (Health() < 0.01f && !thisIsDead) {

@@ -1,8 +1,9 @@
 // EnemyDinoBehaviour: the one implementation behind the three enemy dinosaur classes
 // (EnemyDinoScript, EnemyDinoScript1, EnemyDinoScript2). Each is a thin class that hands
 // this one its row of EnemyDinoTraits and its own two class-wide flags: `AttackNow` (the
-// class may start an attack; re-armed by the class's state behaviour) and `Attacking` (a
-// player attack is pending; the next enemy of the class the player touches takes it).
+// class may start an attack; re-armed by the class's state behaviour, and by an enemy of the
+// class switched off at the end of its death) and `Attacking` (a player attack is pending;
+// the next enemy of the class the player touches takes it).
 //
 // Each frame: the health check and death countdown, then by the distance d to the player:
 // d <= 13 in reach (entry 0 of `AnimNames` cleared, one random attack flag raised when the

@@ -97,7 +97,8 @@ TEST_F(AnimalTest, TheGenericAnimalHoldsStillWhileThePlayerAttacksAndLeavesTheSh
     wildlifetest::TestPlayer player = MakePlayer(Vector3(0, 0, 10), 90);
     auto* deer = MakeAnimal<EnemyScript>(Vector3(0), 0);
     Frames(1);
-    EXPECT_EQ(deer->Player.Get(), player.root) << "with none set in the scene it takes the object named Dilo";
+    EXPECT_EQ(deer->Player.Get(), player.root)
+        << "with none set in the scene it takes the dinosaur tagged dino";
     EnemyScript::run = true;
     dilo_cs::attacking = true;
     Frames(5);

@@ -6,6 +6,7 @@
 
 #include "game/wildlife/animal_behaviour.h"
 #include "game/wildlife/enemy_dino_behaviour.h"
+#include "game/wildlife/enemy_dino_places.h"
 #include "game/wildlife/inst_animals.h"
 #include "game/wildlife/lion_script.h"
 #include "platform/core/log.h"
@@ -58,6 +59,23 @@ TEST_P(WildlifeSceneTest, PopulatesTheLevelFromItsTemplates) {
     EXPECT_GE(enemies, 3);
     EXPECT_NE(GameObject::Find("AnimalLookCube"), nullptr);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("RotateCube").size(), 4u);
+}
+
+// A player who has just arrived gets to look round: no enemy dinosaur spawns within 40
+// units of any start the player may be put on.
+TEST_P(WildlifeSceneTest, NoEnemyDinosaurSpawnsWithinFortyUnitsOfAPlayerStart) {
+    world.LoadSceneNow(GetParam());
+    auto* inst = FindObjectOfType<InstAnimals>();
+    auto* enemies = FindObjectOfType<EnemyDinoPlaces>();
+    ASSERT_TRUE(inst && enemies);
+    ASSERT_FALSE(inst->DinoPos.empty());
+    ASSERT_FALSE(enemies->DinoPos.empty());
+    for (const auto& start : inst->DinoPos)
+        for (const auto& spawn : enemies->DinoPos) {
+            const Vector3 a = start->transform()->position(), b = spawn->transform()->position();
+            EXPECT_GE(glm::distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)), 40.0f)
+                << spawn->Path() << " from " << start->Path();
+        }
 }
 
 // A sleeping prey's bones keep still while its animator runs on, and waking poses them at
