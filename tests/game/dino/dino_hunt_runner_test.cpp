@@ -1,7 +1,7 @@
 // The runner check of one kill: the populated GamePlay level run headless by
 // examples/hunt_one_prey.txt. The dumps must show the lock (prey panel and attack button), the
-// kill (the prey's "Dead"), the prey bar draining, the prey gone and counted once, an enemy
-// dinosaur closing in and costing health, a prey fleeing, and the camera on the dinosaur.
+// kill (the prey's "Dead"), the prey bar draining, the prey gone and counted once, a prey
+// fleeing, an enemy dinosaur biting, and the camera on the dinosaur.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,13 +75,13 @@ bool AnimatorBool(const json& object, const std::string& name) {
     return Dump::Component(object, "Animator")["parameters"].value(name, false);
 }
 
-TEST(DinoHuntRunnerCheck, OneLionIsLockedKilledAndEatenWhileASailbackBitesAndAnElephantFlees) {
+TEST(DinoHuntRunnerCheck, OneLionIsLockedKilledAndEatenAnElephantFleesAndASailbackBites) {
     const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
     const fs::path dir = fs::path(tmp ? tmp : "/tmp") / ("dino_hunt_runner_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     saurhunt::Options o;
-    ASSERT_FALSE(saurhunt::ParseOptions({"--headless", "--scene", "GamePlay", "--frames", "500", "--script",
+    ASSERT_FALSE(saurhunt::ParseOptions({"--headless", "--scene", "GamePlay", "--frames", "620", "--script",
                                          kScript.string(), "--dump", (dir / "end.json").string()},
                                         o)
                      .has_value());
@@ -113,13 +113,11 @@ TEST(DinoHuntRunnerCheck, OneLionIsLockedKilledAndEatenWhileASailbackBitesAndAnE
     EXPECT_TRUE(killed.Shown("/DinoHud/EatButton"));
     EXPECT_FALSE(killed.Shown("/DinoHud/AttackButton"));
 
-    // Eating: the bar drains; the enemy has closed in and bitten.
+    // Eating: the bar drains; no enemy dinosaur is near the start.
     const Dump eating(dir / "hunt_eating.json");
     EXPECT_LT(eating.Fill("/DinoHud/PreyPanel/PreyBar"), 0.9f);
     EXPECT_GT(eating.Fill("/DinoHud/PreyPanel/PreyBar"), 0.01f);
-    EXPECT_LT(eating.NearestEnemy(), locked.NearestEnemy());
-    EXPECT_LT(eating.NearestEnemy(), 13.5f);
-    EXPECT_LT(eating.Health(), killed.Health());
+    EXPECT_GT(locked.NearestEnemy(), 40.0f);
 
     // Eaten: the prey is gone, counted once, the HUD back to searching.
     const Dump eaten(dir / "hunt_eaten.json");
@@ -129,19 +127,22 @@ TEST(DinoHuntRunnerCheck, OneLionIsLockedKilledAndEatenWhileASailbackBitesAndAnE
     EXPECT_FALSE(eaten.Shown("/DinoHud/PreyPanel"));
     EXPECT_FLOAT_EQ(eaten.Fill("/DinoHud/PreyPanel/PreyBar"), 1);
 
-    // Walking on: an elephant runs from the dinosaur; still one kill, and the bites go on.
+    // Walking on: an elephant runs from the dinosaur; still one kill. Put down ahead of a
+    // sailback, the dinosaur is bitten.
     const Dump bump(dir / "hunt_bump.json");
+    const Dump after(dir / "hunt_fled.json");
     const Dump end(dir / "end.json");
-    EXPECT_TRUE(end.data["signals"]["ElephantScript.run"]);
+    EXPECT_TRUE(after.data["signals"]["ElephantScript.run"]);
     bool fled = false;
-    for (size_t i = 0; i < end.Count("/Elephant(Clone)"); ++i) {
-        const json* now = end.Find("/Elephant(Clone)", i);
+    for (size_t i = 0; i < after.Count("/Elephant(Clone)"); ++i) {
+        const json* now = after.Find("/Elephant(Clone)", i);
         const json* before = bump.Find("/Elephant(Clone)", i);
         if (AnimatorBool(*now, "Run") && before && (*now)["position"] != (*before)["position"]) fled = true;
     }
     EXPECT_TRUE(fled);
     EXPECT_EQ(end.Kills(), 1);
-    EXPECT_LT(end.Health(), eaten.Health());
+    EXPECT_LT(end.NearestEnemy(), 13.5f);
+    EXPECT_LT(end.Health(), bump.Health());
     EXPECT_FALSE(end.data["signals"]["GamePlayPanel.GameOver"]);
 }
 

@@ -49,9 +49,11 @@ struct CreatureTemplatesTest : wildlifetest::WildlifeWorld {
                                {"template", "dinos/" + Lower(kDinos[i]) + ".json"},
                                {"active", i + 1 == active}});
         for (const char* kind : kPrey)
-            objects.push_back({{"name", kind}, {"template", "wildlife/" + Lower(kind) + ".json"}, {"active", false}});
+            objects.push_back(
+                {{"name", kind}, {"template", "wildlife/" + Lower(kind) + ".json"}, {"active", false}});
         for (const char* kind : kEnemies)
-            objects.push_back({{"name", kind}, {"template", "wildlife/" + Lower(kind) + ".json"}, {"active", false}});
+            objects.push_back(
+                {{"name", kind}, {"template", "wildlife/" + Lower(kind) + ".json"}, {"active", false}});
         world.LoadSceneFromJson("CreatureTest", {{"objects", objects}}, "<creature test>");
         GameObject* ground = GameObject::Create("Ground");
         ground->transform()->SetPosition(Vector3(-200, 0, -200));
@@ -84,7 +86,8 @@ TEST_F(CreatureTemplatesTest, EveryPreyKindSeesFleesFromAndIsLockedByEveryDinosa
         Load(d);
         for (const char* kind : kPrey) {
             for (float facing : {0.0f, 90.0f, 180.0f, 270.0f}) {
-                SCOPED_TRACE(testing::Message() << kDinos[d - 1] << " facing " << facing << " seen by " << kind);
+                SCOPED_TRACE(testing::Message()
+                             << kDinos[d - 1] << " facing " << facing << " seen by " << kind);
                 dilo_cs::attacking = false;
                 Player().SetRotation(Yaw(facing));
                 // The animal 10 units along -z from the dinosaur, looking at it.
@@ -97,12 +100,14 @@ TEST_F(CreatureTemplatesTest, EveryPreyKindSeesFleesFromAndIsLockedByEveryDinosa
                     seen = behaviour->RunFlag();
                 }
                 EXPECT_TRUE(seen) << "last look-out hit: "
-                                  << (behaviour->hitPoint.gameObject ? behaviour->hitPoint.gameObject->name : "none");
+                                  << (behaviour->hitPoint.gameObject ? behaviour->hitPoint.gameObject->name
+                                                                     : "none");
                 if (seen) {
                     const Vector3 before = animal->transform()->position();
                     Frames(10);
                     const Vector3 way = Player().forward();
-                    EXPECT_GT(glm::dot(animal->transform()->forward(), way), 0.9998f) << "turned to the player's facing";
+                    EXPECT_GT(glm::dot(animal->transform()->forward(), way), 0.9998f)
+                        << "turned to the player's facing";
                     const Vector3 moved = animal->transform()->position() - before;
                     EXPECT_GT(glm::dot(moved, way), 0.5f) << "and ran that way";
                 }
@@ -110,14 +115,16 @@ TEST_F(CreatureTemplatesTest, EveryPreyKindSeesFleesFromAndIsLockedByEveryDinosa
                 Frames(1);
             }
             for (float distance : {8.0f, 15.0f}) {
-                SCOPED_TRACE(testing::Message() << kDinos[d - 1] << " locking " << kind << " at " << distance);
+                SCOPED_TRACE(testing::Message()
+                             << kDinos[d - 1] << " locking " << kind << " at " << distance);
                 Player().SetRotation(Yaw(0));
                 GameObject* animal = Spawn(kind, Player().position() + Vector3(0, 0, distance), 0);
                 ASSERT_NE(animal, nullptr);
                 Frames(30);
                 EXPECT_FALSE(animal->GetComponent<AnimalBehaviour>()->RunFlag()) << "it never saw the player";
-                EXPECT_EQ(dino->Target.Get(), animal) << "last ray hit: "
-                                                      << (dino->hitInfo.gameObject ? dino->hitInfo.gameObject->name : "none");
+                EXPECT_EQ(dino->Target.Get(), animal)
+                    << "last ray hit: "
+                    << (dino->hitInfo.gameObject ? dino->hitInfo.gameObject->name : "none");
                 Destroy(animal);
                 Frames(1);
             }
