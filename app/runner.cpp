@@ -159,9 +159,10 @@ std::string FirstScene(const Options& o) {
     throw Stop{2, "saurhunt: no --scene given and no scene of the build list exists"};
 }
 
-void Play(const Options& given) {
+void Play(const Options& given, void (*registerTypes)()) {
     OpenLog(given);
     UseAssets(given);
+    if (registerTypes) registerTypes();
     std::optional<Recording> replay = ReadReplay(given);
     const Options o = replay ? AsRecorded(given, *replay) : given;
     std::unique_ptr<WindowedRun> windowed = PrepareWindow(o);
@@ -229,7 +230,7 @@ void Play(const Options& given) {
 
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& options, void (*registerTypes)()) {
     if (options.help) {
         std::cout << UsageText();
         return 0;
@@ -239,7 +240,7 @@ int Run(const Options& options) {
         return 0;
     }
     try {
-        Play(options);
+        Play(options, registerTypes);
         return 0;
     } catch (const Stop& stop) {
         std::cerr << stop.message << '\n';

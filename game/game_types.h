@@ -2,6 +2,8 @@
 #pragma once
 
 // Makes every class of the game known by name to scenes, templates, animator controllers,
-// scripts and the dump. The composition root (app/main.cpp) calls it once before the first
-// scene loads; calling it again changes nothing.
+// scripts and the dump. The runner calls it (handed over by app/main.cpp) once the data
+// folder is set, before the first scene loads: the species and wildlife tables it reads
+// decide some classes' fields. A broken table throws engine::DataError naming the file and
+// field. Calling it again changes nothing.
 void RegisterGameTypes();

@@ -13,12 +13,12 @@ namespace {
 
 // Each class once: a second row would be read by nobody.
 template <class Row>
-void CheckOnce(const std::vector<Row>& rows, const char* list) {
+void CheckOnce(const std::vector<Row>& rows, const char* list, const std::string& file) {
     std::set<std::string> seen;
     for (size_t i = 0; i < rows.size(); ++i)
         if (!seen.insert(rows[i].className).second) {
             LoadContext ctx;
-            ctx.file = WildlifeTraits::kFile;
+            ctx.file = file;
             ctx.field = std::string(list) + "[" + std::to_string(i) + "].className";
             ctx.Fail(rows[i].className + " has a row already");
         }
@@ -36,13 +36,15 @@ const Row& Find(const std::vector<Row>& rows, const std::string& className, cons
 
 }  // namespace
 
+WildlifeTraits WildlifeTraits::Read(const engine::Json& data, const std::string& file) {
+    WildlifeTraits t = engine::ReadRecord<WildlifeTraits>(data, file);
+    CheckOnce(t.prey, "prey", file);
+    CheckOnce(t.enemies, "enemies", file);
+    return t;
+}
+
 const WildlifeTraits& WildlifeTraits::Get() {
-    static const WildlifeTraits table = [] {
-        WildlifeTraits t = engine::LoadRecord<WildlifeTraits>(kFile);
-        CheckOnce(t.prey, "prey");
-        CheckOnce(t.enemies, "enemies");
-        return t;
-    }();
+    static const WildlifeTraits table = Read(engine::Assets::ReadJson(kFile), kFile);
     return table;
 }
 

@@ -16,6 +16,8 @@ struct WildlifeTraits {
     static constexpr const char* kFile = "wildlife/traits.json";
     // The table, read the first time it is asked for; a broken file is a DataError.
     static const WildlifeTraits& Get();
+    // A table from its JSON, checked as Get() checks the file; `file` names it in errors.
+    static WildlifeTraits Read(const engine::Json& data, const std::string& file);
     const AnimalTraits& Prey(const std::string& className) const;
     const EnemyDinoTraits& Enemy(const std::string& className) const;
 };
