@@ -26,4 +26,5 @@ void FollowController::LateUpdate() {
                          distance, height, rotationDamping, heightDamping, engine::Time::deltaTime);
     transform()->SetPosition(pose.position);
     transform()->LookAt(at, Vector3(0, 1, 0));
+    FollowStep::ShowFocus(*gameObject(), t, 0);
 }

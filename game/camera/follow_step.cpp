@@ -1,5 +1,9 @@
 #include "game/camera/follow_step.h"
 
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+
 using engine::Vector3;
 namespace M = engine::Math;
 
@@ -13,4 +17,12 @@ FollowPose FollowStep::Next(float cameraYaw, float cameraHeight, float targetYaw
     out.position = targetPosition - behind * distance;
     out.position.y = out.height;
     return out;
+}
+
+void FollowStep::ShowFocus(engine::GameObject& cameraObject, const engine::Transform* target,
+                           float lookHeight) {
+    engine::Camera* camera = cameraObject.GetComponent<engine::Camera>();
+    if (!camera) return;
+    camera->focus = const_cast<engine::Transform*>(target);
+    camera->focusHeight = lookHeight;
 }

@@ -46,6 +46,7 @@ void SmoothFollowCamera::LateUpdate() {
                          distance, height, rotationDamping, heightDamping, engine::Time::deltaTime);
     transform()->SetPosition(pose.position);
     transform()->LookAt(Vector3(at.x, at.y + heightOffset, at.z), Vector3(0, 1, 0));
+    FollowStep::ShowFocus(*gameObject(), t, heightOffset);
 }
 
 void SmoothFollowCamera::ChangeCameraView() {

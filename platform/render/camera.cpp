@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/screen.h"
@@ -16,6 +17,9 @@ SAURHUNT_REFLECT(Camera) {
     t.Field("clearFlags", &Camera::clearFlags);
     t.Field("backgroundColor", &Camera::backgroundColor);
     t.Field("depth", &Camera::depth);
+    t.Field("focus", &Camera::focus);
+    t.Field("focusHeight", &Camera::focusHeight);
+    t.Field("focusOutline", &Camera::focusOutline);
 }
 
 void Camera::OnEnable() {

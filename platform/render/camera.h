@@ -8,11 +8,13 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 #include "platform/core/reflect.h"
 
 namespace engine {
 
 class RenderSystem;
+class Transform;
 
 enum class CameraClearFlags { Skybox, SolidColor };
 
@@ -34,6 +36,13 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     // Cameras draw in order of depth; the highest is drawn last (on top).
     float depth = 0;
+    // What this camera is there to show (a follow camera's target), or none. Drawing only:
+    // scenery copies in the line of sight from the camera to `focus` + `focusHeight` up are
+    // left out, the focus's parts hidden behind anything show as a `focusOutline` glow, and
+    // its parts close to the camera (a tail swung up into the view) fade out.
+    Handle<Transform> focus;
+    float focusHeight = 0;
+    Color focusOutline{1.0f, 0.86f, 0.35f, 0.75f};
 
     // The enabled camera on an active object tagged "MainCamera", else the first enabled
     // camera (in the order they were enabled); none when there is no camera at all.

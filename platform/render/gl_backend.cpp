@@ -25,6 +25,7 @@ namespace engine::render_detail {
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
 extern const char* const kDepthFragment;
+extern const char* const kOutlineFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBlobVertex;
@@ -130,6 +131,9 @@ bool Backend::Init(std::string& error, std::string& version) {
     if (!BuildProgramSet(world_, kWorldFragment, "", error) ||
         !BuildProgramSet(shadowedWorld_, kWorldFragment, "#define SHADOWS\n", error) ||
         !BuildProgramSet(depth_, kDepthFragment, "#define DEPTH_ONLY\n", error) ||
+        !BuildProgramSet(fade_, kWorldFragment, "#define NEAR_FADE\n", error) ||
+        !BuildProgramSet(shadowedFade_, kWorldFragment, "#define SHADOWS\n#define NEAR_FADE\n", error) ||
+        !BuildProgramSet(outline_, kOutlineFragment, "#define OUTLINE\n", error) ||
         !BuildProgram(sky_, kSkyVertex, kSkyFragment, error) ||
         !BuildProgram(blob_, kBlobVertex, kBlobFragment, error) ||
         !BuildProgram(ui_, kUiVertex, kUiFragment, error)) {
@@ -212,7 +216,7 @@ bool Backend::Init(std::string& error, std::string& version) {
 
 void Backend::Shutdown() {
     std::vector<Program*> programs{&sky_, &blob_, &ui_};
-    for (ProgramSet* set : {&world_, &shadowedWorld_, &depth_})
+    for (ProgramSet* set : {&world_, &shadowedWorld_, &depth_, &fade_, &shadowedFade_, &outline_})
         for (Program& p : set->modes) programs.push_back(&p);
     for (Program* p : programs) {
         if (p->id) glDeleteProgram(p->id);
@@ -486,8 +490,10 @@ void Backend::DrawFrame(const FrameInput& frame, int width, int height, RenderSy
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* camera : frame.cameras) {
-        DrawCamera(frame, *camera, stats);
+    for (size_t i = 0; i < frame.cameras.size(); ++i) {
+        static const CameraFocus none;
+        const CameraFocus& focus = i < frame.focus.size() ? frame.focus[i] : none;
+        DrawCamera(frame, *frame.cameras[i], focus, i < 32 ? 1u << i : 0u, stats);
         glViewport(0, 0, width, height);
     }
     stats.cameras = static_cast<int>(frame.cameras.size());
@@ -682,7 +688,29 @@ void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, con
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::FrameStats& stats) {
+bool SightLine::Blocks(const DrawEntry& e, const glm::mat4& copy, const Vector3& centre,
+                       float copyRadius) const {
+    Vector3 d = to - from;
+    float t = std::clamp(glm::dot(centre - from, d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
+    if (glm::length(centre - (from + d * t)) > radius + copyRadius) return false;
+    // The line in the copy's own space against its box: a tree beside the line whose sphere
+    // reaches it keeps its place, one whose trunk or crown is in it goes.
+    glm::mat4 toCopy = glm::inverse(copy);
+    Vector3 a(toCopy * glm::vec4(from, 1)), b(toCopy * glm::vec4(to, 1));
+    float scale = std::max(
+        {glm::length(Vector3(copy[0])), glm::length(Vector3(copy[1])), glm::length(Vector3(copy[2]))});
+    constexpr int kSteps = 16;
+    float reach = radius / std::max(scale, 1e-6f) + 0.5f * glm::length(b - a) / kSteps;
+    Vector3 lo = e.copyCenter - e.copyExtents, hi = e.copyCenter + e.copyExtents;
+    for (int k = 0; k <= kSteps; ++k) {
+        Vector3 p = a + (b - a) * (static_cast<float>(k) / kSteps);
+        if (glm::length(p - glm::clamp(p, lo, hi)) <= reach) return true;
+    }
+    return false;
+}
+
+void Backend::DrawCamera(const FrameInput& frame, Camera& camera, const CameraFocus& focus, uint32_t focusBit,
+                         RenderSystem::FrameStats& stats) {
     glm::mat4 view = camera.worldToCameraMatrix();
     glm::mat4 proj = camera.projectionMatrix();
     glm::mat4 viewProj = proj * view;
@@ -708,7 +736,13 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
     float fogFar = FogHidesBeyond();
     opaque_.clear();
     transparent_.clear();
+    focus_.clear();
     seenCopies_.clear();
+    // Scenery in the line of sight to the focus is not drawn (it still casts its shadow),
+    // so a tree between the camera and the dinosaur never fills the view. The line is as
+    // wide as a third of the focus, within limits.
+    SightLine sight{cameraPos, focus.point, std::clamp(focus.radius * 0.3f, 0.4f, 1.6f)};
+    const SightLine* clear = focus.on ? &sight : nullptr;
     for (const DrawEntry& e : frame.entries) {
         auto inView = [&](const Vector3& centre, float radius) { return frustum.Sees(centre, radius); };
         Vector3 centre;
@@ -716,7 +750,9 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
         WorldSphere(e, centre, radius);
         if (!inView(centre, radius) || !WithinReach(e, centre, radius, cameraPos, fogFar)) continue;
         bool seeThrough = e.material && e.material->GetColor("_Color").a < 0.999f;
-        AddItem(e, glm::length(centre - cameraPos), inView, seeThrough ? transparent_ : opaque_, seenCopies_);
+        std::vector<DrawItem>& list =
+            seeThrough ? transparent_ : (focus.on && (e.focusOf & focusBit) ? focus_ : opaque_);
+        AddItem(e, glm::length(centre - cameraPos), inView, list, seenCopies_, clear);
     }
     UploadCopies(seenCopiesVbo_, seenCopies_);
     // Opaque: grouped by program, then by material (one set of uniforms each), near to far
@@ -738,6 +774,7 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
     ProgramSet& world = shadows.on ? shadowedWorld_ : world_;
     SetWorldUniforms(world, frame, viewProj, cameraPos, shadows);
     DrawItems(world, opaque_, seenCopiesVbo_, true, stats);
+    if (!focus_.empty()) DrawFocus(frame, focus, viewProj, cameraPos, shadows, stats);
     // The sky after the opaque world: the depth test leaves it only the pixels still empty.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(viewProj);
@@ -753,6 +790,38 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::
     }
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
+}
+
+void Backend::DrawFocus(const FrameInput& frame, const CameraFocus& focus, const glm::mat4& viewProj,
+                        const Vector3& cameraPos, const ShadowView& shadows,
+                        RenderSystem::FrameStats& stats) {
+    // The outline first, where the world already drawn is nearer than the focus: drawn before
+    // the focus itself, so the focus's own near parts never count as what covers it.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    for (Program& p : outline_.modes) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p.U("uCameraPos"), 1, &cameraPos[0]);
+        glUniform4f(p.U("uColor"), focus.outline.r, focus.outline.g, focus.outline.b, focus.outline.a);
+    }
+    DrawItems(outline_, focus_, seenCopiesVbo_, false, stats);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    // Parts nearer the camera than about a third of the way to the focus fade out (a tail
+    // swung up into the view while eating), fully gone nearer than that.
+    float reach = glm::length(focus.point - cameraPos);
+    ProgramSet& fade = shadows.on ? shadowedFade_ : fade_;
+    SetWorldUniforms(fade, frame, viewProj, cameraPos, shadows);
+    for (Program& p : fade.modes) {
+        glUseProgram(p.id);
+        glUniform2f(p.U("uNearFade"), reach * 0.3f, reach * 0.5f);
+    }
+    DrawItems(fade, focus_, seenCopiesVbo_, true, stats);
 }
 
 void Backend::DrawSky(const glm::mat4& viewProj) {
@@ -790,7 +859,8 @@ void Backend::DrawSky(const glm::mat4& viewProj) {
 // The seen copies go out already moved by the renderer's own matrix: one product per copy
 // here instead of one per vertex in the shader.
 template <class Test>
-void Backend::CullCopies(const DrawEntry& e, const Test& sees, std::vector<glm::mat4>& out) {
+void Backend::CullCopies(const DrawEntry& e, const Test& sees, const SightLine* clear,
+                         std::vector<glm::mat4>& out) {
     const std::vector<glm::mat4>& all = *e.instances;
     size_t first = static_cast<size_t>(std::max(e.firstInstance, 0));
     size_t end = std::min(all.size(), first + static_cast<size_t>(std::max(e.instanceCount, 0)));
@@ -799,17 +869,19 @@ void Backend::CullCopies(const DrawEntry& e, const Test& sees, std::vector<glm::
         Vector3 centre(m * glm::vec4(e.copyCenter, 1));
         float scale =
             std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
-        if (sees(centre, e.copyRadius * scale)) out.push_back(m);
+        if (!sees(centre, e.copyRadius * scale)) continue;
+        if (clear && clear->Blocks(e, m, centre, e.copyRadius * scale)) continue;
+        out.push_back(m);
     }
 }
 
 template <class Test>
 void Backend::AddItem(const DrawEntry& e, float distance, const Test& sees, std::vector<DrawItem>& items,
-                      std::vector<glm::mat4>& copies) {
+                      std::vector<glm::mat4>& copies, const SightLine* clear) {
     DrawItem item{&e, MeshFor(e), distance, glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)};
     if (e.instances) {
         item.firstCopy = static_cast<int>(copies.size());
-        CullCopies(e, sees, copies);
+        CullCopies(e, sees, clear, copies);
         item.copyCount = static_cast<int>(copies.size()) - item.firstCopy;
         if (item.copyCount == 0) return;
     }

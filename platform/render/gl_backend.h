@@ -53,6 +53,16 @@ struct GpuTexture {
     int64_t lastUsed = 0;
 };
 
+// The line from a camera to its focus, widened to `radius`: scenery copies in it are left
+// out of the view.
+struct SightLine {
+    Vector3 from{0}, to{0};
+    float radius = 0;
+    // Whether the copy of `e`'s mesh placed by `copy` (its sphere `centre`, `copyRadius`) is in
+    // the way: first by its sphere, then by its own box.
+    bool Blocks(const DrawEntry& e, const glm::mat4& copy, const Vector3& centre, float copyRadius) const;
+};
+
 class Backend {
 public:
     ~Backend();
@@ -84,12 +94,14 @@ private:
         int copyCount = 0;
     };
     // The copies of one instanced entry that pass `sees`, appended to `out`.
+    // Copies in `clear` (when given) are left out too.
     template <class Test>
-    static void CullCopies(const DrawEntry& e, const Test& sees, std::vector<glm::mat4>& out);
+    static void CullCopies(const DrawEntry& e, const Test& sees, const SightLine* clear,
+                           std::vector<glm::mat4>& out);
     // Adds `e` to `items`, its seen copies to `copies` (nothing when none is seen).
     template <class Test>
     void AddItem(const DrawEntry& e, float distance, const Test& sees, std::vector<DrawItem>& items,
-                 std::vector<glm::mat4>& copies);
+                 std::vector<glm::mat4>& copies, const SightLine* clear = nullptr);
     void UploadCopies(GLuint& vbo, const std::vector<glm::mat4>& copies);
     struct UiVertex {
         float x, y, u, v;
@@ -119,7 +131,12 @@ private:
     bool EnsureShadowMap(int size);
     void FreeShadowMap();
 
-    void DrawCamera(const FrameInput& frame, Camera& camera, RenderSystem::FrameStats& stats);
+    void DrawCamera(const FrameInput& frame, Camera& camera, const CameraFocus& focus, uint32_t focusBit,
+                    RenderSystem::FrameStats& stats);
+    // The focus after the rest of the opaque world: its hidden parts as an outline, then
+    // itself with its parts near the camera faded out.
+    void DrawFocus(const FrameInput& frame, const CameraFocus& focus, const glm::mat4& viewProj,
+                   const Vector3& cameraPos, const ShadowView& shadows, RenderSystem::FrameStats& stats);
     ShadowView PlanShadows(const FrameInput& frame, const Camera& camera) const;
     void DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Camera& camera,
                        RenderSystem::FrameStats& stats);
@@ -151,6 +168,8 @@ private:
     int64_t frame_ = 0;
     // The world's programs without and with the shadow-map lookup, and the depth-only ones.
     ProgramSet world_, shadowedWorld_, depth_;
+    // The focus's own: faded near the camera (with and without shadows), and its outline.
+    ProgramSet fade_, shadowedFade_, outline_;
     Program sky_, blob_, ui_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     GLuint blobVao_ = 0, blobVbo_ = 0;
@@ -176,7 +195,7 @@ private:
     FontCache fonts_;
     std::map<const BakedFont*, GLuint> fontTextures_;
 
-    std::vector<DrawItem> opaque_, transparent_, casters_;
+    std::vector<DrawItem> opaque_, transparent_, casters_, focus_;
     // Each pass's seen copies of instanced scenery (mesh space to world), streamed to its own
     // buffer every frame.
     std::vector<glm::mat4> seenCopies_, seenCasterCopies_;

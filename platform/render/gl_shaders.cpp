@@ -5,6 +5,7 @@ namespace engine::render_detail {
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
 extern const char* const kDepthFragment;
+extern const char* const kOutlineFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBlobVertex;
@@ -48,6 +49,13 @@ out float vFog;
 #ifdef SHADOWS
 uniform mat4 uShadowLookup;
 out vec4 vShadow;
+#endif
+#ifdef NEAR_FADE
+uniform vec2 uNearFade;
+out float vNear;
+#endif
+#ifdef OUTLINE
+out float vRim;
 #endif
 #endif
 
@@ -102,6 +110,16 @@ void main() {
         f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.0001), 0.0, 1.0);
     }
     vFog = f;
+#ifdef NEAR_FADE
+    vNear = clamp((d - uNearFade.x) / max(uNearFade.y - uNearFade.x, 0.0001), 0.0, 1.0);
+#endif
+#ifdef OUTLINE
+    vec3 toCamera = (uCameraPos - world.xyz) / max(d, 0.0001);
+    vRim = 1.0 - abs(dot(n, toCamera));
+    // Half a unit nearer the camera: feet in the grass or a flank brushing a bush are not
+    // "covered"; only something in front by more than that is.
+    gl_Position = uViewProj * vec4(world.xyz + toCamera * 0.5, 1.0);
+#endif
     // Pushed a little along the normal towards the light, so lit faces do not shadow
     // themselves.
 #ifdef SHADOWS
@@ -141,11 +159,32 @@ float Lit() {
 }
 #endif
 
+#ifdef NEAR_FADE
+in float vNear;
+#endif
+
 void main() {
+#ifdef NEAR_FADE
+    // Faded by leaving out a growing share of the pixels in a fine noise pattern: no
+    // sorting, no blending, and the depth stays right.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    if (vNear < 1.0 && noise >= vNear) discard;
+#endif
     vec4 t = texture(uMainTex, vUv);
     vec3 light = vAmbient + vDiffuse * Lit();
     vec4 c = vec4(vColor.rgb * t.rgb * light, vColor.a * t.a);
     fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+}
+)";
+
+// A camera's focus where something covers it: its colour, strongest at the rim, so the
+// hidden body reads as an outline with a faint fill.
+const char* const kOutlineFragment = R"(
+in float vRim;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb, uColor.a * (0.45 + 0.55 * vRim * vRim));
 }
 )";
 

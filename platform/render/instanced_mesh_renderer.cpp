@@ -208,6 +208,7 @@ void InstancedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& 
             e.instanceCount = c.count;
             e.copyCenter = (part.boundsMin + part.boundsMax) * 0.5f;
             e.copyRadius = 0.5f * glm::length(part.boundsMax - part.boundsMin);
+            e.copyExtents = (part.boundsMax - part.boundsMin) * 0.5f;
             out.push_back(e);
         }
     }

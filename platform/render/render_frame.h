@@ -48,6 +48,20 @@ struct DrawEntry {
     // run that is seen can be culled on its own.
     Vector3 copyCenter{0};
     float copyRadius = 0;
+    // Instanced: half the size of one copy's box round `copyCenter`, for the line-of-sight test.
+    Vector3 copyExtents{0};
+    // Bit i: this entry draws part of the focus of `FrameInput::cameras[i]` (the first 32).
+    uint32_t focusOf = 0;
+};
+
+// What a camera shows (Camera::focus): the point its line of sight ends at and the sphere
+// round the focus's meshes this frame.
+struct CameraFocus {
+    bool on = false;
+    Vector3 point{0};
+    Vector3 center{0};
+    float radius = 0;
+    Color outline{0, 0, 0, 0};
 };
 
 // A soft dark disc laid on the ground (the low-quality stand-in for the shadow map).
@@ -59,7 +73,8 @@ struct BlobShadow {
 struct FrameInput {
     std::vector<DrawEntry> entries;
     std::vector<BlobShadow> blobs;
-    std::vector<Camera*> cameras;  // drawing order
+    std::vector<Camera*> cameras;    // drawing order
+    std::vector<CameraFocus> focus;  // one per camera
     Light* sun = nullptr;
     RenderQuality quality = RenderQuality::High;
     // Drawn over everything at the top centre when not empty (the frame-time readout).

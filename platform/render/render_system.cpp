@@ -149,10 +149,41 @@ void RenderSystem::GatherFrame(render_detail::FrameInput& frame) {
         if (Live(*r)) r->CollectDraws(frame.entries);
     frame.cameras.clear();
     for (Camera* c : Camera::allCameras()) frame.cameras.push_back(c);
+    GatherFocus(frame);
     frame.sun = Light::sun();
     if (frame.quality == RenderQuality::Low) GatherBlobShadows(frame);
     frame.overlay = showFrameTime ? (frameTimeText_.empty() ? std::string("measuring...") : frameTimeText_)
                                   : std::string();
+}
+
+// Marks each camera's focus among the entries and measures it: the point its line of sight
+// ends at and the sphere round its meshes.
+void RenderSystem::GatherFocus(render_detail::FrameInput& frame) {
+    frame.focus.assign(frame.cameras.size(), render_detail::CameraFocus{});
+    for (size_t i = 0; i < frame.cameras.size() && i < 32; ++i) {
+        const Camera& camera = *frame.cameras[i];
+        const Transform* focus = camera.focus.Get();
+        if (!focus || !focus->gameObject()->activeInHierarchy()) continue;
+        render_detail::CameraFocus& f = frame.focus[i];
+        f.point = focus->position() + Vector3(0, camera.focusHeight, 0);
+        f.outline = camera.focusOutline;
+        Vector3 lo(0), hi(0);
+        bool any = false;
+        for (render_detail::DrawEntry& e : frame.entries) {
+            if (e.instances || !e.renderer->transform()->IsChildOf(focus)) continue;
+            e.focusOf |= 1u << i;
+            Vector3 c = Vector3(e.model * glm::vec4(e.boundsCenter, 1));
+            float scale = std::max({glm::length(Vector3(e.model[0])), glm::length(Vector3(e.model[1])),
+                                    glm::length(Vector3(e.model[2]))});
+            Vector3 r(e.boundsRadius * scale);
+            lo = any ? glm::min(lo, c - r) : c - r;
+            hi = any ? glm::max(hi, c + r) : c + r;
+            any = true;
+        }
+        f.on = true;
+        f.center = any ? (lo + hi) * 0.5f : f.point;
+        f.radius = any ? 0.5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) : 0.0f;
+    }
 }
 
 namespace {

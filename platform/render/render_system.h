@@ -105,6 +105,7 @@ public:
 
 private:
     void GatherFrame(render_detail::FrameInput& frame);
+    void GatherFocus(render_detail::FrameInput& frame);
     void GatherBlobShadows(render_detail::FrameInput& frame);
     void HandleKeys();
     void MeasureFrame();
