@@ -142,6 +142,11 @@ const std::vector<OptionSpec>& Table() {
              o.maxFps = static_cast<int>(*n);
              return std::nullopt;
          }},
+        {"--set", "NAME=VALUE", "a setting for this run only, not saved, e.g. textSize=150 (see FORMATS.md)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             o.settings.push_back(v);
+             return std::nullopt;
+         }},
         {"--help", nullptr, nullptr, Flag(&Options::help, true)},
         {"-h", nullptr, nullptr, Flag(&Options::help, true)},
         {"--version", nullptr, nullptr, Flag(&Options::version, true)},

@@ -33,6 +33,7 @@ struct Options {
     std::string record;     // write every outside input of the run to this file
     std::string replay;     // play a recording back headless
     AutoplayPlan autoplay;  // the bot plays, from the main menu on
+    std::vector<std::string> settings;  // --set NAME=VALUE: settings for this run only
 };
 
 // Fills `out` from the command line; returns a message naming the bad option, if any.

@@ -14,11 +14,14 @@
 #include "app/script.h"
 #include "app/script_player.h"
 #include "app/windowed.h"
+#include "game/core/game_settings.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/screen.h"
 
 #ifndef SAURHUNT_VERSION
@@ -35,6 +38,7 @@ struct Stop {
 };
 
 constexpr long long kHeadlessFrames = 600;
+constexpr const char* kSettingsFile = "settings.json";
 
 void OpenLog(const Options& o) {
     if (!o.log.empty() && !engine::SetLogFile(o.log))
@@ -95,19 +99,43 @@ Options AsRecorded(Options o, const Recording& r) {
 // A played game keeps its progress in the default folder; screenshot runs, bot runs (which
 // spend coins and unlock levels by themselves) and headless runs start from a fresh memory
 // store unless told otherwise. A replay starts from the progress the recorded run started
-// from, in memory.
-void OpenSaves(const Options& o, bool playedInAWindow, const Recording* replay) {
+// from, in memory. Returns the save folder in use (empty: the progress is in memory).
+std::string OpenSaves(const Options& o, bool playedInAWindow, const Recording* replay) {
     if (replay) {
         engine::PlayerPrefs::UseMemory();
         for (const auto& [key, value] : replay->header.prefs) engine::PlayerPrefs::SetInt(key, value);
-        return;
+        return {};
     }
     std::string dir = o.saveDir.empty() && playedInAWindow ? engine::DefaultSaveFolder() : o.saveDir;
-    if (dir.empty()) return engine::PlayerPrefs::UseMemory();
+    if (dir.empty()) {
+        engine::PlayerPrefs::UseMemory();
+        return {};
+    }
     std::string why;
     if (!engine::PlayerPrefs::OpenFolder(dir, &why))
         throw Stop{2, "saurhunt: cannot keep the saved progress in " + dir + ": " + why +
                           "; the run stops so that nothing is lost (pick another folder with --save-dir)"};
+    return dir;
+}
+
+// The settings live beside the saved progress (a run whose progress is in memory has the
+// defaults); --set and --quality change them for this run only.
+void LoadSettings(const Options& o, const std::string& saveFolder) {
+    GameSettings::Load(saveFolder.empty() ? std::string()
+                                          : (std::filesystem::path(saveFolder) / kSettingsFile).string());
+    for (const std::string& assignment : o.settings)
+        if (auto error = GameSettings::Override(assignment)) throw Stop{2, "saurhunt: " + *error};
+    if (!o.quality.empty()) GameSettings::Override("quality=" + o.quality);
+}
+
+// What the settings decide before the first frame: the look's quality and the volume.
+void ApplySettings() {
+    const std::string quality = GameSettings::Choice("quality");
+    if (quality != "auto")
+        engine::RenderSettings::SetQuality(quality == "low"      ? engine::RenderQuality::Low
+                                           : quality == "medium" ? engine::RenderQuality::Medium
+                                                                 : engine::RenderQuality::High);
+    engine::AudioListener::masterVolume = GameSettings::Fraction("masterVolume");
 }
 
 std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& scene,
@@ -169,7 +197,10 @@ void Play(const Options& given, void (*registerTypes)()) {
     ScriptText script =
         replay ? ScriptText{replay->header.scriptName, replay->header.scriptText} : ReadScript(o);
     std::vector<ScriptCommand> commands = Commands(script);
-    OpenSaves(o, windowed && !WindowedRun::IsScreenshotRun(o) && !o.autoplay.on, replay ? &*replay : nullptr);
+    const std::string saveFolder = OpenSaves(
+        o, windowed && !WindowedRun::IsScreenshotRun(o) && !o.autoplay.on, replay ? &*replay : nullptr);
+    LoadSettings(o, saveFolder);
+    ApplySettings();
 
     engine::Application::isHeadless = !windowed;
     engine::Application::ResetQuit();

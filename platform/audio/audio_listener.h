@@ -43,6 +43,9 @@ class AudioListener : public Component {
 public:
     static inline UnitFloat volume{1.0f};
     static inline bool pause = false;
+    // The player's master volume from the settings, on top of `volume` (which the game's
+    // own sound switch sets to 0 or 1).
+    static inline UnitFloat masterVolume{1.0f};
 };
 
 }  // namespace engine

@@ -59,7 +59,8 @@ void AudioSystem::Unregister(AudioSource& source) {
 
 float AudioSystem::GainFor(const AudioSource& source, float volumeScale) const {
     if (source.mute) return 0.0f;
-    return std::clamp(source.volume, 0.0f, 1.0f) * volumeScale * AudioListener::volume;
+    return std::clamp(source.volume, 0.0f, 1.0f) * volumeScale * AudioListener::volume *
+           AudioListener::masterVolume;
 }
 
 VoiceId AudioSystem::StartVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float offset,

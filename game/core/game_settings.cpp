@@ -1,0 +1,206 @@
+#include "game/core/game_settings.h"
+
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/core/settings_file.h"
+
+using engine::Json;
+
+namespace {
+
+struct State {
+    std::string path;
+    bool saving = false;
+    Json fromFile = Json::object();   // checked entries read from or saved to the file
+    Json overrides = Json::object();  // this run's command-line values
+    bool saveFailureLogged = false;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+std::string Describe(const GameSettings::Setting& s) {
+    switch (s.kind) {
+        case GameSettings::Kind::Flag:
+            return "true or false";
+        case GameSettings::Kind::Whole:
+            return "a whole number from " + std::to_string(static_cast<long long>(s.min)) + " to " +
+                   std::to_string(static_cast<long long>(s.max));
+        case GameSettings::Kind::Fraction:
+            return "a number from " + Json(s.min).dump() + " to " + Json(s.max).dump();
+        case GameSettings::Kind::Choice: {
+            std::string words;
+            for (const char* c : s.choices) words += std::string(words.empty() ? "" : ", ") + c;
+            return "one of " + words;
+        }
+    }
+    return {};
+}
+
+// Why `value` cannot be this setting's, if it cannot.
+std::optional<std::string> Check(const GameSettings::Setting& s, const Json& value) {
+    bool ok = false;
+    switch (s.kind) {
+        case GameSettings::Kind::Flag:
+            ok = value.is_boolean();
+            break;
+        case GameSettings::Kind::Whole:
+            ok = value.is_number_integer() && value.get<double>() >= s.min && value.get<double>() <= s.max;
+            break;
+        case GameSettings::Kind::Fraction:
+            ok = value.is_number() && value.get<double>() >= s.min && value.get<double>() <= s.max;
+            break;
+        case GameSettings::Kind::Choice:
+            if (value.is_string())
+                for (const char* c : s.choices) ok = ok || value.get<std::string>() == c;
+            break;
+    }
+    if (ok) return std::nullopt;
+    return "takes " + Describe(s) + ", got " + engine::Excerpt(value);
+}
+
+// A command-line word as the setting's kind: "150" for a whole number, "off" for a flag.
+std::optional<Json> FromWord(const GameSettings::Setting& s, const std::string& word) {
+    switch (s.kind) {
+        case GameSettings::Kind::Flag:
+            if (word == "true" || word == "on" || word == "1") return Json(true);
+            if (word == "false" || word == "off" || word == "0") return Json(false);
+            return std::nullopt;
+        case GameSettings::Kind::Whole:
+        case GameSettings::Kind::Fraction:
+            try {
+                return engine::ParseJson(word);
+            } catch (const engine::JsonTextError&) {
+                return std::nullopt;
+            }
+        case GameSettings::Kind::Choice:
+            return Json(word);
+    }
+    return std::nullopt;
+}
+
+bool SaveNow(std::string* error) {
+    State& st = Current();
+    if (!st.saving) return true;
+    return engine::WriteSettingsFile(st.path, GameSettings::kVersion, st.fromFile, error);
+}
+
+}  // namespace
+
+const std::vector<GameSettings::Setting>& GameSettings::Table() {
+    static const std::vector<Setting> table = {
+        {"quality", Kind::Choice, 0, 0, {"auto", "low", "medium", "high"}, "auto",
+         "shadows and detail (auto: high on a desktop, low on a phone)"},
+        {"masterVolume", Kind::Fraction, 0, 1, {}, 1.0, "the volume of every sound, 0 to 1"},
+        {"textSize", Kind::Whole, 100, 200, {}, 100, "the size of the HUD's and menus' text, in percent"},
+        {"palette", Kind::Choice, 0, 0, {"default", "deuteranopia", "protanopia", "tritanopia", "high-contrast"},
+         "default", "the HUD's colours"},
+        {"run", Kind::Choice, 0, 0, {"hold", "toggle"}, "hold", "run while the run key is held, or toggle it"},
+        {"ads", Kind::Flag, 0, 0, {}, true, "ask the ad networks for ads (off: every request answers no fill)"},
+        {"soundCues", Kind::Choice, 0, 0, {"auto", "on", "off"}, "auto",
+         "markers at the screen's edge for what is heard off screen (auto: while the sound is off)"},
+        {"longerClock", Kind::Flag, 0, 0, {}, false, "assist: the level clock runs 1.5 times as long"},
+        {"slowerEnemies", Kind::Flag, 0, 0, {}, false, "assist: enemy dinosaurs move more slowly"},
+        {"aimHelp", Kind::Flag, 0, 0, {}, false, "assist: the dinosaur turns toward a locked prey"},
+    };
+    return table;
+}
+
+const GameSettings::Setting* GameSettings::Find(std::string_view name) {
+    for (const Setting& s : Table())
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+void GameSettings::Reset() {
+    Current() = State{};
+}
+
+void GameSettings::Load(const std::string& path) {
+    Reset();
+    State& st = Current();
+    st.path = path;
+    if (path.empty()) return;
+    engine::SettingsFileContents read = engine::ReadSettingsFile(path, kVersion);
+    for (const std::string& line : read.problems) engine::Log(line);
+    st.saving = !read.readOnly;
+    for (const auto& [name, value] : read.values.items()) {
+        const Setting* s = Find(name);
+        if (!s) {
+            engine::Log(path + ": entry \"" + name + "\": no such setting; it is left out");
+            continue;
+        }
+        if (auto why = Check(*s, value)) {
+            engine::Log(path + ": entry \"" + name + "\": " + *why + "; the default " + s->byDefault.dump() +
+                        " is used");
+            continue;
+        }
+        st.fromFile[name] = value;
+    }
+}
+
+std::optional<std::string> GameSettings::Override(std::string_view assignment) {
+    const size_t eq = assignment.find('=');
+    if (eq == std::string_view::npos || eq == 0)
+        return "--set takes NAME=VALUE, got \"" + std::string(assignment) + "\"";
+    const std::string name(assignment.substr(0, eq));
+    const std::string word(assignment.substr(eq + 1));
+    const Setting* s = Find(name);
+    if (!s) {
+        std::string names;
+        for (const Setting& t : Table()) names += std::string(names.empty() ? "" : ", ") + t.name;
+        return "--set: no setting named \"" + name + "\"; the settings are " + names;
+    }
+    std::optional<Json> value = FromWord(*s, word);
+    if (!value) return "--set " + name + " takes " + Describe(*s) + ", got \"" + word + "\"";
+    if (auto why = Check(*s, *value)) return "--set " + name + " " + *why;
+    Current().overrides[name] = *value;
+    return std::nullopt;
+}
+
+std::optional<std::string> GameSettings::Set(std::string_view name, const Json& value) {
+    const Setting* s = Find(name);
+    if (!s) return "no setting named \"" + std::string(name) + "\"";
+    if (auto why = Check(*s, value)) return std::string(name) + " " + *why;
+    State& st = Current();
+    st.fromFile[s->name] = value;
+    // The player's own change wins over what the command line said for this run.
+    st.overrides.erase(s->name);
+    std::string error;
+    if (!SaveNow(&error) && !st.saveFailureLogged) {
+        st.saveFailureLogged = true;
+        engine::Log(error + "; settings changed from now on last only until the game closes");
+    }
+    return std::nullopt;
+}
+
+const Json& GameSettings::Value(std::string_view name) {
+    const Setting* s = Find(name);
+    // Callers name settings of the table; a misspelt name is a programming error.
+    if (!s) throw std::logic_error("GameSettings: no setting named " + std::string(name));
+    const State& st = Current();
+    if (auto it = st.overrides.find(s->name); it != st.overrides.end()) return *it;
+    if (auto it = st.fromFile.find(s->name); it != st.fromFile.end()) return *it;
+    return s->byDefault;
+}
+
+bool GameSettings::Overridden(std::string_view name) {
+    return Current().overrides.contains(std::string(name));
+}
+
+Json GameSettings::ToJson() {
+    Json out = Json::object();
+    for (const Setting& s : Table()) out[s.name] = Value(s.name);
+    return out;
+}
+
+const std::string& GameSettings::Path() {
+    return Current().path;
+}
+
+bool GameSettings::Saving() {
+    return Current().saving;
+}

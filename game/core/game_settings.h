@@ -1,0 +1,66 @@
+// GameSettings: the player's settings, kept in a file of their own beside the saved progress
+// (settings.json in the save folder; see docs/FORMATS.md). The sound and music switches of
+// the saved progress stay where they are; these are the rest: quality, volume, text size,
+// colour palette, how run is held, ads, visible sound cues and the assists.
+//
+// One table lists every setting (its name in the file, its kind, range or choices and its
+// default); reading the file, the command line's --set, the dump and the settings screen all
+// go through it. A value can come from three places, the last one winning:
+//   the default  <  the settings file  <  a command-line override (this run only, never saved)
+// A change made in the game (Set) is saved at once, unless the file is read-only (a newer
+// build's, or no save folder): it then lasts for the run.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/json_text.h"
+
+class GameSettings {
+public:
+    // The version of the file this build writes and the newest it reads.
+    static constexpr int kVersion = 1;
+
+    enum class Kind { Flag, Whole, Fraction, Choice };
+    struct Setting {
+        const char* name;
+        Kind kind;
+        double min = 0, max = 0;            // Whole and Fraction: the allowed range
+        std::vector<const char*> choices;   // Choice: the allowed words
+        engine::Json byDefault;
+        const char* meaning;                // one line, for --help and the docs
+    };
+    // Every setting, in the order the settings screen and the docs list them.
+    static const std::vector<Setting>& Table();
+    static const Setting* Find(std::string_view name);
+
+    // Reads `path` (empty: no file; the defaults, kept for this run only). Each problem is
+    // one log line naming the file and the entry; a bad entry falls back to its default and
+    // the rest are kept.
+    static void Load(const std::string& path);
+    // The defaults, no file, no overrides (tests).
+    static void Reset();
+
+    // "name=value" from the command line, for this run only. Returns why it cannot be.
+    static std::optional<std::string> Override(std::string_view assignment);
+    // A change the player made: checked, kept, and saved when there is a file. Returns why
+    // it cannot be (a bad value; or, when saving fails, the value is kept for the run and
+    // the reason is logged once).
+    static std::optional<std::string> Set(std::string_view name, const engine::Json& value);
+
+    // The value in force (an override, else the file's, else the default).
+    static const engine::Json& Value(std::string_view name);
+    static bool Flag(std::string_view name) { return Value(name).get<bool>(); }
+    static int Whole(std::string_view name) { return Value(name).get<int>(); }
+    static float Fraction(std::string_view name) { return Value(name).get<float>(); }
+    static std::string Choice(std::string_view name) { return Value(name).get<std::string>(); }
+    // Whether the command line set it for this run.
+    static bool Overridden(std::string_view name);
+
+    // Every setting in force, for the dump.
+    static engine::Json ToJson();
+    // The file in use (empty when none) and whether changes reach it.
+    static const std::string& Path();
+    static bool Saving();
+};

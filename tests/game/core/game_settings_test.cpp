@@ -1,0 +1,149 @@
+// The settings file: what survives a restart, what a bad file costs (one line per bad entry,
+// never the rest), the newer build's file left alone, and a write killed half way.
+#include "game/core/game_settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace fs = std::filesystem;
+using engine::Json;
+
+namespace {
+
+struct GameSettingsTest : ::testing::Test {
+    fs::path dir;
+    std::string path;
+    GameSettingsTest() {
+        const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
+        dir = fs::path(tmp ? tmp : "/tmp") / ("settings_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "settings.json").string();
+    }
+    ~GameSettingsTest() override { GameSettings::Reset(); }
+    void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string Read() const {
+        std::stringstream s;
+        s << std::ifstream(path, std::ios::binary).rdbuf();
+        return s.str();
+    }
+    int FilesInDir() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+        return n;
+    }
+};
+
+TEST_F(GameSettingsTest, AChangeSurvivesARestartAndAnOverrideIsNotSaved) {
+    engine::LogCapture log;
+    GameSettings::Load(path);  // no file yet: the defaults, silently
+    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
+    EXPECT_TRUE(GameSettings::Flag("ads"));
+    EXPECT_TRUE(log.Lines().empty());
+
+    EXPECT_FALSE(GameSettings::Set("textSize", 150));
+    EXPECT_FALSE(GameSettings::Set("palette", "tritanopia"));
+    EXPECT_FALSE(GameSettings::Override("ads=off"));
+    EXPECT_FALSE(GameSettings::Flag("ads"));
+
+    GameSettings::Load(path);  // the next start
+    EXPECT_EQ(GameSettings::Whole("textSize"), 150);
+    EXPECT_EQ(GameSettings::Choice("palette"), "tritanopia");
+    EXPECT_TRUE(GameSettings::Flag("ads")) << "an override lasts for its run only";
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(GameSettingsTest, EachBadEntryFallsBackAloneWithOneLine) {
+    Write(R"({"version": 1, "settings": {"textSize": "big", "palette": "sepia", "masterVolume": 0.25,
+             "ads": false, "colour": 3, "run": "toggle", "quality": true}})");
+    engine::LogCapture log;
+    GameSettings::Load(path);
+    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
+    EXPECT_EQ(GameSettings::Choice("palette"), "default");
+    EXPECT_EQ(GameSettings::Choice("quality"), "auto");
+    EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 0.25f);
+    EXPECT_FALSE(GameSettings::Flag("ads"));
+    EXPECT_EQ(GameSettings::Choice("run"), "toggle");
+    ASSERT_EQ(log.Lines().size(), 4u);
+    for (const char* entry : {"\"textSize\"", "\"palette\"", "\"colour\"", "\"quality\""})
+        EXPECT_TRUE(log.Contains(std::string("entry ") + entry)) << entry;
+    for (const std::string& line : log.Lines()) EXPECT_NE(line.find(path), std::string::npos) << line;
+}
+
+TEST_F(GameSettingsTest, ADamagedFileIsMovedAsideAndTheDefaultsUsed) {
+    for (const char* text : {"{\"version\": 1, \"settings\": {\"textSize\": 1", "[1, 2]", "{\"settings\": {}}",
+                             "{\"version\": 0, \"settings\": {}}", ""}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Write(text);
+        engine::LogCapture log;
+        GameSettings::Load(path);
+        EXPECT_EQ(GameSettings::Whole("textSize"), 100) << text;
+        ASSERT_EQ(log.Lines().size(), 1u) << text;
+        EXPECT_TRUE(log.Contains("moved aside")) << log.Lines()[0];
+        EXPECT_FALSE(fs::exists(path)) << text;
+        EXPECT_EQ(FilesInDir(), 1) << "the damaged file is kept next to where it was";
+        // The next change writes a good file again.
+        EXPECT_FALSE(GameSettings::Set("textSize", 125));
+        GameSettings::Load(path);
+        EXPECT_EQ(GameSettings::Whole("textSize"), 125) << text;
+    }
+}
+
+TEST_F(GameSettingsTest, ANewerBuildsFileIsReadAsDefaultsAndNeverWrittenOver) {
+    const std::string newer = R"({"version": 7, "settings": {"textSize": 180, "hologram": true}})";
+    Write(newer);
+    engine::LogCapture log;
+    GameSettings::Load(path);
+    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
+    EXPECT_TRUE(log.Contains("newer version"));
+    EXPECT_FALSE(GameSettings::Saving());
+    EXPECT_FALSE(GameSettings::Set("textSize", 140));
+    EXPECT_EQ(GameSettings::Whole("textSize"), 140) << "the change lasts for the run";
+    EXPECT_EQ(Read(), newer);
+}
+
+TEST_F(GameSettingsTest, ABadValueIsRefusedAndNothingChanges) {
+    GameSettings::Load(path);
+    EXPECT_TRUE(GameSettings::Set("textSize", 250));
+    EXPECT_TRUE(GameSettings::Set("textSize", 150.5));
+    EXPECT_TRUE(GameSettings::Set("nosuch", 1));
+    EXPECT_TRUE(GameSettings::Override("textSize=huge"));
+    EXPECT_TRUE(GameSettings::Override("textSize"));
+    EXPECT_TRUE(GameSettings::Override("nosuch=1"));
+    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+// A kill at any moment of a write leaves the old file or the new one, never a torn one.
+TEST_F(GameSettingsTest, AWriteKilledAtAnyMomentLeavesAWholeFile) {
+    GameSettings::Load(path);
+    ASSERT_FALSE(GameSettings::Set("textSize", 100));
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) GameSettings::Set("textSize", 100 + i % 101);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + round * 500));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        engine::LogCapture log;
+        GameSettings::Load(path);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+        const int size = GameSettings::Whole("textSize");
+        EXPECT_TRUE(size >= 100 && size <= 200);
+        fs::remove(path + ".new");
+    }
+}
+
+}  // namespace
