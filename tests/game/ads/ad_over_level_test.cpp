@@ -77,8 +77,10 @@ struct AdOverLevel : gametest::GameWorld {
         });
         ASSERT_NE(enemy, nullptr) << "the level spawns enemy dinosaurs";
         enemy->gameObject()->SetActive(true);
-        // In reach (13 units), so it attacks at once.
+        // In reach (13 units) and facing the player, so it attacks at once (in reach an enemy
+        // no longer turns, and none spawns near enough to have turned to the player already).
         enemy->transform()->SetPosition(dino->transform()->position() + dino->transform()->forward() * 6.0f);
+        enemy->transform()->LookAt(dino->transform()->position());
         for (int i = 0; i < 600 && Health() > 0.9f; ++i) Frames(1);
         ASSERT_LT(Health(), 0.9f) << "the enemy bites";
     }
