@@ -19,7 +19,9 @@ constexpr int kTries = 3;
 constexpr double kMostInLevel = 700;
 constexpr double kMostInMenus = 300;
 
-const char* const kModels[] = {"/ModelDilo", "/ModelComp", "/ModelRex"};
+// The turntable's models: the dilophosaurus in its three skins (the bot takes the skin of
+// its dinosaur's number when that skin is open; the dinosaur itself comes from the shop).
+const char* const kModels[] = {"/ModelForest", "/ModelCanyon", "/ModelRiver"};
 const char* const kModelLocks[] = {"", "/SelectionCanvas/LockImage1", "/SelectionCanvas/LockImage2"};
 
 std::string GunPath(int dino) {

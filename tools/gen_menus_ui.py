@@ -41,6 +41,9 @@ GREEN = [0.30, 0.56, 0.24, 1]
 WARM = [0.82, 0.48, 0.16, 1]
 GREY = [0.34, 0.37, 0.33, 1]
 LOCK = [0.05, 0.06, 0.05, 0.86]
+# A lock over a button with a caption of its own is opaque, so the caption does not show
+# through it (a doubled level number, SELECT under LOCKED).
+LOCK_SOLID = [0.05, 0.06, 0.05, 1]
 STAR_OFF = [0.30, 0.32, 0.28, 1]
 
 DINOS = [("dilo", "Dilo", "DILOPHOSAURUS", "Quick and venomous"),
@@ -223,14 +226,31 @@ def main_menu_scene():
         scene_link("ExtrasButton", "EXTRAS", (0, -250), "/MenuCanvas/ExtrasButton", "Widgets", size=(360, 56),
                    color=BAR, font=24),
         label("Version", "v1.4", 18, (-20, 16), (120, 24), [1, 1, 1, 0.5], anchor=(1, 0), align="MiddleRight"),
+        # The screen's back button: Escape (the back key) asks whether to quit, as it does
+        # in a level.
+        button("QuitButton", "QUIT", (100, -60), [on(path, "MainMenue", "Quit")], size=(160, 60), anchor=(0, 1),
+               color=GREY, font=24, back=True),
         settings,
         rate,
+        quit_question(path),
         loading_cover(),
     ])
     controller = {"name": "MainMenu", "components": [
         click_source(),
-        {"type": "MainMenue", "LoadingPanel": "/MenuCanvas/LoadingPanel", "SettingPanel": "/MenuCanvas/SettingPanel"}]}
+        {"type": "MainMenue", "LoadingPanel": "/MenuCanvas/LoadingPanel", "SettingPanel": "/MenuCanvas/SettingPanel",
+         "QuitPanel": "/MenuCanvas/QuitPanel"}]}
     return {"objects": common_objects() + [ui_camera(), controller, menu]}
+
+
+def quit_question(path):
+    """Over everything but the loading cover: NO is its back button and where the focus starts."""
+    return blocker("QuitPanel", children=[box("Box", (0, 0), (520, 300), children=[
+        *shadowed("Title", "QUIT GAME?", 42, (0, 100), (480, 60), GOLD),
+        label("Hint", "Your progress is saved.", 22, (0, 36), (460, 30)),
+        button("YesButton", "YES", (-110, -70), [on(path, "MainMenue", "QuitYes")], size=(190, 64), color=WARM),
+        button("NoButton", "NO", (110, -70), [on(path, "MainMenue", "QuitNo")], size=(190, 64), color=GREY,
+               back=True, first=True),
+    ])])
 
 
 def rate_popup():
@@ -258,6 +278,20 @@ def rate_popup():
 
 
 # --- DinoSelection -----------------------------------------------------------------------
+
+# The dilophosaurus's skins in turntable order (skinCounter order): model name, shown name.
+DILO_SKINS = [("Forest", "FOREST GREEN"), ("Canyon", "CANYON ORANGE"), ("River", "RIVER BLUE")]
+
+
+def skin_material_path(i):
+    return "menus/turntable/dilo_skin%d.material.json" % i
+
+
+def skin_material(i):
+    """The dilo's body material with skin i as its texture, as dilo_cs paints it in play."""
+    return {"name": "DiloSkin%d" % i, "shader": "Standard", "colors": {"_Color": [1, 1, 1, 1]},
+            "mainTexture": "dinos/dilo/skins/skin%d.png" % i}
+
 
 def turntable_controller(key, cap):
     clips = "dinos/%s/clips/" % key
@@ -299,8 +333,12 @@ def turntable_model(key, cap):
 
 def dino_selection_scene():
     path = "/DinoSelection"
-    models = [{"name": "Model" + cap, "template": "menus/turntable/%s.json" % key, "position": [-16, 0, 14],
-               "active": False} for key, cap, _, _ in DINOS]
+    # The turntable chooses the dilophosaurus's skin (dilo_cs applies skinCounter), so it
+    # shows the dilophosaurus in each skin; the other dinosaurs are bought in the shop.
+    models = [{"name": "Model" + cap, "template": "menus/turntable/dilo.json", "position": [-16, 0, 14],
+               "active": False,
+               "components": [{"type": "SkinnedMeshRenderer", "material": skin_material_path(i)}]}
+              for i, (cap, _) in enumerate(DILO_SKINS)]
     world = [
         {"name": "Directional Light", "rotation": [45, -35, 0],
          "components": [{"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.1}]},
@@ -317,14 +355,16 @@ def dino_selection_scene():
     def lock(name, level):
         # Covers the select button (it takes the click) and names what opens the model.
         return {"name": name, "active": False,
-                "components": [rect((0.5, 0), (0, 150), (660, 190)), image(LOCK, raycast=True)],
+                "components": [rect((0.5, 0), (0, 166), (660, 168)), image(LOCK_SOLID, raycast=True)],
                 "children": [label("Title", "LOCKED", 40, (0, 40), (600, 56), RED, True),
-                             label("Hint", "Finish level %d to unlock this dino." % (level - 1), 24, (0, -20),
+                             label("Hint", "Finish level %d to unlock this skin." % (level - 1), 24, (0, -20),
                                    (600, 36))]}
     hud = canvas("SelectionCanvas", [
         {"name": "TopBand", "components": [rect((0.5, 1), (0, -60), (2600, 120)),
                                            image([0.03, 0.05, 0.03, 0.8], sliced=False)]},
-        *drop_in(shadowed("Title", "CHOOSE YOUR DINO", 48, (0, -60), (900, 64), GOLD, anchor=(0.5, 1)), 160),
+        *drop_in(shadowed("Title", "CHOOSE YOUR SKIN", 48, (0, -60), (900, 64), GOLD, anchor=(0.5, 1)), 160),
+        label("Dino", "DILOPHOSAURUS", 24, (0, -148), (660, 32), GOLD, True, anchor=(0.5, 1)),
+        label("SkinName", DILO_SKINS[0][1], 34, (0, -190), (660, 46), INK, True, anchor=(0.5, 1)),
         button("PrevButton", "<", (60, 0), [on(path, "DinoSelection", "PreviousButton")], size=(96, 120),
                font=56, anchor=(0, 0.5), color=BAR),
         button("NextButton", ">", (-60, 0), [on(path, "DinoSelection", "NextButton")], size=(96, 120),
@@ -334,15 +374,17 @@ def dino_selection_scene():
         # Below the title band, so a tall screen's narrow band keeps the title clear.
         button("BackButton", "BACK", (100, -170), [on(path, "DinoSelection", "BackButton")], size=(160, 60),
                anchor=(0, 1), color=GREY, font=24, back=True),
-        label("Hint", "Use < and > to see each dino.", 22, (0, 60), (660, 30), INK, anchor=(0.5, 0)),
+        label("Hint", "Use < and > to see each skin. More dinos wait in the shop.", 22, (0, 60), (660, 30), INK,
+              anchor=(0.5, 0)),
         lock("LockImage1", 3),
         lock("LockImage2", 6),
     ])
     chooser = {"name": "DinoSelection", "components": [
         click_source(),
-        {"type": "DinoSelection", "Dino": ["/Model" + cap for _, cap, _, _ in DINOS], "Cube": "/Cube",
+        {"type": "DinoSelection", "Dino": ["/Model" + cap for cap, _ in DILO_SKINS], "Cube": "/Cube",
          "Cube2": "/Cube2", "LockImage1": "/SelectionCanvas/LockImage1",
-         "LockImage2": "/SelectionCanvas/LockImage2"}]}
+         "LockImage2": "/SelectionCanvas/LockImage2", "skinName": "/SelectionCanvas/SkinName",
+         "skinNames": [name for _, name in DILO_SKINS]}]}
     return {"objects": common_objects() + world + [chooser, hud]}
 
 
@@ -357,7 +399,7 @@ def level_cell(n):
                                 size=(116, 116), color=TILE, font=48, first=n == 1)]}
     if n > 1:
         # A later sibling over the button: while active it takes the button's clicks.
-        cell["children"].append({"name": "Lock", "components": [rect(stretch=True), image(LOCK, raycast=True)],
+        cell["children"].append({"name": "Lock", "components": [rect(stretch=True), image(LOCK_SOLID, raycast=True)],
                                  "children": [label("Icon", "LOCKED", 18, (0, -36), (110, 24), RED, True),
                                               label("Number", str(n), 40, (0, 8), (110, 56), [1, 1, 1, 0.35],
                                                     True)]})
@@ -421,13 +463,17 @@ def gun_display(i):
 
 
 def shop_panel():
-    dialogue = blocker("Dialogue", children=[box("Box", (0, 0), (560, 300), children=[
-        label("Text", "", 28, (0, 70), (500, 90), INK, True),
+    # The watch-video button is the message box's child 1 (SelectionMenu shows and hides it
+    # by that place), drawn over the box's middle.
+    dialogue = blocker("Dialogue", children=[
+        box("Box", (0, 0), (560, 300), children=[
+            label("Text", "", 28, (0, 70), (500, 90), INK, True),
+            button("CloseButton", "OK", (0, -108), [on(SHOP, "SelectionMenu", "OnCloseDialogueButton")],
+                   size=(200, 56), color=GREY, font=24, back=True),
+        ]),
         button("WatchVideoButton", "WATCH VIDEO  +2000", (0, -28), [on(SHOP, "SelectionMenu", "OnRewardedVideoButton")],
                size=(400, 64), color=WARM, font=26),
-        button("CloseButton", "OK", (0, -108), [on(SHOP, "SelectionMenu", "OnCloseDialogueButton")], size=(200, 56),
-               color=GREY, font=24, back=True),
-    ])])
+    ])
     pages = {"name": "Pages", "components": [rect((0.5, 0.5), (0, -10), (440, 460))], "children": [
         {"name": "Dinos", "components": [rect(stretch=True)], "children": [gun_display(i) for i in range(3)]},
         {"name": "Tips", "components": [rect((0.5, 0.5), (1655, 0), (600, 400))], "children": [
@@ -649,7 +695,9 @@ def widget_templates():
             "m_noButton": ("NoButton", "NO", (0, -80), GREY)}),
         "mini_game": widget("wMiniGame", "wMiniGame", "LUCKY NUMBER", (460, 300), {
             "m_closeButton": ("CloseButton", "CLOSE", (0, -90), GREY)}, slide=True, keys_close=True, modal=True,
-            body=[label("Hint", "Press Space for your lucky number.", 22, (0, 20), (420, 40))]),
+            extra_fields={"m_numberText": "./Number"},
+            body=[label("Hint", "Press Space for your lucky number.", 22, (0, 44), (420, 40)),
+                  label("Number", "", 30, (0, -12), (420, 44), GOLD, True)]),
     }
 
 
@@ -703,6 +751,8 @@ def main():
     for key, cap, _, _ in DINOS:
         write("menus/turntable/%s.controller.json" % key, turntable_controller(key, cap))
         write("menus/turntable/%s.json" % key, turntable_model(key, cap))
+    for i in range(len(DILO_SKINS)):
+        write(skin_material_path(i), skin_material(i))
     write_bytes("menus/textures/on.png", switch_texture(True))
     write_bytes("menus/textures/off.png", switch_texture(False))
     write("menus/sprites/on.json", {"texture": "menus/textures/on.png", "rect": [0, 0, 48, 20]})

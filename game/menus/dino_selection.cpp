@@ -15,6 +15,8 @@ SAURHUNT_REFLECT(DinoSelection) {
     t.Field("LockImage2", &DinoSelection::LockImage2);
     t.Field("counter", &DinoSelection::counter);
     t.Field("NextDino", &DinoSelection::NextDino);
+    t.Field("skinName", &DinoSelection::skinName);
+    t.Field("skinNames", &DinoSelection::skinNames);
     t.Static("skinCounter", &DinoSelection::skinCounter);
     t.Method("NextButton", &DinoSelection::NextButton);
     t.Method("PreviousButton", &DinoSelection::PreviousButton);
@@ -54,6 +56,8 @@ void DinoSelection::Start() {
 }
 
 void DinoSelection::Update() {
+    if (engine::Text* shown = skinName.Get())
+        if (counter >= 0 && counter < static_cast<int>(skinNames.size())) shown->text = skinNames[counter];
     engine::GameObject* model = Model(counter);
     engine::GameObject* display = Cube.Get();
     if (!model || !display) return;

@@ -1,12 +1,15 @@
-// DinoSelection: the dinosaur-selection turntable. One model at a time runs in from the
-// start marker (Cube2) to the display marker (Cube) and turns there; next and previous
-// step through the models once the one on show has arrived. Models 1 and 2 sit behind lock
-// images until the level chain has opened level 3 and level 6; a lock image covers the
-// select button, which publishes the chosen index as skinCounter.
+// DinoSelection: the skin turntable. One model at a time (the dilophosaurus in each of its
+// skins) runs in from the start marker (Cube2) to the display marker (Cube) and turns there;
+// next and previous step through the models once the one on show has arrived, and skinName
+// names the one on show. Models 1 and 2 sit behind lock images until the level chain has
+// opened level 3 and level 6; a lock image covers the select button, which publishes the
+// chosen index as skinCounter.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/ui/text.h"
 
 class DinoSelection : public engine::Component {
     SAURHUNT_COMPONENT(DinoSelection)
@@ -19,6 +22,9 @@ public:
     engine::Handle<engine::GameObject> LockImage2;
     int counter = 0;
     bool NextDino = false;
+    // The name of the model on show: entry counter of skinNames (nothing when unset).
+    engine::Handle<engine::Text> skinName;
+    std::vector<std::string> skinNames;
 
     // The chosen skin; dilo_cs applies entry skinCounter of its skins at start.
     static inline int skinCounter = 0;

@@ -4,10 +4,12 @@
 #include "game/core/scene_switch.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/application.h"
 
 SAURHUNT_REFLECT(MainMenue) {
     t.Field("LoadingPanel", &MainMenue::LoadingPanel);
     t.Field("SettingPanel", &MainMenue::SettingPanel);
+    t.Field("QuitPanel", &MainMenue::QuitPanel);
     t.Field("LoadingTime", &MainMenue::LoadingTime);
     t.Method("Play", &MainMenue::Play);
     t.Method("settings", &MainMenue::settings);
@@ -16,6 +18,9 @@ SAURHUNT_REFLECT(MainMenue) {
     t.Method("SoundOn", &MainMenue::SoundOn);
     t.Method("RemoveAds", &MainMenue::RemoveAds);
     t.Method("InviteFriends", &MainMenue::InviteFriends);
+    t.Method("Quit", &MainMenue::Quit);
+    t.Method("QuitYes", &MainMenue::QuitYes);
+    t.Method("QuitNo", &MainMenue::QuitNo);
 }
 
 void MainMenue::Start() {
@@ -23,6 +28,7 @@ void MainMenue::Start() {
     LoadingTime = 0;
     if (engine::GameObject* cover = LoadingPanel.Get()) cover->SetActive(true);
     if (engine::GameObject* panel = SettingPanel.Get()) panel->SetActive(false);
+    if (engine::GameObject* panel = QuitPanel.Get()) panel->SetActive(false);
     if (AdsManager* ads = AdsManager::Instance().Get()) {
         ads->RequestBannerAd();
         ads->ShowBannerVendraAd();
@@ -74,4 +80,19 @@ void MainMenue::RemoveAds() {
 
 void MainMenue::InviteFriends() {
     PlayClick();
+}
+
+void MainMenue::Quit() {
+    PlayClick();
+    if (engine::GameObject* panel = QuitPanel.Get()) panel->SetActive(true);
+}
+
+void MainMenue::QuitYes() {
+    PlayClick();
+    engine::Application::Quit();
+}
+
+void MainMenue::QuitNo() {
+    PlayClick();
+    if (engine::GameObject* panel = QuitPanel.Get()) panel->SetActive(false);
 }

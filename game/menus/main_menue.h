@@ -1,6 +1,7 @@
 // MainMenue: the controller of the main-menu scene, the game's front door. A loading cover
 // for the first five seconds, the play button to the dinosaur selection, the settings panel
-// with its sound buttons, and the menu's banners.
+// with its sound buttons, the menu's banners, and the quit question (its QUIT button is the
+// screen's back button, so Escape asks it too).
 #pragma once
 #include "platform/core/world.h"
 
@@ -9,6 +10,8 @@ class MainMenue : public engine::Component {
 public:
     engine::Handle<engine::GameObject> LoadingPanel;
     engine::Handle<engine::GameObject> SettingPanel;
+    // The quit question: YES ends the game, NO closes it.
+    engine::Handle<engine::GameObject> QuitPanel;
     // Seconds since start.
     float LoadingTime = 0;
 
@@ -23,6 +26,9 @@ public:
     void SoundOn();
     void RemoveAds();
     void InviteFriends();
+    void Quit();
+    void QuitYes();
+    void QuitNo();
 
     static constexpr float kCoverSeconds = 5.0f;
 

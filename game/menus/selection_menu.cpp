@@ -66,10 +66,13 @@ engine::Vector3 LocalPositionOf(engine::GameObject& content) {
     return p;
 }
 
-// The Transform moves as well, so 3D models shown in the content slide away with their page.
+// The Transform moves by as much, so 3D models shown in the content slide away with their
+// page and come back to their stage with it (the Transform need not sit where the anchored
+// position says: the shop's pages are anchored 10 units low, their Transform is not).
 void SetLocalPositionOf(engine::GameObject& content, const engine::Vector3& p) {
+    const engine::Vector3 by = p - LocalPositionOf(content);
     if (auto* rect = content.GetComponent<engine::RectTransform>()) rect->anchoredPosition = {p.x, p.y};
-    content.transform()->SetLocalPosition(p);
+    content.transform()->SetLocalPosition(content.transform()->localPosition() + by);
 }
 }  // namespace
 

@@ -10,6 +10,7 @@ namespace Tandril::Widget {
 SAURHUNT_REFLECT(wMiniGame) {
     t.Base<Widget>();
     t.Field("m_closeButton", &wMiniGame::m_closeButton);
+    t.Field("m_numberText", &wMiniGame::m_numberText);
 }
 
 void wMiniGame::Awake() {
@@ -28,8 +29,9 @@ void wMiniGame::Update() {
     if (!IsActive() || !engine::Input::GetKeyDown(engine::KeyCode::Space)) return;
     WidgetManager* manager = WidgetManager::Instance();
     if (!manager) return;
-    if (auto* menu = dynamic_cast<wMainMenu*>(manager->GetWidget(WidgetName::MainMenu)))
-        menu->m_text = "Your Lucky # " + std::to_string(wMainMenu::GetRandomGeneratedNumber());
+    const std::string lucky = "Your Lucky # " + std::to_string(wMainMenu::GetRandomGeneratedNumber());
+    if (auto* menu = dynamic_cast<wMainMenu*>(manager->GetWidget(WidgetName::MainMenu))) menu->m_text = lucky;
+    if (engine::Text* shown = m_numberText.Get()) shown->text = lucky;
     manager->UpdateWidget(WidgetName::MiniGame);
 }
 
