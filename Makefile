@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build game run test bench fuzz soak clean
+.PHONY: deps configure build game run test bench fuzz soak screenshots clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -64,6 +64,12 @@ fuzz: deps
 	    || { tail -n 60 build/fuzz/fuzz_$$f.log; exit 1; }; \
 	  grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" build/fuzz/fuzz_$$f.log | tail -n 2; \
 	done
+
+# The level 1 pictures of docs/screenshots/ (menus on the way, the how-to-hunt card, the
+# hunt, a kill, the complete panel), taken by the windowed bot test at 1280 x 720 under
+# xvfb-run as it checks them.
+screenshots: build
+	@cd $(BUILD) && SAURHUNT_SHOTS_DIR=$(CURDIR)/docs/screenshots ctest -R test_app_windowed_bot --output-on-failure
 
 # The autoplay bot from a fresh save through levels 1 to 10 with dilo_cs, comp_cs and rex_cs
 # in turn (buying the two in the shop on the way), once per seed of SOAK_SEEDS. PRESET=asan

@@ -18,6 +18,7 @@ constexpr int kTries = 3;
 // on its 500-second clock; the shop may need several rewarded videos of 10 s each.
 constexpr double kMostInLevel = 700;
 constexpr double kMostInMenus = 300;
+constexpr double kCardSeconds = 1.0;
 
 // The turntable's models: the dilophosaurus in its three skins (the bot takes the skin of
 // its dinosaur's number when that skin is open; the dinosaur itself comes from the shop).
@@ -186,6 +187,11 @@ void Autoplay::GamePlay() {
         }
         if (view_.Shown("/GameUI/Pause")) return void(Press("/GameUI/Pause/Box/ResumeButton"));
         if (view_.Shown("/GameUI/Quit")) return void(Press("/GameUI/Quit/Box/NoButton"));
+        // The card before the first level: a moment to read it, as a player would.
+        if (view_.Shown("/GameUI/HowToHunt")) {
+            if (InScene() > kCardSeconds) Press("/GameUI/HowToHunt/Box/HuntButton");
+            return;
+        }
         return hunter_.Step(view_, hands_, now_);
     }
     if (complete)

@@ -1,28 +1,16 @@
 #include "app/autoplay_view.h"
 
-#include <set>
-
 #include "game/dino/dino_controller.h"
+#include "game/flow/prey_pointer.h"
 #include "game/wildlife/enemy_dino_behaviour.h"
 #include "platform/ads/ads_services.h"
 #include "platform/ads/test_ad_network.h"
-#include "platform/animation/animator.h"
 #include "platform/core/object_path.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace saurhunt {
-namespace {
-
-// The prey's body: the object that carries its animator (a tagged shape may sit below it).
-const engine::GameObject* PreyBody(const engine::GameObject& tagged) {
-    if (tagged.GetComponent<engine::Animator>()) return &tagged;
-    const engine::Animator* a = tagged.GetComponentInParent<engine::Animator>();
-    return a ? a->gameObject() : nullptr;
-}
-
-}  // namespace
 
 std::string AutoplayView::SceneName() const {
     std::vector<engine::Scene*> scenes = world_.LoadedScenes();
@@ -58,14 +46,8 @@ DinoController* AutoplayView::Player() const {
 
 std::vector<SeenCreature> AutoplayView::Prey() const {
     std::vector<SeenCreature> out;
-    std::set<const engine::GameObject*> seen;
-    for (const engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("enemy")) {
-        const engine::GameObject* body = PreyBody(*tagged);
-        if (!body || !body->activeInHierarchy() || !seen.insert(body).second) continue;
-        const engine::Animator* anim = body->GetComponent<engine::Animator>();
-        if (anim->HasParameter("Dead") && anim->GetBool("Dead")) continue;
+    for (const engine::GameObject* body : PreyPointer::LivingPrey())
         out.push_back({body->transform()->position(), body, 1});
-    }
     return out;
 }
 

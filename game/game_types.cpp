@@ -23,10 +23,13 @@
 #include "game/flow/game_pause.h"
 #include "game/flow/game_play_panel.h"
 #include "game/flow/game_play_ui.h"
+#include "game/flow/how_to_hunt.h"
 #include "game/flow/level_complete.h"
 #include "game/flow/level_complete_assault.h"
 #include "game/flow/level_complete_screen.h"
+#include "game/flow/level_tally.h"
 #include "game/flow/loading_screen.h"
+#include "game/flow/prey_pointer.h"
 #include "game/flow/timer.h"
 #include "game/menus/auto_type.h"
 #include "game/menus/basic_tween_ui.h"
@@ -146,6 +149,9 @@ void RegisterGameTypes() {
     RegisterComponent<LoadingScreen>();
     RegisterComponent<Timer>();
     RegisterComponent<DemoWalk>();
+    RegisterComponent<LevelTally>();
+    RegisterComponent<PreyPointer>();
+    RegisterComponent<HowToHunt>();
 
     // menus
     RegisterComponent<LevelSelection>();

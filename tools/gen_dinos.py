@@ -1326,20 +1326,36 @@ def hud():
     def small(text, y):
         return label(text, 16, ui_rect([0, 1], [14, y], [100, 24], [0, 0.5]), "MiddleLeft")
 
-    # The dark frame behind the health and sprint bars, with their names. The top 56 units
-    # stay free for the banner ads, which on a tall phone screen reach the left corner.
+    def frame_rim():
+        return {"name": "Rim", "components": [stretch(), image([1, 1, 1, 0.45], sprite=HUD_RIM, imageType="Sliced",
+                                                              raycastTarget=False)]}
+
+    # The dark frame behind the health and sprint bars, with their names, outlined like the
+    # buttons. The top 56 units stay free for the banner ads, which on a tall phone screen
+    # reach the left corner.
     vitals = {"name": "Vitals", "components": [ui_rect([0, 1], [16, -72], [436, 76], [0, 1]),
                                                panel([0.03, 0.05, 0.03, 0.62], raycastTarget=False)],
-              "children": small("HEALTH", -24) + small("SPRINT", -56)}
-    for i, c in enumerate(vitals["children"]):
+              "children": [frame_rim()] + small("HEALTH", -24) + small("SPRINT", -56)}
+    for i, c in enumerate(vitals["children"][1:]):
         c["name"] = ["HealthLabelShadow", "HealthLabel", "SprintLabelShadow", "SprintLabel"][i]
 
-    prey = {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -176], [360, 40]),
-                                                panel([0.03, 0.03, 0.03, 0.78], raycastTarget=False)],
-            "children": [{"name": "PreyBar", "components": [
-                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-12, -12]},
-                image([0.95, 0.5, 0.15, 1], imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
-                      raycastTarget=False)]}] + label("PREY", 18)}
+    # The locked prey's bar, drawn as the vitals are: the same frame, a name on the left and
+    # a bar on a dark track (the bar is what the dinosaurs fill).
+    def inset(left, right, top, bottom):
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                "anchoredPosition": [(left - right) / 2, (bottom - top) / 2],
+                "sizeDelta": [-(left + right), -(top + bottom)]}
+
+    prey = {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -176], [400, 44]),
+                                                panel([0.03, 0.05, 0.03, 0.78], raycastTarget=False)],
+            "children": [frame_rim(),
+                         {"name": "PreyTrack", "components": [inset(88, 14, 13, 13),
+                                                              image([0.24, 0.12, 0.02, 0.95], raycastTarget=False)]},
+                         {"name": "PreyBar", "components": [
+                             inset(88, 14, 13, 13),
+                             image([0.95, 0.5, 0.15, 1], imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
+                                   raycastTarget=False)]}] +
+            label("PREY", 16, ui_rect([0, 0.5], [14, 0], [80, 24], [0, 0.5]), "MiddleLeft")}
 
     def run_face(name, color):
         return {"name": name, "components": [stretch(), panel(color), {"type": "Button", "onClick": bind("PlayerRun")}],
@@ -1358,8 +1374,11 @@ def hud():
                    bind("PlayerAttack"), 24),
             button("EatButton", [-105, 200], [130, 130], [0.22, 0.6, 0.22, 0.9], "EAT", bind("PlayerEat")),
             # Ends eating; the dinosaurs only ever hide it.
-            button("PickButton", [-105, 340], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", bind("PlayerEatFinish")),
-            button("FightButton", [-105, 465], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
+            # Beside FIGHT, clear of the species' JUMP / BITE button under it.
+            button("PickButton", [-250, 345], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", bind("PlayerEatFinish")),
+            # Low enough that a wide screen (1200 x 500: 620 units tall) keeps it under the
+            # level's clock, prey counter and pause button in the top right corner.
+            button("FightButton", [-105, 345], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
                    bind("myAttack"), 22),
             {"name": "RunButton", "components": [ui_rect([1, 0], [-135, 65], [210, 80])], "children": [
                 run_face("RunButtonGreen", [0.18, 0.58, 0.24, 0.95]),

@@ -12,41 +12,86 @@ Output:
 The canvas is laid out on 1280 x 720 units matching width and height equally, so a tall
 phone screen (720 x 1280 pixels) gets a canvas of 720 x 1280 units: every box is at most
 640 units wide and every corner element keeps clear of the dinosaur HUD (health panel top
-left, prey bar top centre, level timer top right, controls along the bottom).
+left, prey bar top centre, level timer top right, controls along the bottom). A wide
+screen (1200 x 500 pixels) gets about 1490 x 620 units: the top right column (clock, prey
+counter) ends 186 units down, above the dinosaur HUD's FIGHT button.
+
+Panels and buttons are drawn as the dinosaur HUD's (tools/gen_dinos.py): rounded faces
+with a light rim and shadowed white captions, so the level's screens read as one set.
 """
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui_writer import INK, image, label, on, rect, shadowed, text, write  # noqa: E402
+from glb_writer import png  # noqa: E402
+from ui_writer import HUNTING_TIPS, INK, image, label, on, rect, shadowed, write, write_bytes  # noqa: E402
 
 DIM = [0.02, 0.04, 0.02, 0.62]
-BOX = [0.10, 0.16, 0.10, 0.94]
-BAR = [0.16, 0.24, 0.15, 0.86]
+BOX = [0.06, 0.10, 0.06, 0.94]
+BAR = [0.03, 0.05, 0.03, 0.62]
 GOLD = [0.98, 0.80, 0.30, 1]
 RED = [0.92, 0.36, 0.28, 1]
-BUTTON = [0.30, 0.52, 0.24, 1]
-BUTTON_WARM = [0.78, 0.46, 0.16, 1]
-BUTTON_GREY = [0.36, 0.38, 0.34, 1]
+# The dinosaur HUD's own colours: EAT's green, ROAR's orange, and a stone grey.
+BUTTON = [0.22, 0.6, 0.22, 0.95]
+BUTTON_WARM = [0.82, 0.48, 0.1, 0.95]
+BUTTON_GREY = [0.36, 0.38, 0.34, 0.95]
+HUD_PANEL = "dinos/hud/panel.json"
+HUD_RIM = "dinos/hud/rim.json"
+ARROWS = ["ui/hud/arrow%d.png" % i for i in range(8)]
 
 
-def button(name, caption, pos, handlers, size=(280, 64), color=BUTTON, first=False):
+def face(color, raycast=False):
+    """A rounded face in the HUD's panel picture."""
+    return {"type": "Image", "color": color, "sprite": HUD_PANEL, "imageType": "Sliced", "raycastTarget": raycast}
+
+
+def rim():
+    """The HUD's light outline over a face."""
+    return {"name": "Rim", "components": [rect(stretch=True), {"type": "Image", "color": [1, 1, 1, 0.45],
+                                                               "sprite": HUD_RIM, "imageType": "Sliced",
+                                                               "raycastTarget": False}]}
+
+
+def caption(value, size):
+    """A button's shadowed white caption, filling the button."""
+    return [{"name": "LabelShadow", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [2, -2],
+                 "sizeDelta": [0, 0]},
+                text_comp(value, size, [0, 0, 0, 0.6])]},
+            {"name": "Label", "components": [rect(stretch=True), text_comp(value, size, [1, 1, 1, 1])]}]
+
+
+def text_comp(value, size, color):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": "MiddleCenter", "color": color,
+            "fontStyle": "Bold", "raycastTarget": False}
+
+
+def info_panel(name, title, value, pos, size=(160, 52), anchor=(1, 1), components=()):
+    """A dark HUD panel with a gold caption over a value (the clock, the prey counter)."""
+    return {"name": name, "components": [rect(anchor, pos, size, pivot=anchor), face(BAR)] + list(components),
+            "children": [rim(), label("Caption", title, 14, (0, 15), (size[0] - 10, 18), GOLD, True),
+                         *shadowed("Value", value, 26, (0, -7), (size[0] - 10, 32))]}
+
+
+def button(name, label_text, pos, handlers, size=(280, 64), color=BUTTON, first=False):
     """An overlay's button; `first` is where the keyboard / gamepad focus starts when the
     overlay shows (the overlays' buttons are reached with the arrows and Enter)."""
     press = {"type": "Button", "onClick": handlers}
     if first:
         press["focusFirst"] = True
     return {"name": name,
-            "components": [rect((0.5, 0.5), pos, size), image(color, raycast=True), press],
-            "children": [{"name": "Label", "components": [rect(stretch=True), text(caption, 28, INK, True)]}]}
+            "components": [rect((0.5, 0.5), pos, size), face(color, raycast=True), press],
+            "children": [rim()] + caption(label_text, 28)}
 
 
 def overlay(name, screen, title, title_color, box_size, children, components=(), active=False):
     """A full-screen dimmer (it takes every click, so nothing under it is pressed) holding a
     centred box with a title."""
     w, h = box_size
-    box = {"name": "Box", "components": [rect((0.5, 0.5), (0, 0), box_size), image(BOX)],
-           "children": shadowed("Title", title, 40, (0, h / 2 - 52), (w - 40, 56), title_color) + children}
+    box = {"name": "Box", "components": [rect((0.5, 0.5), (0, 0), box_size), face(BOX)],
+           "children": [rim()] + shadowed("Title", title, 40, (0, h / 2 - 52), (w - 40, 56), title_color) +
+           children}
     comps = [rect(stretch=True), image(DIM, sliced=False, raycast=True)]
     if screen is not None:
         comps.append(screen)
@@ -58,26 +103,67 @@ PANEL_PATH = "./Panel"
 
 
 def in_play():
-    """The in-play screen: the level clock, the pause button and the objective's help box."""
-    clock = {"name": "Clock", "components": [rect((1, 1), (-16, -66), (160, 52), pivot=(1, 1)), image(BAR)],
-             "children": [label("Caption", "TIME", 14, (0, 15), (150, 18), GOLD, True),
-                          label("Value", "500.00", 26, (0, -7), (150, 32), INK, True)]}
+    """The in-play screen: the level clock and the prey counter down the top right, the pause
+    button beside the clock, the objective's help box, and the pointer to the nearest prey."""
+    clock = info_panel("Clock", "TIME", "500.00", (-16, -66))
+    prey = info_panel("Prey", "PREY", "0 / 2", (-16, -126),
+                      components=[{"type": "LevelTally", "preyText": "./InPlay/Prey/Value"}])
     pause = {"name": "PauseButton",
-             "components": [rect((1, 1), (-16, -128), (64, 64), pivot=(1, 1)), image(BAR, raycast=True),
+             "components": [rect((1, 1), (-184, -66), (56, 52), pivot=(1, 1)), face(BAR, raycast=True),
                             # Left out of the focus: while playing, Space and the arrows are the
                             # dinosaur's (Escape asks to quit).
                             {"type": "Button", "navigable": False,
                              "onClick": [on(PANEL_PATH, "GamePlayPanel", "PauseButton"),
                                          on("./InPlay", "GamePlayUI", "OnPauseButton")]}],
-             "children": [{"name": "Label", "components": [rect(stretch=True), text("II", 30, INK, True)]}]}
+             "children": [rim()] + caption("II", 26)}
     help_box = {"name": "Help",
-                "components": [rect((0.5, 1), (0, -208), (640, 96), pivot=(0.5, 1)), image(BAR)],
-                "children": [{"name": "Text", "components": [
+                "components": [rect((0.5, 1), (0, -208), (640, 96), pivot=(0.5, 1)), face(BAR)],
+                "children": [rim(), {"name": "Text", "components": [
                     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-32, -20]},
-                    text("Objective: ", 24, INK, False, "MiddleLeft")]}]}
+                    {"type": "Text", "text": "Objective: ", "fontSize": 24, "alignment": "MiddleLeft",
+                     "color": INK, "raycastTarget": False}]}]}
+    # Placed in canvas units from the lower left by PreyPointer; its children come and go.
+    pointer = {"name": "PreyPointer",
+               "components": [rect((0, 0), (-200, -200), (64, 64)),
+                              {"type": "PreyPointer", "arrows": ARROWS, "arrow": "./InPlay/PreyPointer/Arrow",
+                               "distance": "./InPlay/PreyPointer/Distance/Value", "margin": 190,
+                               "bottomMargin": 330, "topMargin": 200}],
+               "children": [
+                   {"name": "Arrow", "active": False, "components": [
+                       rect(stretch=True), {"type": "Image", "color": GOLD, "sprite": ARROWS[6],
+                                            "raycastTarget": False}]},
+                   {"name": "Distance", "active": False,
+                    "components": [rect((0.5, 0), (0, -16), (84, 26)), face(BAR)],
+                    "children": [label("Value", "", 17, (0, 0), (84, 26), INK, True)]}]}
     return {"name": "InPlay",
             "components": [rect(stretch=True), {"type": "GamePlayUI", "Name": "GAME_PLAY"}],
-            "children": [clock, pause, help_box]}
+            "children": [clock, prey, pause, help_box, pointer]}
+
+
+def arrow_picture(direction):
+    """A white arrow with a dark edge, pointing `direction` x 45 degrees counter-clockwise from
+    the right (the image tints it). 64 x 64 pixels."""
+    n = 64
+    angle = math.radians(45 * direction)
+    ux, uy = math.cos(angle), math.sin(angle)
+
+    def inside(x, y, grow):
+        # In the arrow's own frame: u along it, v across it (y of the picture runs down).
+        px, py = x + 0.5 - n / 2, n / 2 - (y + 0.5)
+        u, v = px * ux + py * uy, -px * uy + py * ux
+        head = -4 - grow <= u <= 26 + grow and abs(v) <= (26 - u) * 0.95 + grow
+        shaft = -24 - grow <= u <= -2 and abs(v) <= 8 + grow
+        return head or shaft
+
+    def pixel(x, y):
+        # Four samples a pixel for soft edges.
+        samples = [(x + dx, y + dy) for dx in (-0.25, 0.25) for dy in (-0.25, 0.25)]
+        body = sum(inside(sx, sy, 0) for sx, sy in samples) / 4
+        edge = sum(inside(sx, sy, 3) for sx, sy in samples) / 4
+        shade = int(255 * body + 40 * (1 - body))
+        return (shade, shade, shade, int(255 * max(body, 0.8 * edge)))
+
+    return png(n, n, pixel)
 
 
 def pause_overlay():
@@ -103,8 +189,11 @@ def fail_overlay():
     # The continue is paid by a rewarded video: the button starts it, and only a video
     # watched to its end continues.
     cont = [on("./Fail", "GameOver", "OnRewardedVideoButtonHealth")]
-    return overlay("Fail", screen, "LEVEL FAILED", RED, (600, 500), [
-        label("Reason", "Out of time, or out of health.", 22, (0, 128), (540, 30)),
+    tally = {"type": "LevelTally", "preyText": "./Fail/Box/PreyValue", "timeText": "./Fail/Box/TimeValue"}
+    return overlay("Fail", screen, "LEVEL FAILED", RED, (600, 560), [
+        label("Reason", "Out of time, or out of health.", 22, (0, 166), (540, 30)),
+        *tally_pair("Prey", "PREY", "0 / 2", (-250, 116)),
+        *tally_pair("Time", "TIME", "00:00", (30, 116)),
         label("HealthCaption", "HEALTH", 18, (-210, 62), (110, 24), GOLD, True),
         slider,
         button("ContinueButton", "CONTINUE +30 s", (0, -14), cont, size=(400, 64), color=BUTTON_WARM),
@@ -112,34 +201,55 @@ def fail_overlay():
                size=(200, 64)),
         button("HomeButton", "HOME", (106, -110), [on(PANEL_PATH, "GamePlayPanel", "HomeButton")], size=(200, 64),
                color=BUTTON_GREY),
-        label("VideoHint", "Watch a video: full health and 30 more seconds.", 16, (0, -190), (560, 24)),
-    ])
+        label("VideoHint", "Watch a video: full health and 30 more seconds.", 16, (0, -196), (560, 24)),
+    ], components=[tally])
+
+
+def tally_pair(name, title, value, left):
+    """A gold caption and its value side by side, starting at `left` (the box's centre is 0)."""
+    x, y = left
+    return [label(name + "Caption", title, 22, (x + 50, y), (100, 36), GOLD, True, align="MiddleLeft"),
+            label(name + "Value", value, 28, (x + 160, y), (120, 36), INK, True, align="MiddleLeft")]
 
 
 def complete_overlay(screen_type):
     rows = []
-    for i, (caption, name, value) in enumerate([("TIME", "TimeValue", "00:00"), ("SCORE", "ScoreValue", "0"),
-                                                ("COINS", "CoinsValue", "0")]):
-        y = 50 - i * 46
-        rows.append(label(caption.title() + "Caption", caption, 22, (-120, y), (200, 36), GOLD, True,
+    for i, (caption_text, name, value) in enumerate([("PREY", "PreyValue", "0 / 2"), ("TIME", "TimeValue", "00:00"),
+                                                     ("SCORE", "ScoreValue", "0"), ("COINS", "CoinsValue", "0")]):
+        y = 92 - i * 42
+        rows.append(label(caption_text.title() + "Caption", caption_text, 22, (-120, y), (200, 36), GOLD, True,
                           align="MiddleLeft"))
         rows.append(label(name, value, 28, (110, y), (220, 36), INK, True, align="MiddleRight"))
-    main = {"name": "Main", "components": [rect(stretch=True)], "children": rows}
+    main = {"name": "Main", "components": [rect(stretch=True), {"type": "LevelTally",
+                                                                "preyText": "./Complete/Box/Main/PreyValue"}],
+            "children": rows}
     des = {"name": "Description", "active": False, "components": [rect(stretch=True)],
            "children": [label("Text", "Well hunted! Every prey of the level is eaten.", 24, (0, 20), (520, 120))]}
     screen = {"type": screen_type, "Name": "LEVEL_COMPLETE", "completionTime": "./Complete/Box/Main/TimeValue",
               "scoreUI": "./Complete/Box/Main/ScoreValue", "coinsUI": "./Complete/Box/Main/CoinsValue",
               "MainScreen": "./Complete/Box/Main", "Des": "./Complete/Box/Description"}
-    return overlay("Complete", screen, "LEVEL COMPLETE", GOLD, (600, 460), [
-        label("Reward", "+100 coins", 22, (0, 110), (400, 30), GOLD),
+    return overlay("Complete", screen, "LEVEL COMPLETE", GOLD, (600, 500), [
+        label("Reward", "+100 coins", 22, (0, 140), (400, 30), GOLD),
         main, des,
-        button("NextButton", "NEXT", (0, -108), [on(PANEL_PATH, "GamePlayPanel", "NextButton")], size=(400, 60),
+        button("NextButton", "NEXT", (0, -118), [on(PANEL_PATH, "GamePlayPanel", "NextButton")], size=(400, 60),
                first=True),
-        button("ContinueButton", "CONTINUE", (-106, -180), [on("./Complete", screen_type, "OnContinueButton")],
+        button("ContinueButton", "CONTINUE", (-106, -190), [on("./Complete", screen_type, "OnContinueButton")],
                size=(200, 56), color=BUTTON_WARM),
-        button("HomeButton", "HOME", (106, -180), [on(PANEL_PATH, "GamePlayPanel", "HomeButton")], size=(200, 56),
+        button("HomeButton", "HOME", (106, -190), [on(PANEL_PATH, "GamePlayPanel", "HomeButton")], size=(200, 56),
                color=BUTTON_GREY),
     ])
+
+
+def how_to_hunt():
+    """The card before the first level: the hunting tips; any key, a tap on it or its button
+    closes it (HowToHunt)."""
+    close = [on("./HowToHunt", "HowToHunt", "Close")]
+    lines = HUNTING_TIPS + ["Follow the gold arrow to the nearest prey."]
+    tips = [label("Tip%d" % (i + 1), tip, 24, (0, 92 - 44 * i), (560, 34)) for i, tip in enumerate(lines)]
+    return overlay("HowToHunt", None, "HOW TO HUNT", GOLD, (620, 430), tips + [
+        button("HuntButton", "HUNT!", (0, -106), close, size=(280, 64), first=True),
+        label("Hint", "Press any key or tap to start.", 18, (0, -168), (560, 26), GOLD),
+    ], components=[{"type": "Button", "onClick": close}, {"type": "HowToHunt", "quitPanel": "./Quit"}], active=True)
 
 
 def quit_overlay():
@@ -167,7 +277,7 @@ def game_ui(screen_type):
                            rect(stretch=True),
                            {"type": "UIManager", "UI_LIST": ["./InPlay", "./Pause", "./Fail", "./Complete"]}],
             "children": [panel, in_play(), complete_overlay(screen_type), fail_overlay(), pause_overlay(),
-                         quit_overlay()]}
+                         how_to_hunt(), quit_overlay()]}
 
 
 def loading_scene():
@@ -190,6 +300,8 @@ def main():
     write("scenes/gameplay/game_ui.json", game_ui("LevelComplete"))
     write("scenes/gameplay/game_ui_assault.json", game_ui("LevelCompleteAssault"))
     write("scenes/Loading.json", loading_scene())
+    for i, path in enumerate(ARROWS):
+        write_bytes(path, arrow_picture(i))
 
 
 if __name__ == "__main__":

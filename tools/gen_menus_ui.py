@@ -478,9 +478,8 @@ def shop_panel():
         {"name": "Dinos", "components": [rect(stretch=True)], "children": [gun_display(i) for i in range(3)]},
         {"name": "Tips", "components": [rect((0.5, 0.5), (1655, 0), (600, 400))], "children": [
             label("Title", "HUNTING TIPS", 34, (0, 120), (560, 50), GOLD, True),
-            label("Tip1", "Sprint in short bursts: the bar drains fast.", 22, (0, 50), (580, 30)),
-            label("Tip2", "Lock on to prey, attack, then eat it whole.", 22, (0, 10), (580, 30)),
-            label("Tip3", "Enemy dinosaurs bite back. Fight or run.", 22, (0, -30), (580, 30))]},
+            *[label("Tip%d" % (i + 1), tip, 22, (0, 50 - 40 * i), (580, 30))
+              for i, tip in enumerate(ui_writer.HUNTING_TIPS)]]},
         {"name": "Coins", "components": [rect((0.5, 0.5), (3310, 0), (600, 400))], "children": [
             label("Title", "EARN COINS", 34, (0, 120), (560, 50), GOLD, True),
             label("Line1", "Every level won pays 100 coins.", 22, (0, 50), (580, 30)),

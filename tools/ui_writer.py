@@ -9,6 +9,10 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PANEL = "ui/sprites/panel.json"
 INK = [0.96, 0.94, 0.86, 1]
+# The game's hunting tips: the shop's tips page and the card before the first level.
+HUNTING_TIPS = ["Sprint in short bursts: the bar drains fast.",
+                "Lock on to prey, attack, then eat it whole.",
+                "Enemy dinosaurs bite back. Fight or run."]
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):

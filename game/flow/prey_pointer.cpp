@@ -1,0 +1,117 @@
+#include "game/flow/prey_pointer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "game/dino/dino_controller.h"
+#include "game/flow/game_play_panel.h"
+#include "platform/animation/animator.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+
+SAURHUNT_REFLECT(PreyPointer) {
+    t.Field("arrows", &PreyPointer::arrows);
+    t.Field("arrow", &PreyPointer::arrow);
+    t.Field("distance", &PreyPointer::distance);
+    t.Field("margin", &PreyPointer::margin);
+    t.Field("bottomMargin", &PreyPointer::bottomMargin);
+    t.Field("topMargin", &PreyPointer::topMargin);
+}
+
+namespace {
+
+constexpr int kDown = 6;
+// Over the prey's feet by this much, so the arrow points at its body, not the ground.
+constexpr float kAboveFeet = 2.2f;
+// And this many pixels over that point, so it never covers the prey.
+constexpr float kAbovePixels = 44;
+
+// The prey's body: the object that carries its animator (a tagged shape may sit below it).
+engine::GameObject* PreyBody(engine::GameObject& tagged) {
+    if (tagged.GetComponent<engine::Animator>()) return &tagged;
+    engine::Animator* a = tagged.GetComponentInParent<engine::Animator>();
+    return a ? a->gameObject() : nullptr;
+}
+
+int DirectionOf(const engine::Vector2& d) {
+    const float turns = std::atan2(d.y, d.x) / (2 * 3.14159265f);
+    return (static_cast<int>(std::lround(turns * 8)) % 8 + 8) % 8;
+}
+
+}  // namespace
+
+std::vector<engine::GameObject*> PreyPointer::LivingPrey() {
+    std::vector<engine::GameObject*> out;
+    std::set<engine::GameObject*> seen;
+    for (engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("enemy")) {
+        engine::GameObject* body = PreyBody(*tagged);
+        if (!body || !body->activeInHierarchy() || !seen.insert(body).second) continue;
+        const engine::Animator* anim = body->GetComponent<engine::Animator>();
+        if (anim->HasParameter("Dead") && anim->GetBool("Dead")) continue;
+        out.push_back(body);
+    }
+    return out;
+}
+
+PreyPointer::Placement PreyPointer::Place(const engine::Vector3& screen, const engine::Vector2& lo,
+                                          const engine::Vector2& hi) {
+    Placement p;
+    const bool inFront = screen.z > 0;
+    if (inFront && screen.x >= lo.x && screen.x <= hi.x && screen.y >= lo.y && screen.y <= hi.y) {
+        p.onScreen = true;
+        p.direction = kDown;
+        p.at = {screen.x, std::min(screen.y + kAbovePixels, hi.y)};
+        return p;
+    }
+    const engine::Vector2 centre = (lo + hi) * 0.5f;
+    // Behind the camera the projection comes out mirrored through the centre.
+    engine::Vector2 d = engine::Vector2(screen.x, screen.y) - centre;
+    if (!inFront) d = -d;
+    if (!(std::abs(d.x) > 1e-3f || std::abs(d.y) > 1e-3f)) d = {0, -1};
+    const engine::Vector2 half = hi - centre;
+    const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : std::numeric_limits<float>::max();
+    const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : std::numeric_limits<float>::max();
+    p.at = centre + d * std::min(tx, ty);
+    p.direction = DirectionOf(d);
+    return p;
+}
+
+void PreyPointer::Show(bool on) {
+    for (engine::Transform* child : transform()->children()) child->gameObject()->SetActive(on);
+}
+
+void PreyPointer::LateUpdate() {
+    const DinoController* dino = engine::FindObjectOfType<DinoController>();
+    const engine::Camera* camera = engine::Camera::main();
+    auto* rect = GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!dino || !camera || !canvas || GamePlayPanel::LevelIsComplete || GamePlayPanel::GameOver) {
+        Show(false);
+        return;
+    }
+    const engine::Vector3 from = dino->transform()->position();
+    const engine::GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const engine::GameObject* prey : LivingPrey()) {
+        const float d = glm::distance(from, prey->transform()->position());
+        if (d < best) best = d, nearest = prey;
+    }
+    if (!nearest) {
+        Show(false);
+        return;
+    }
+    const float scale = canvas->scaleFactor();
+    const engine::Vector3 target = nearest->transform()->position() + engine::Vector3(0, kAboveFeet, 0);
+    const engine::Vector2 screenSize(static_cast<float>(camera->pixelWidth()),
+                                     static_cast<float>(camera->pixelHeight()));
+    const engine::Vector2 lo(margin * scale, bottomMargin * scale);
+    const engine::Vector2 hi = screenSize - engine::Vector2(margin * scale, topMargin * scale);
+    const Placement p = Place(camera->WorldToScreenPoint(target), lo, glm::max(hi, lo));
+    rect->anchoredPosition = p.at / scale;
+    if (engine::Image* a = arrow.Get(); a && !arrows.empty())
+        a->sprite = arrows[static_cast<size_t>(p.direction) % arrows.size()];
+    if (engine::Text* t = distance.Get()) t->text = std::to_string(static_cast<int>(std::lround(best))) + " m";
+    Show(true);
+}

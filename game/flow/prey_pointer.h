@@ -1,0 +1,47 @@
+// PreyPointer: which way the nearest living prey is, on the in-play HUD. While that prey is
+// in front of the camera and on screen, the arrow stands over it pointing down; otherwise
+// it sits at the screen's edge pointing toward it. The distance shows under the arrow.
+// Hidden (its children inactive) while no prey lives and once the level is won or lost. It
+// only reads the level.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+
+class PreyPointer : public engine::Component {
+    SAURHUNT_COMPONENT(PreyPointer)
+public:
+    // Eight arrow pictures, 45 degrees apart counter-clockwise from pointing right (right,
+    // up-right, up, ...); the UI draws no rotation, so the arrow's picture is swapped.
+    std::vector<std::shared_ptr<engine::Sprite>> arrows;
+    engine::Handle<engine::Image> arrow;
+    engine::Handle<engine::Text> distance;
+    // How far the arrow's centre keeps from the screen's sides, bottom and top, in canvas
+    // units: clear of the controls along the sides and the bottom and of the top bars.
+    float margin = 190;
+    float bottomMargin = 330;
+    float topMargin = 200;
+
+    // After the camera has followed, so the arrow never trails the picture by a frame.
+    void LateUpdate() override;
+
+    // The bodies of the prey still alive: tagged "enemy" (or under one such shape), active,
+    // with "Dead" clear on their animator.
+    static std::vector<engine::GameObject*> LivingPrey();
+
+    // Where the arrow goes for a point at `screen` (pixels, origin lower-left; z <= 0: behind
+    // the camera) inside the frame `lo`..`hi` (pixels) it keeps to.
+    struct Placement {
+        engine::Vector2 at{0};  // the arrow's centre, pixels
+        int direction = 0;      // index into `arrows`
+        bool onScreen = false;
+    };
+    static Placement Place(const engine::Vector3& screen, const engine::Vector2& lo, const engine::Vector2& hi);
+
+private:
+    void Show(bool on);
+};

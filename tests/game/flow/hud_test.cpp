@@ -1,0 +1,187 @@
+// The goal a player can follow on the shipped gameplay scene: the prey counter and the win
+// and fail panels' tallies, the pointer to the nearest living prey, and the how-to-hunt card
+// before the first level. None of them may change what the level counts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/flow/game_play_panel.h"
+#include "game/flow/how_to_hunt.h"
+#include "game/flow/level_tally.h"
+#include "game/flow/prey_pointer.h"
+#include "game/menus/level_selection.h"
+#include "platform/core/application.h"
+#include "platform/core/object_path.h"
+#include "platform/input/input.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/ui/text.h"
+#include "tests/game/core/game_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct HudTest : gametest::GameWorld {
+    HudTest() {
+        PlayerPrefs::UseMemory();
+        HowToHunt::seen = false;
+    }
+    ~HudTest() override {
+        Application::isHeadless = true;
+        HowToHunt::seen = false;
+        GamePlayPanel::animalsToKill = 0;
+        GamePlayPanel::LevelIsComplete = false;
+        GamePlayPanel::GameOver = false;
+        LevelSelection::Complete = false;
+        Time::timeScale = 1;
+        PlayerPrefs::UseStore(nullptr);
+    }
+    void Level(int number) {
+        PlayerPrefs::SetInt("LevelNumber", number);
+        world.LoadSceneNow("GamePlay");
+    }
+    GameObject* At(const std::string& path) { return FindAtPath(world.LoadedScenes(), path); }
+    std::string TextAt(const std::string& path) {
+        GameObject* o = At(path);
+        Text* t = o ? o->GetComponent<Text>() : nullptr;
+        return t ? t->text : "(no text at " + path + ")";
+    }
+    void Tap(KeyCode key) {
+        Input::System().SetKey(key, true);
+        Frames(1);
+        Input::System().SetKey(key, false);
+        Frames(1);
+    }
+};
+
+TEST(LevelTallyText, PreyAndTime) {
+    EXPECT_EQ(LevelTally::PreyText(0, 1), "0 / 2");
+    EXPECT_EQ(LevelTally::PreyText(7, 10), "7 / 7");
+    EXPECT_EQ(LevelTally::PreyText(3, 0), "3") << "no level, no quota";
+    EXPECT_EQ(LevelTally::PreyText(3, 11), "3");
+    EXPECT_EQ(LevelTally::TimeText(0), "00:00");
+    EXPECT_EQ(LevelTally::TimeText(59.9f), "00:59");
+    EXPECT_EQ(LevelTally::TimeText(500), "08:20");
+    EXPECT_EQ(LevelTally::TimeText(6000), "100:00");
+    EXPECT_EQ(LevelTally::TimeText(-3), "00:00");
+    EXPECT_EQ(LevelTally::TimeText(std::nanf("")), "00:00");
+}
+
+TEST(PreyPointerPlace, OnScreenAboveTheBodyElseAtTheFramesEdge) {
+    const Vector2 lo(100, 200), hi(900, 500);  // centre (500, 350)
+    struct Case {
+        Vector3 screen;
+        bool onScreen;
+        Vector2 at;
+        int direction;
+    } cases[] = {
+        {{500, 300, 10}, true, {500, 344}, 6},   // in view: over it, pointing down
+        {{500, 480, 10}, true, {500, 500}, 6},   // near the top: kept inside the frame
+        {{1500, 350, 10}, false, {900, 350}, 0},  // off to the right
+        {{-500, 350, 10}, false, {100, 350}, 4},  // off to the left
+        {{500, 2000, 10}, false, {500, 500}, 2},  // far above
+        {{1400, 1250, 10}, false, {650, 500}, 1}, // up and right: along the ray to the top edge
+        {{500, 300, -10}, false, {500, 500}, 2},  // behind, under the centre: mirrored, points up
+        {{500, 500, -10}, false, {500, 200}, 6},  // behind, above the centre: points down
+        {{300, 350, -10}, false, {900, 350}, 0},  // behind on the left: mirrored to the right
+        {{500, 350, -10}, false, {500, 200}, 6},  // straight behind: down
+    };
+    for (const Case& c : cases) {
+        const PreyPointer::Placement p = PreyPointer::Place(c.screen, lo, hi);
+        SCOPED_TRACE(testing::Message() << "screen " << c.screen.x << ", " << c.screen.y << ", " << c.screen.z);
+        EXPECT_EQ(p.onScreen, c.onScreen);
+        EXPECT_NEAR(p.at.x, c.at.x, 0.5f);
+        EXPECT_NEAR(p.at.y, c.at.y, 0.5f);
+        EXPECT_EQ(p.direction, c.direction);
+    }
+}
+
+// The counter and the pointer follow the level as it is played, and the win panel's tally
+// agrees with the counter.
+TEST_F(HudTest, CounterAndPointerFollowTheLevel) {
+    Level(1);
+    Frames(30);
+    EXPECT_EQ(TextAt("/GameUI/InPlay/Prey/Value"), "0 / 2");
+    ASSERT_FALSE(PreyPointer::LivingPrey().empty()) << "level 1 has prey";
+    EXPECT_TRUE(At("/GameUI/InPlay/PreyPointer/Arrow")->activeSelf());
+    EXPECT_EQ(TextAt("/GameUI/InPlay/PreyPointer/Distance/Value").back(), 'm');
+
+    GamePlayPanel::animalsToKill = 1;
+    Frames(1);
+    EXPECT_EQ(TextAt("/GameUI/InPlay/Prey/Value"), "1 / 2");
+    GamePlayPanel::animalsToKill = 2;
+    Frames(2);
+    ASSERT_TRUE(GamePlayPanel::LevelIsComplete);
+    EXPECT_EQ(TextAt("/GameUI/Complete/Box/Main/PreyValue"), "2 / 2");
+    EXPECT_FALSE(At("/GameUI/InPlay/PreyPointer/Arrow")->activeSelf()) << "no pointer over a won level";
+}
+
+TEST_F(HudTest, FailPanelShowsTheKillsAndTheTimeHunted) {
+    Level(3);
+    Frames(2);
+    GamePlayPanel* panel = FindObjectOfType<GamePlayPanel>();
+    ASSERT_NE(panel, nullptr);
+    GamePlayPanel::animalsToKill = 1;
+    panel->mapTime = 500 - 192.5f;
+    GamePlayPanel::GameOver = true;
+    Frames(1);
+    ASSERT_TRUE(At("/GameUI/Fail")->activeInHierarchy());
+    EXPECT_EQ(TextAt("/GameUI/Fail/Box/PreyValue"), "1 / 3");
+    EXPECT_EQ(TextAt("/GameUI/Fail/Box/TimeValue"), "03:12");
+}
+
+TEST_F(HudTest, HowToHuntCardHoldsTheFirstLevelUntilAKey) {
+    Application::isHeadless = false;
+    Level(1);
+    Frames(60);
+    ASSERT_TRUE(At("/GameUI/HowToHunt")->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(TextAt("/GameUI/InPlay/Clock/Value"), "500.00") << "the level waits";
+    // The objective's typing starts with its first letter and waits there.
+    EXPECT_EQ(TextAt("/GameUI/InPlay/Help/Text"), "Objective: K");
+
+    // The quit key keeps its meaning and does not close the card.
+    Tap(KeyCode::Escape);
+    EXPECT_TRUE(At("/GameUI/Quit")->activeInHierarchy());
+    EXPECT_TRUE(At("/GameUI/HowToHunt")->activeInHierarchy());
+    FindObjectOfType<GamePlayPanel>()->QuitNo();
+    Frames(1);
+
+    Tap(KeyCode::W);
+    EXPECT_FALSE(At("/GameUI/HowToHunt")->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale, 1);
+    Frames(30);
+    EXPECT_LT(std::stof(TextAt("/GameUI/InPlay/Clock/Value")), 500) << "the clock runs once the card is closed";
+
+    // Once closed, the card stays closed for the run.
+    Level(1);
+    Frames(2);
+    EXPECT_FALSE(At("/GameUI/HowToHunt")->activeInHierarchy());
+}
+
+TEST_F(HudTest, HowToHuntCardOnlyBeforeTheFirstLevelInAWindow) {
+    struct Case {
+        const char* what;
+        bool headless;
+        int level, unlocked;
+        bool shown;
+    } cases[] = {
+        {"level 1, nothing won", false, 1, 1, true},
+        {"level 1 after winning it", false, 1, 2, false},
+        {"level 2", false, 2, 2, false},
+        {"a run without a window", true, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        Application::isHeadless = c.headless;
+        PlayerPrefs::SetInt("LEVEL_Sniper", c.unlocked);
+        Level(c.level);
+        Frames(2);
+        EXPECT_EQ(At("/GameUI/HowToHunt")->activeInHierarchy(), c.shown) << c.what;
+        EXPECT_EQ(Time::timeScale == 0, c.shown) << c.what;
+        if (c.shown) FindObjectOfType<HowToHunt>()->Close();
+        HowToHunt::seen = false;
+    }
+}
+
+}  // namespace
