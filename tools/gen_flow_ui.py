@@ -68,10 +68,11 @@ def text_comp(value, size, color):
 
 
 def info_panel(name, title, value, pos, size=(160, 52), anchor=(1, 1), components=()):
-    """A dark HUD panel with a gold caption over a value (the clock, the prey counter)."""
+    """A dark HUD panel with a gold caption over a value (the clock, the prey counter). The
+    value has no shadow copy: it changes while the copy would not."""
     return {"name": name, "components": [rect(anchor, pos, size, pivot=anchor), face(BAR)] + list(components),
             "children": [rim(), label("Caption", title, 14, (0, 15), (size[0] - 10, 18), GOLD, True),
-                         *shadowed("Value", value, 26, (0, -7), (size[0] - 10, 32))]}
+                         label("Value", value, 26, (0, -7), (size[0] - 10, 32), INK, True)]}
 
 
 def button(name, label_text, pos, handlers, size=(280, 64), color=BUTTON, first=False):

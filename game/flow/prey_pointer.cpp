@@ -55,14 +55,14 @@ std::vector<engine::GameObject*> PreyPointer::LivingPrey() {
     return out;
 }
 
-PreyPointer::Placement PreyPointer::Place(const engine::Vector3& screen, const engine::Vector2& lo,
-                                          const engine::Vector2& hi) {
+PreyPointer::Placement PreyPointer::Place(const engine::Vector3& screen, const engine::Vector2& size,
+                                          const engine::Vector2& lo, const engine::Vector2& hi) {
     Placement p;
     const bool inFront = screen.z > 0;
-    if (inFront && screen.x >= lo.x && screen.x <= hi.x && screen.y >= lo.y && screen.y <= hi.y) {
+    if (inFront && screen.x >= 0 && screen.x <= size.x && screen.y >= 0 && screen.y <= size.y) {
         p.onScreen = true;
         p.direction = kDown;
-        p.at = {screen.x, std::min(screen.y + kAbovePixels, hi.y)};
+        p.at = {screen.x, std::min(screen.y + kAbovePixels, size.y - kAbovePixels)};
         return p;
     }
     const engine::Vector2 centre = (lo + hi) * 0.5f;
@@ -108,10 +108,11 @@ void PreyPointer::LateUpdate() {
                                      static_cast<float>(camera->pixelHeight()));
     const engine::Vector2 lo(margin * scale, bottomMargin * scale);
     const engine::Vector2 hi = screenSize - engine::Vector2(margin * scale, topMargin * scale);
-    const Placement p = Place(camera->WorldToScreenPoint(target), lo, glm::max(hi, lo));
+    const Placement p = Place(camera->WorldToScreenPoint(target), screenSize, lo, glm::max(hi, lo));
     rect->anchoredPosition = p.at / scale;
     if (engine::Image* a = arrow.Get(); a && !arrows.empty())
         a->sprite = arrows[static_cast<size_t>(p.direction) % arrows.size()];
-    if (engine::Text* t = distance.Get()) t->text = std::to_string(static_cast<int>(std::lround(best))) + " m";
+    if (engine::Text* t = distance.Get())
+        t->text = std::to_string(static_cast<int>(std::lround(best))) + " m";
     Show(true);
 }

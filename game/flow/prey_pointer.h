@@ -34,13 +34,15 @@ public:
     static std::vector<engine::GameObject*> LivingPrey();
 
     // Where the arrow goes for a point at `screen` (pixels, origin lower-left; z <= 0: behind
-    // the camera) inside the frame `lo`..`hi` (pixels) it keeps to.
+    // the camera) on a screen of `size` pixels: over the point while it is on screen, else
+    // on the edge of the frame `lo`..`hi` (pixels) toward it.
     struct Placement {
         engine::Vector2 at{0};  // the arrow's centre, pixels
         int direction = 0;      // index into `arrows`
         bool onScreen = false;
     };
-    static Placement Place(const engine::Vector3& screen, const engine::Vector2& lo, const engine::Vector2& hi);
+    static Placement Place(const engine::Vector3& screen, const engine::Vector2& size,
+                           const engine::Vector2& lo, const engine::Vector2& hi);
 
 private:
     void Show(bool on);

@@ -71,13 +71,15 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 std::string Describe(const Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
-           std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
+           std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) +
+           ")";
 }
 
 class BotWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("SAURHUNT_BOT_WINDOW")) GTEST_SKIP() << "runs under xvfb-run from the suite's own entry";
+        if (!std::getenv("SAURHUNT_BOT_WINDOW"))
+            GTEST_SKIP() << "runs under xvfb-run from the suite's own entry";
         // Other tests of this program draw offscreen; this one wants the display's window.
         unsetenv("SDL_VIDEODRIVER");
         if (!HasDisplay()) GTEST_SKIP() << "no display";
@@ -137,7 +139,8 @@ protected:
         Frame f = Read();
         std::string error;
         EXPECT_TRUE(WritePng((dir_ / (name + ".png")).string(), f.rgba, f.w, f.h, error)) << error;
-        if (!docs_.empty() && !docs.empty()) WritePng((docs_ / (docs + ".png")).string(), f.rgba, f.w, f.h, error);
+        if (!docs_.empty() && !docs.empty())
+            WritePng((docs_ / (docs + ".png")).string(), f.rgba, f.w, f.h, error);
         return f;
     }
 
@@ -170,7 +173,8 @@ protected:
             for (Graphic* g : c->gameObject()->GetComponentsInChildren<Graphic>())
                 if (g->gameObject()->activeInHierarchy() && g->gameObject()->transform()->parent() &&
                     g->gameObject()->transform()->parent()->gameObject() == c->gameObject())
-                    if (auto* r = g->GetComponent<RectTransform>()) banners.push_back({g->gameObject()->name, r->screenRect()});
+                    if (auto* r = g->GetComponent<RectTransform>())
+                        banners.push_back({g->gameObject()->name, r->screenRect()});
         }
         for (const char* root : {"/DinoHud", "/GameUI/InPlay"}) {
             GameObject* hud = GameObject::Find(root);
@@ -213,7 +217,8 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
         if (SceneName() != scene) scene = SceneName(), sceneSince = now;
         // The menus on the way, once each, once they have settled.
         for (const char* menu : {"MainMenu", "DinoSelection", "LevelSelection"})
-            if (scene == menu && now - sceneSince > 0.4 && !shots.count(menu)) Shot(menu), shots[menu] = frame;
+            if (scene == menu && now - sceneSince > 0.4 && !shots.count(menu))
+                Shot(menu), shots[menu] = frame;
         if (scene != "GamePlay") continue;
 
         if (Shown("/GameUI/HowToHunt")) {
@@ -221,7 +226,8 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
             if (!cardSeen && now - sceneSince > 0.5) {
                 cardSeen = true;
                 Shot("card", "hud_how_to_hunt");
-                EXPECT_EQ(TextAt("/GameUI/InPlay/Clock/Value"), clockUnderCard) << "the level waits for the card";
+                EXPECT_EQ(TextAt("/GameUI/InPlay/Clock/Value"), clockUnderCard)
+                    << "the level waits for the card";
             }
             continue;
         }
@@ -237,16 +243,18 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
             EXPECT_GT(dino->transform()->up().y, 0.9f) << "the dinosaur leans over";
             EXPECT_GT(BodyPixels(*dino), kW * kH / 200) << "the dinosaur's body is not in view";
             lastCounter = Read();
-            counterRect = GameObject::Find("/GameUI/InPlay/Prey")->GetComponent<RectTransform>()->screenRect();
+            counterRect =
+                GameObject::Find("/GameUI/InPlay/Prey")->GetComponent<RectTransform>()->screenRect();
         }
         if (huntSeen && GamePlayPanel::animalsToKill > kills) {
             kills = GamePlayPanel::animalsToKill;
             Frame f = Shot("kill" + std::to_string(kills), kills == 1 ? "hunt_eat" : "");
             EXPECT_EQ(TextAt("/GameUI/InPlay/Prey/Value"), std::to_string(kills) + " / 2");
             int changed = 0;
-            for (int y = static_cast<int>(counterRect.y); y < static_cast<int>(counterRect.y + counterRect.height); ++y)
-                for (int x = static_cast<int>(counterRect.x); x < static_cast<int>(counterRect.x + counterRect.width);
-                     ++x)
+            for (int y = static_cast<int>(counterRect.y);
+                 y < static_cast<int>(counterRect.y + counterRect.height); ++y)
+                for (int x = static_cast<int>(counterRect.x);
+                     x < static_cast<int>(counterRect.x + counterRect.width); ++x)
                     changed += std::memcmp(f.At(x, y), lastCounter.At(x, y), 3) != 0;
             EXPECT_GT(changed, 20) << "the counter's pixels did not change at kill " << kills;
             lastCounter = f;

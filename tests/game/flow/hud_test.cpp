@@ -68,28 +68,30 @@ TEST(LevelTallyText, PreyAndTime) {
     EXPECT_EQ(LevelTally::TimeText(std::nanf("")), "00:00");
 }
 
-TEST(PreyPointerPlace, OnScreenAboveTheBodyElseAtTheFramesEdge) {
-    const Vector2 lo(100, 200), hi(900, 500);  // centre (500, 350)
+TEST(PreyPointerPlace, OverThePreyOnScreenElseAtTheFramesEdge) {
+    const Vector2 size(1000, 600), lo(100, 200), hi(900, 500);  // the frame's centre: (500, 350)
     struct Case {
         Vector3 screen;
         bool onScreen;
         Vector2 at;
         int direction;
     } cases[] = {
-        {{500, 300, 10}, true, {500, 344}, 6},   // in view: over it, pointing down
-        {{500, 480, 10}, true, {500, 500}, 6},   // near the top: kept inside the frame
-        {{1500, 350, 10}, false, {900, 350}, 0},  // off to the right
-        {{-500, 350, 10}, false, {100, 350}, 4},  // off to the left
-        {{500, 2000, 10}, false, {500, 500}, 2},  // far above
-        {{1400, 1250, 10}, false, {650, 500}, 1}, // up and right: along the ray to the top edge
-        {{500, 300, -10}, false, {500, 500}, 2},  // behind, under the centre: mirrored, points up
-        {{500, 500, -10}, false, {500, 200}, 6},  // behind, above the centre: points down
-        {{300, 350, -10}, false, {900, 350}, 0},  // behind on the left: mirrored to the right
-        {{500, 350, -10}, false, {500, 200}, 6},  // straight behind: down
+        {{500, 300, 10}, true, {500, 344}, 6},     // in view: over it, pointing down
+        {{500, 580, 10}, true, {500, 556}, 6},     // near the top: kept on the screen
+        {{950, 100, 10}, true, {950, 144}, 6},     // on screen outside the frame: still over it
+        {{1500, 350, 10}, false, {900, 350}, 0},   // off to the right
+        {{-500, 350, 10}, false, {100, 350}, 4},   // off to the left
+        {{500, 2000, 10}, false, {500, 500}, 2},   // far above
+        {{1400, 1250, 10}, false, {650, 500}, 1},  // up and right: along the ray to the top edge
+        {{500, 300, -10}, false, {500, 500}, 2},   // behind, under the centre: mirrored, points up
+        {{500, 500, -10}, false, {500, 200}, 6},   // behind, above the centre: points down
+        {{300, 350, -10}, false, {900, 350}, 0},   // behind on the left: mirrored to the right
+        {{500, 350, -10}, false, {500, 200}, 6},   // straight behind: down
     };
     for (const Case& c : cases) {
-        const PreyPointer::Placement p = PreyPointer::Place(c.screen, lo, hi);
-        SCOPED_TRACE(testing::Message() << "screen " << c.screen.x << ", " << c.screen.y << ", " << c.screen.z);
+        const PreyPointer::Placement p = PreyPointer::Place(c.screen, size, lo, hi);
+        SCOPED_TRACE(testing::Message()
+                     << "screen " << c.screen.x << ", " << c.screen.y << ", " << c.screen.z);
         EXPECT_EQ(p.onScreen, c.onScreen);
         EXPECT_NEAR(p.at.x, c.at.x, 0.5f);
         EXPECT_NEAR(p.at.y, c.at.y, 0.5f);
@@ -152,7 +154,8 @@ TEST_F(HudTest, HowToHuntCardHoldsTheFirstLevelUntilAKey) {
     EXPECT_FALSE(At("/GameUI/HowToHunt")->activeInHierarchy());
     EXPECT_EQ(Time::timeScale, 1);
     Frames(30);
-    EXPECT_LT(std::stof(TextAt("/GameUI/InPlay/Clock/Value")), 500) << "the clock runs once the card is closed";
+    EXPECT_LT(std::stof(TextAt("/GameUI/InPlay/Clock/Value")), 500)
+        << "the clock runs once the card is closed";
 
     // Once closed, the card stays closed for the run.
     Level(1);
