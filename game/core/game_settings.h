@@ -26,10 +26,10 @@ public:
     struct Setting {
         const char* name;
         Kind kind;
-        double min = 0, max = 0;            // Whole and Fraction: the allowed range
-        std::vector<const char*> choices;   // Choice: the allowed words
+        double min = 0, max = 0;           // Whole and Fraction: the allowed range
+        std::vector<const char*> choices;  // Choice: the allowed words
         engine::Json byDefault;
-        const char* meaning;                // one line, for --help and the docs
+        const char* meaning;  // one line, for --help and the docs
     };
     // Every setting, in the order the settings screen and the docs list them.
     static const std::vector<Setting>& Table();

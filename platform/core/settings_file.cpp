@@ -1,7 +1,7 @@
 #include "platform/core/settings_file.h"
 
-#include <fcntl.h>     // open()
-#include <unistd.h>    // write(), fsync(), close()
+#include <fcntl.h>   // open()
+#include <unistd.h>  // write(), fsync(), close()
 
 #include <cerrno>
 #include <cstring>
@@ -28,14 +28,17 @@ std::string MoveAside(const std::string& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
     std::string target = path + ".damaged-" + stamp;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n) target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     return ec ? std::string() : target;
 }
 
 std::string Damaged(const std::string& path, const std::string& why) {
     std::string aside = MoveAside(path);
-    return path + ": " + why + (aside.empty() ? "; the defaults are used" : "; moved aside to " + aside + ", the defaults are used");
+    return path + ": " + why +
+           (aside.empty() ? "; the defaults are used"
+                          : "; moved aside to " + aside + ", the defaults are used");
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -82,7 +85,8 @@ SettingsFileContents ReadSettingsFile(const std::string& path, int version) {
     }
     if (!doc.is_object() || !doc.contains("version") || !doc["version"].is_number_integer() ||
         !doc.contains("settings") || !doc["settings"].is_object()) {
-        out.problems.push_back(Damaged(path, "not a settings file (it needs a whole-number \"version\" and an object \"settings\")"));
+        out.problems.push_back(Damaged(
+            path, "not a settings file (it needs a whole-number \"version\" and an object \"settings\")"));
         return out;
     }
     const auto fileVersion = doc["version"].get<long long>();
@@ -94,7 +98,8 @@ SettingsFileContents ReadSettingsFile(const std::string& path, int version) {
         return out;
     }
     if (fileVersion < 1) {
-        out.problems.push_back(Damaged(path, "settings version " + std::to_string(fileVersion) + " does not exist"));
+        out.problems.push_back(
+            Damaged(path, "settings version " + std::to_string(fileVersion) + " does not exist"));
         return out;
     }
     out.values = doc["settings"];

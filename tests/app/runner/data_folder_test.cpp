@@ -34,9 +34,9 @@ protected:
 
     void SetUp() override {
         const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
-        dir = fs::path(tmp ? tmp : "/tmp") /
-              ("data_folder_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::path(tmp ? tmp : "/tmp") / ("data_folder_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         assets = dir / "assets";
@@ -75,7 +75,8 @@ TEST_F(DataFolder, TheWildlifeTraitsComeFromItAndABrokenFileIsOneLine) {
     Damage("wildlife/traits.json", json::json_pointer("/prey/1/castsEveryRay"), "yes");
     Result r = Level();
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "wildlife/traits.json: field prey[1].castsEveryRay: expected true or false, got \"yes\"\n");
+    EXPECT_EQ(r.err,
+              "wildlife/traits.json: field prey[1].castsEveryRay: expected true or false, got \"yes\"\n");
     // Asking the program what it is needs no data.
     r = Game({"--assets", assets.string(), "--version"});
     EXPECT_EQ(r.status, 0);

@@ -75,7 +75,8 @@ protected:
         camera_ = Camera::main();
         EXPECT_NE(camera_, nullptr);
         if (!dino || !camera_) return nullptr;
-        EXPECT_EQ(camera_->focus.Get(), dino->transform()) << "the follow camera tells the renderer its target";
+        EXPECT_EQ(camera_->focus.Get(), dino->transform())
+            << "the follow camera tells the renderer its target";
         auto key = std::make_shared<Material>("Unlit");
         key->SetColor("_Color", {1, 0, 1, 1});
         for (Renderer* r : dino->GetComponentsInChildren<Renderer>())
@@ -137,8 +138,8 @@ TEST_F(CameraView, TreeInTheLineOfSightIsNotDrawnButOneBesideItIs) {
     EXPECT_LT(Count(covered, IsBody), alone / 2) << "without the focus the tree hides the dinosaur";
 
     // Beside the line the same tree is drawn: the picture differs from the one without it.
-    tree->instances = {InstanceRecord{Between(0.55f) + camera_->transform()->right() * 6.0f, Vector3(0),
-                                      Vector3(1.3f)}};
+    tree->instances = {
+        InstanceRecord{Between(0.55f) + camera_->transform()->right() * 6.0f, Vector3(0), Vector3(1.3f)}};
     Picture beside = Draw(true, "tree_beside");
     tree->SetEnabled(false);
     Picture none = Draw(true);

@@ -23,8 +23,9 @@ struct GameSettingsTest : ::testing::Test {
     std::string path;
     GameSettingsTest() {
         const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
-        dir = fs::path(tmp ? tmp : "/tmp") / ("settings_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::path(tmp ? tmp : "/tmp") / ("settings_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "settings.json").string();
@@ -80,8 +81,8 @@ TEST_F(GameSettingsTest, EachBadEntryFallsBackAloneWithOneLine) {
 }
 
 TEST_F(GameSettingsTest, ADamagedFileIsMovedAsideAndTheDefaultsUsed) {
-    for (const char* text : {"{\"version\": 1, \"settings\": {\"textSize\": 1", "[1, 2]", "{\"settings\": {}}",
-                             "{\"version\": 0, \"settings\": {}}", ""}) {
+    for (const char* text : {"{\"version\": 1, \"settings\": {\"textSize\": 1", "[1, 2]",
+                             "{\"settings\": {}}", "{\"version\": 0, \"settings\": {}}", ""}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         Write(text);

@@ -121,16 +121,13 @@ TEST_F(HudTest, CounterAndPointerFollowTheLevel) {
 
 TEST_F(HudTest, FailPanelShowsTheKillsAndTheTimeHunted) {
     Level(3);
-    Frames(2);
-    GamePlayPanel* panel = FindObjectOfType<GamePlayPanel>();
-    ASSERT_NE(panel, nullptr);
+    Frames(75, 1.0f / 30);  // 2.5 s of the level
     GamePlayPanel::animalsToKill = 1;
-    panel->mapTime = 500 - 192.5f;
     GamePlayPanel::GameOver = true;
-    Frames(1);
+    Frames(1, 1.0f / 30);
     ASSERT_TRUE(At("/GameUI/Fail")->activeInHierarchy());
     EXPECT_EQ(TextAt("/GameUI/Fail/Box/PreyValue"), "1 / 3");
-    EXPECT_EQ(TextAt("/GameUI/Fail/Box/TimeValue"), "03:12");
+    EXPECT_EQ(TextAt("/GameUI/Fail/Box/TimeValue"), "00:02");
 }
 
 TEST_F(HudTest, HowToHuntCardHoldsTheFirstLevelUntilAKey) {
