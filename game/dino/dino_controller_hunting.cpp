@@ -145,9 +145,20 @@ void DinoController::CpiZeroCheck() {
     }
 }
 
+// Turns about the vertical only. Looking straight at a prey that stands higher or lower
+// tilted the body, and nothing ever levelled it again: walking on along the tilted forward
+// axis drove it into the ground (or a prey right underfoot pointed it straight down), the
+// terrain's put-back lifted it out still tilted, and turning about its tilted up axis rolled
+// it over onto its side.
 void DinoController::FaceTarget() {
-    if (const GameObject* prey = Target.Get())
-        transform()->LookAt(prey->transform()->position(), Vector3(0, 1, 0));
+    const GameObject* prey = Target.Get();
+    if (!prey) return;
+    const Vector3 self = transform()->position();
+    Vector3 at = prey->transform()->position();
+    at.y = self.y;
+    // Right above the prey there is no way to face: keep the heading.
+    if (glm::length(at - self) < 1e-3f) return;
+    transform()->LookAt(at, Vector3(0, 1, 0));
 }
 
 engine::Sequence DinoController::AnimalAttackWait() {

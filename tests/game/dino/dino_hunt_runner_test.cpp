@@ -126,6 +126,11 @@ TEST(DinoHuntRunnerCheck, OneLionIsLockedKilledAndEatenAnElephantFleesAndASailba
     EXPECT_TRUE(eaten.Dino()["attackNow"]);
     EXPECT_FALSE(eaten.Shown("/DinoHud/PreyPanel"));
     EXPECT_FLOAT_EQ(eaten.Fill("/DinoHud/PreyPanel/PreyBar"), 1);
+    // The lion lay a little downhill: facing it while eating turned the dinosaur, but left it
+    // standing level.
+    const json& angles = eaten.Object("/Dilo")["eulerAngles"];
+    EXPECT_NEAR(angles[0].get<float>(), 0, 1e-3f) << "pitched after the meal";
+    EXPECT_NEAR(angles[2].get<float>(), 0, 1e-3f) << "rolled after the meal";
 
     // Walking on: an elephant runs from the dinosaur; still one kill. Put down ahead of a
     // sailback, the dinosaur is bitten.

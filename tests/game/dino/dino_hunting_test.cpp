@@ -241,6 +241,44 @@ TEST_F(HuntTest, TheFacingLockTurnsTowardsThePreyForTwoSeconds) {
               0.99f);
 }
 
+// A prey higher up, lower down or right underfoot: the dinosaur turns to it about the
+// vertical only and stays upright through the lock and the meal, so walking on neither digs
+// it into the ground nor lifts it, and turning never rolls it onto its side.
+TEST_F(HuntTest, FacingAPreyAboveOrBelowKeepsTheDinosaurUpright) {
+    const struct {
+        const char* what;
+        Vector3 later;  // where the prey is moved once locked
+    } cases[] = {
+        {"below", Vector3(6, -5, 6)}, {"above", Vector3(-4, 6, 5)}, {"underfoot", Vector3(0, -1.5f, 0)}};
+    for (const auto& c : cases) {
+        SmallDino d = Dino();
+        GameObject* prey = Prey("Prey", Vector3(0, 0, 10));
+        Kill(d, prey);
+        prey->transform()->SetPosition(c.later);
+        d.dino->PlayerEat();
+        Seconds(1.0);
+        Transform* t = d.object->transform();
+        EXPECT_NEAR(t->up().y, 1, 1e-4f) << c.what << ": upright";
+        if (c.later.x != 0 || c.later.z != 0) {
+            Vector3 flat = glm::normalize(Vector3(c.later.x, 0, c.later.z) -
+                                          Vector3(t->position().x, 0, t->position().z));
+            EXPECT_NEAR(glm::dot(t->forward(), flat), 1, 1e-3f) << c.what << ": faces the prey";
+        }
+        // Walking and turning on: the height does not change and no roll creeps in.
+        const float y = t->position().y;
+        Axis("Vertical", 1);
+        Axis("Horizontal", 1);
+        Seconds(1.0);
+        Axis("Vertical", 0);
+        Axis("Horizontal", 0);
+        EXPECT_NEAR(t->position().y, y, 1e-3f) << c.what;
+        EXPECT_NEAR(t->up().y, 1, 1e-4f) << c.what << ": still upright";
+        Destroy(d.object);
+        Destroy(prey);
+        Frames(1);
+    }
+}
+
 // --- prey that vanish ----------------------------------------------------------------------
 
 TEST_F(HuntTest, PreyVanishingMidHuntNeitherCrashesNorStallsTheHunt) {
