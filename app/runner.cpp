@@ -39,10 +39,29 @@ struct Stop {
 
 constexpr long long kHeadlessFrames = 600;
 constexpr const char* kSettingsFile = "settings.json";
+constexpr const char* kLogName = "saurhunt.log";
+constexpr const char* kPreviousLogName = "saurhunt.prev.log";
 
-void OpenLog(const Options& o) {
+// Where the log goes. A game played in a window keeps the terminal for what its player
+// should see (a message that stops the run, the bot's lines): the log goes to --log, else to
+// saurhunt.log in the data folder (the run before kept as saurhunt.prev.log). Headless,
+// screenshot and replay runs (tests, tools) also write it to stderr. A data folder that takes
+// no log leaves it on the terminal, so no line is lost.
+void OpenLog(const Options& o, bool playedInAWindow) {
+    engine::SetLogToStderr(true);
+    engine::SetLogFile("");
     if (!o.log.empty() && !engine::SetLogFile(o.log))
         throw Stop{2, "saurhunt: cannot write the log file " + o.log};
+    if (!playedInAWindow) return;
+    if (o.log.empty()) {
+        namespace fs = std::filesystem;
+        fs::path dir = o.saveDir.empty() ? fs::path(engine::DefaultSaveFolder()) : fs::path(o.saveDir);
+        std::error_code ec;
+        if (dir.empty() || (fs::create_directories(dir, ec), ec)) return;
+        fs::rename(dir / kLogName, dir / kPreviousLogName, ec);
+        if (!engine::SetLogFile((dir / kLogName).string(), false)) return;
+    }
+    engine::SetLogToStderr(false);
 }
 
 void UseAssets(const Options& o) {
@@ -188,11 +207,11 @@ std::string FirstScene(const Options& o) {
 }
 
 void Play(const Options& given, void (*registerTypes)()) {
-    OpenLog(given);
     UseAssets(given);
     if (registerTypes) registerTypes();
     std::optional<Recording> replay = ReadReplay(given);
     const Options o = replay ? AsRecorded(given, *replay) : given;
+    OpenLog(o, !o.headless && !WindowedRun::IsScreenshotRun(o));
     std::unique_ptr<WindowedRun> windowed = PrepareWindow(o);
     ScriptText script =
         replay ? ScriptText{replay->header.scriptName, replay->header.scriptText} : ReadScript(o);

@@ -26,10 +26,10 @@ void Log(std::string_view line) {
     }
 }
 
-bool SetLogFile(const std::string& path) {
+bool SetLogFile(const std::string& path, bool append) {
     g_file.reset();
     if (path.empty()) return true;
-    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
+    auto file = std::make_unique<std::ofstream>(path, append ? std::ios::app : std::ios::trunc);
     if (!*file) return false;
     g_file = std::move(file);
     return true;

@@ -1,5 +1,6 @@
-// The log: plain text lines, no levels or prefixes. Lines go to stderr and, when set, to a
-// file; tests capture them with LogCapture.
+// The log: plain text lines, no levels or prefixes. Lines go to stderr (unless turned off:
+// a game played in a window keeps the terminal for what its player should see) and, when
+// set, to a file; tests capture them with LogCapture.
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,9 +11,9 @@ namespace engine {
 // Writes one line (a trailing newline is added).
 void Log(std::string_view line);
 
-// Sends a copy of every line to this file from now on (empty path: none). False when the
-// file cannot be opened.
-bool SetLogFile(const std::string& path);
+// Sends a copy of every line to this file from now on (empty path: none), added at its end
+// or (append false) in place of what it held. False when the file cannot be opened.
+bool SetLogFile(const std::string& path, bool append = true);
 
 // Turns the stderr copy on or off (tests and benchmarks keep stderr quiet).
 void SetLogToStderr(bool on);

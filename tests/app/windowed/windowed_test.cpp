@@ -131,6 +131,36 @@ TEST(WindowedRunTest, AReplayOfAWindowedRunGivesItsWorldAgain) {
     EXPECT_EQ(a, b);
 }
 
+// A game played in a window writes its log to the data folder, not to the terminal; the
+// run before is kept beside it.
+TEST(WindowedRunTest, APlayedWindowKeepsItsLogOffTheTerminal) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display here";
+    fs::path dir = TempDir() / "played";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "s.script") << "@1 log a line for the log only\n";
+    auto run = [&](std::string& err) {
+        return RunWith({"--scene", "EngineCheck", "--frames", "3", "--size", "320x180", "--save-dir",
+                        (dir / "save").string(), "--script", (dir / "s.script").string()},
+                       &err);
+    };
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string err;
+    int rc = run(err);
+    if (rc != 0 && err.find("no video driver") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(rc, 0) << err;
+    EXPECT_EQ(err.find("a line for the log only"), std::string::npos) << err;
+    EXPECT_NE(read(dir / "save/saurhunt.log").find("a line for the log only"), std::string::npos);
+    ASSERT_EQ(run(err), 0) << err;
+    EXPECT_NE(read(dir / "save/saurhunt.prev.log").find("a line for the log only"), std::string::npos);
+    EXPECT_EQ(read(dir / "save/saurhunt.log").find("a line for the log only"),
+              read(dir / "save/saurhunt.log").rfind("a line for the log only"))
+        << "each run starts its own log";
+}
+
 TEST(WindowedRunTest, ScreenshotOfNoFrameIsRefused) {
     std::string err;
     EXPECT_EQ(
