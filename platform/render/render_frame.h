@@ -77,8 +77,9 @@ struct FrameInput {
     std::vector<CameraFocus> focus;  // one per camera
     Light* sun = nullptr;
     RenderQuality quality = RenderQuality::High;
-    // Drawn over everything at the top centre when not empty (the frame-time readout).
-    std::string overlay;
+    // Lines drawn over everything at the top centre, one band each, top first (the
+    // frame-time readout, the quality just picked).
+    std::vector<std::string> overlay;
 };
 
 }  // namespace engine::render_detail

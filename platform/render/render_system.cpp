@@ -121,9 +121,15 @@ void RenderSystem::HandleKeys() {
     if (Input::GetKeyDown(KeyCode::F4)) {
         int next = (static_cast<int>(RenderSettings::quality) + 1) % 3;
         RenderSettings::SetQuality(static_cast<RenderQuality>(next));
-        Log(std::string("Render quality: ") +
-            Codec<RenderQuality>::Encode(RenderSettings::quality).get<std::string>());
+        std::string name = Codec<RenderQuality>::Encode(RenderSettings::quality).get<std::string>();
+        Log("Render quality: " + name);
+        notice_ = "Quality: " + name;
+        noticeUntil_ = Time::unscaledTime + kNoticeSeconds;
     }
+}
+
+std::string RenderSystem::notice() const {
+    return Time::unscaledTime < noticeUntil_ ? notice_ : std::string();
 }
 
 void RenderSystem::MeasureFrame() {
@@ -152,8 +158,9 @@ void RenderSystem::GatherFrame(render_detail::FrameInput& frame) {
     GatherFocus(frame);
     frame.sun = Light::sun();
     if (frame.quality == RenderQuality::Low) GatherBlobShadows(frame);
-    frame.overlay = showFrameTime ? (frameTimeText_.empty() ? std::string("measuring...") : frameTimeText_)
-                                  : std::string();
+    frame.overlay.clear();
+    if (showFrameTime) frame.overlay.push_back(frameTimeText_.empty() ? "measuring..." : frameTimeText_);
+    if (std::string n = notice(); !n.empty()) frame.overlay.push_back(n);
 }
 
 // Marks each camera's focus among the entries and measures it: the point its line of sight

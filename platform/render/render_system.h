@@ -19,7 +19,8 @@
 // (Medium and High), the world's renderers batched by material (vertex colours, one
 // directional light plus ambient, fog), the sky where nothing was drawn, blob shadows (Low),
 // see-through materials, then every canvas in sorting order and the frame-time readout.
-// F3 toggles the readout, F4 steps the quality Low -> Medium -> High -> Low.
+// F3 toggles the readout, F4 steps the quality Low -> Medium -> High -> Low and names it on
+// screen for two seconds.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -90,6 +91,10 @@ public:
     // time per frame, over the last half second.
     bool showFrameTime = false;
     const std::string& frameTimeText() const { return frameTimeText_; }
+    // The quality F4 just picked ("Quality: Medium"), shown for kNoticeSeconds of real time;
+    // empty once it is gone.
+    std::string notice() const;
+    static constexpr double kNoticeSeconds = 2.0;
 
     // The registered lists (see the header comment).
     void AddRenderer(Renderer& r);
@@ -127,6 +132,8 @@ private:
     double sumFrame_ = 0, sumWork_ = 0;
     int measured_ = 0;
     std::string frameTimeText_;
+    std::string notice_;
+    double noticeUntil_ = 0;
 };
 
 // Saves RGBA8 pixels (top row first) as a PNG file. False with `error` naming the path.

@@ -258,14 +258,16 @@ GLuint Backend::FontAtlas(const BakedFont* font) {
     return atlas;
 }
 
-// The frame-time readout: white text on a dark band at the top centre (clear of the HUD's
-// corners), above every canvas.
-void Backend::UiOverlay(const std::string& text, int width, int height) {
+// An overlay line (the frame-time readout, the quality just picked): white text on a dark
+// band at the top centre (clear of the HUD's corners), above every canvas; `row` 0 is the
+// top band, each next one below it.
+void Backend::UiOverlay(const std::string& text, int width, int height, int row) {
     float px = std::clamp(static_cast<float>(height) / 40.0f, 12.0f, 28.0f);
     const BakedFont* font = fonts_.Get("fonts/DejaVuSans.ttf", FontStyle::Normal, px);
     if (!font) return;
     float scale = px / static_cast<float>(font->pixelSize());
-    Rect area{px * 0.5f, static_cast<float>(height) - px * 2.0f, static_cast<float>(width) - px, px * 1.6f};
+    float top = static_cast<float>(height) - px * 2.2f * static_cast<float>(row);
+    Rect area{px * 0.5f, top - px * 2.0f, static_cast<float>(width) - px, px * 1.6f};
     TextLayout layout = LayoutText(*font, scale, text, area, TextAnchor::MiddleCenter, 1.0f, false);
     if (layout.quads.empty()) return;
     float left = area.x + area.width, right = area.x;
@@ -291,7 +293,8 @@ void Backend::DrawUi(const FrameInput& frame, int width, int height, RenderSyste
         else if (item.focusFrame)
             UiFrame(item.screenRect, item.frameWidth, item.color);
     }
-    if (!frame.overlay.empty()) UiOverlay(frame.overlay, width, height);
+    for (size_t i = 0; i < frame.overlay.size(); ++i)
+        UiOverlay(frame.overlay[i], width, height, static_cast<int>(i));
     if (uiVertices_.empty()) return;
 
     glDisable(GL_DEPTH_TEST);
