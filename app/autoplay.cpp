@@ -19,6 +19,9 @@ constexpr int kTries = 3;
 constexpr double kMostInLevel = 700;
 constexpr double kMostInMenus = 300;
 constexpr double kCardSeconds = 1.0;
+// Seconds after CONTINUE (and its video) before the bot restarts a level still lost: no
+// video to show, or one that did not pay.
+constexpr double kContinueWait = 3;
 
 // The turntable's models: the dilophosaurus in its three skins (the bot takes the skin of
 // its dinosaur's number when that skin is open; the dinosaur itself comes from the shop).
@@ -66,6 +69,8 @@ void Autoplay::RunFrame() {
         sceneSince_ = now_;
         nextPress_ = now_ + 0.3;
         levelEnded_ = false;
+        continued_ = false;
+        restarting_ = false;
         modelWanted_ = -1;
         hunter_.Reset();
         hands_.LetGo();
@@ -80,6 +85,7 @@ void Autoplay::RunFrame() {
         // What the ad paid shows a moment after it closes; look before asking for another.
         nextPress_ = now_ + 0.5;
         nextVideo_ = now_ + 2;
+        if (continued_) continueAt_ = now_;
         return;
     }
     if (scene_ == "MainMenu") return MainMenu();
@@ -174,10 +180,13 @@ void Autoplay::GamePlay() {
     const bool complete = view_.Shown("/GameUI/Complete");
     const bool failed = view_.Shown("/GameUI/Fail");
     if (levelEnded_ && !complete && !failed) {
-        // The level was restarted: a new try.
+        // The level was restarted, or continued after a watched video: a new try. A restart
+        // also earns a new continue.
         levelEnded_ = false;
         sceneSince_ = now_;
         hunter_.Reset();
+        if (restarting_) continued_ = false;
+        restarting_ = false;
     }
     if (!levelEnded_) {
         if (complete || failed) {
@@ -194,10 +203,19 @@ void Autoplay::GamePlay() {
         }
         return hunter_.Step(view_, hands_, now_);
     }
-    if (complete)
+    if (complete) {
         Press("/GameUI/Complete/Box/NextButton");
-    else if (lostInARow_ < kTries)
-        Press("/GameUI/Fail/Box/RestartButton");
+    } else if (!continued_) {
+        // The continue costs a rewarded video, watched to its end (the ad is closed above
+        // once it lets the player); the overlay goes once it has paid.
+        if (Press("/GameUI/Fail/Box/ContinueButton")) {
+            continued_ = true;
+            continueAt_ = now_;
+        }
+    } else if (now_ - continueAt_ > kContinueWait && lostInARow_ < kTries &&
+               Press("/GameUI/Fail/Box/RestartButton")) {
+        restarting_ = true;
+    }
 }
 
 void Autoplay::LevelEnded(bool won) {

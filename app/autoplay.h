@@ -4,14 +4,15 @@
 // UI event system, the close button of a full-screen ad):
 //
 //   MainMenu        play;
-//   DinoSelection   the turntable model of the dinosaur to play when it is open, else the
-//                   first one; select;
+//   DinoSelection   the turntable's skin of the number of the dinosaur to play when it is
+//                   open, else the first one; select;
 //   LevelSelection  the next level of the plan, once the dinosaur to play is the equipped
 //                   one (otherwise back, to the menu scene and its shop);
 //   Menu            the shop: page to the dinosaur, earn coins with rewarded videos when it
 //                   is not owned yet, buy, equip, start the mission;
 //   GamePlay        AutoplayHunter plays the level; at the end of it a summary line, then
-//                   next (won) or restart (lost, a few times at most).
+//                   next (won), or (lost) once per try CONTINUE, which watches its rewarded
+//                   video, and else restart (a few times at most).
 //
 // Once the plan is done (and the last won level's successor unlocked on the level
 // selection) it quits the game. It gives up, with a reason, on a level lost too often, a
@@ -74,7 +75,10 @@ private:
     double nextPress_ = 0;
     double nextVideo_ = 0;
     bool levelEnded_ = false;  // this visit of the level has been summed up
-    int modelWanted_ = -1;     // the turntable model to select
+    bool continued_ = false;   // this try of the level has asked for its continue
+    bool restarting_ = false;  // restart pressed: the next fresh level is a new try
+    double continueAt_ = 0;
+    int modelWanted_ = -1;  // the turntable model to select
 };
 
 }  // namespace saurhunt
