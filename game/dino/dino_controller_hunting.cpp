@@ -14,6 +14,7 @@
 #include "game/wildlife/enemy_dino_script1.h"
 #include "game/wildlife/enemy_dino_script2.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -193,7 +194,7 @@ void DinoController::EatingProgress() {
             attackNow = true;
             AttackingFlag() = false;
             isEnemykilled = false;
-            GamePlayPanel::animalsToKill += 1;
+            GamePlayPanel::animalsToKill = engine::Math::SaturatingAdd(GamePlayPanel::animalsToKill, 1);
         }
         makePlayerEat = false;
         healthBarMinus = false;

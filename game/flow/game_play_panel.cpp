@@ -11,6 +11,7 @@
 #include "game/menus/level_selection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
+#include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
@@ -191,8 +192,10 @@ void GamePlayPanel::LevelCompleteCheck() {
     LevelSelection::Complete = true;
     if (GameController* controller = GameManager::CONTROLLER.Get())
         StartCoroutine(controller->CompleteLevel());
-    engine::PlayerPrefs::SetInt(AppConstants::TOTAL_STARS,
-                                engine::PlayerPrefs::GetInt(AppConstants::TOTAL_STARS) + kCompletionReward);
+    engine::PlayerPrefs::SetInt(
+        AppConstants::TOTAL_STARS,
+        engine::Math::SaturatingAdd(engine::PlayerPrefs::GetInt(AppConstants::TOTAL_STARS),
+                                    kCompletionReward));
 }
 
 engine::Sequence GamePlayPanel::Helptext() {

@@ -12,6 +12,7 @@
 #include "game/flow/game_play_panel.h"
 #include "game/flow/timer.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/prefs/player_prefs.h"
 
 using engine::PlayerPrefs;
@@ -87,13 +88,14 @@ void LevelCompleteScreen::OnEnable() {
     GameManager* gm = GameManager::Instance().Get();
     if (!gm) return;
     const int level = gm->currentLevel;
-    PlayerPrefs::SetInt(AppConstants::GamePlayHealth, PlayerPrefs::GetInt(AppConstants::GamePlayHealth) + 1);
+    PlayerPrefs::SetInt(AppConstants::GamePlayHealth,
+                        engine::Math::SaturatingAdd(PlayerPrefs::GetInt(AppConstants::GamePlayHealth), 1));
     Timer* timer = GameManager::TIMER.Get();
     if (timer) timer->StopTime();
 
     const std::string& counterKey = UnlockCounterKey();
     const int counter = PlayerPrefs::GetInt(counterKey);
-    if (level >= counter) PlayerPrefs::SetInt(counterKey, counter + 1);
+    if (level >= counter) PlayerPrefs::SetInt(counterKey, engine::Math::SaturatingAdd(counter, 1));
     // The clock the player saw is the panel's: its seconds left are the level's result, and
     // the time the level took is what that clock ran (the level timer runs only after a
     // continue, so it serves only where a level has no panel).

@@ -5,6 +5,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_switch.h"
 #include "game/ui/ui_manager.h"
+#include "platform/core/math.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/rect_transform.h"
@@ -180,7 +181,8 @@ void SelectionMenu::OnRewardedVideoButton() {
 }
 
 void SelectionMenu::OnRewardedVideoCompletedShop() {
-    const int balance = engine::PlayerPrefs::GetInt(AppConstants::TOTAL_STARS) + kRewardCoins;
+    const int balance =
+        engine::Math::SaturatingAdd(engine::PlayerPrefs::GetInt(AppConstants::TOTAL_STARS), kRewardCoins);
     engine::PlayerPrefs::SetInt(AppConstants::TOTAL_STARS, balance);
     if (engine::Text* coins = coinsText.Get())
         coins->text = std::to_string(engine::PlayerPrefs::GetInt(AppConstants::TOTAL_STARS));

@@ -4,6 +4,7 @@
 // (left-handed); angles in degrees at the API; Euler angles applied z first, then x, then y;
 // Euler angles read back in 0..360.
 #pragma once
+#include <climits>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -68,6 +69,14 @@ Vector3 Normalized(const Vector3& v);  // zero stays zero
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
 float Angle(const Vector3& from, const Vector3& to);
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& normal);
+
+// a + b held at the int range instead of wrapping: every balance and counter the game adds to
+// (coins, unlock counters, health) goes through this, so a save near the limit stays there.
+constexpr int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
 }  // namespace Math
 
 }  // namespace engine

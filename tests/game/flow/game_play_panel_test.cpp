@@ -2,6 +2,7 @@
 // clock, the overlays and the help text's timing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "game/menus/level_selection.h"
@@ -103,6 +104,16 @@ TEST_F(GamePlayPanelTest, QuotaMetExactlyCompletesOncePaysOnceAndStartsTheCloseO
     EXPECT_FALSE(GamePlayPanel::LevelIsComplete);
     EXPECT_EQ(PlayerPrefs::GetInt("TOTAL_STARS"), 350);
     EXPECT_EQ(gm->gameStatus, GAME_STATUS::BEGIN);
+}
+
+// A balance near the int limit stays at the limit when a won level pays, never wraps below 0.
+TEST_F(GamePlayPanelTest, RewardOnABalanceNearTheLimitStopsAtTheLimit) {
+    PlayerPrefs::SetInt("TOTAL_STARS", 2147483600);
+    MakePanel(1);
+    GamePlayPanel::animalsToKill = 2;
+    Frames(1);
+    ASSERT_TRUE(GamePlayPanel::LevelIsComplete);
+    EXPECT_EQ(PlayerPrefs::GetInt("TOTAL_STARS"), INT_MAX);
 }
 
 TEST_F(GamePlayPanelTest, CountThatJumpsOverTheQuotaNeverCompletes) {

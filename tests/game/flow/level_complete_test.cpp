@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/flow/level_complete_assault.h"
 #include "tests/game/flow/flow_fixture.h"
 
@@ -96,6 +98,17 @@ TEST_P(LevelCompleteTest, BestsHealthTimerAndTexts) {
     EXPECT_EQ(PlayerPrefs::GetInt("LEVEL_REMAINING_TIME2"), 55);
     EXPECT_EQ(PlayerPrefs::GetInt("LEVEL_STARS2"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("GamePlayHealth"), 5);
+}
+
+// Counters a save holds at the int limit stay there instead of wrapping.
+TEST_P(LevelCompleteTest, CountersAtTheLimitStayThere) {
+    PlayerPrefs::SetInt(GetParam().counterKey, INT_MAX);
+    PlayerPrefs::SetInt("GamePlayHealth", INT_MAX);
+    Make();
+    gm->currentLevel = INT_MAX;
+    Show();
+    EXPECT_EQ(PlayerPrefs::GetInt(GetParam().counterKey), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("GamePlayHealth"), INT_MAX);
 }
 
 TEST_P(LevelCompleteTest, ScoreIsTheSumOverUnlockedLevelsAndASecondShowingDoesNotDoubleIt) {

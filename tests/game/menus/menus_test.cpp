@@ -3,6 +3,8 @@
 // the typewriter.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/core/app_constants.h"
 #include "game/menus/auto_type.h"
 #include "game/menus/dino_selection.h"
@@ -304,6 +306,14 @@ TEST_F(Shop, ARewardedVideoPaysTwoThousandOncePerVideo) {
     EXPECT_FALSE(shop->dialogue->activeSelf());
     Frames(5);
     EXPECT_EQ(PlayerPrefs::GetInt(AppConstants::TOTAL_STARS), 2150);
+}
+
+TEST_F(Shop, ARewardedVideoOnABalanceNearTheLimitStopsAtTheLimit) {
+    PlayerPrefs::SetInt(AppConstants::TOTAL_STARS, INT_MAX - 5);
+    shop->dialogue->SetActive(true);
+    gm->OnRewardedVideoAdCompleted();
+    EXPECT_EQ(PlayerPrefs::GetInt(AppConstants::TOTAL_STARS), INT_MAX);
+    EXPECT_EQ(shop->coinsText->text, std::to_string(INT_MAX));
 }
 
 TEST_F(Shop, TheCarouselSlidesOnePageAtATimeWithinThreePages) {
