@@ -83,6 +83,9 @@ TEST_F(RestartAndContinueTest, ContinueOnlyAfterAWatchedVideo) {
     };
     const Case cases[] = {
         {"watched", "@9 ads show * complete\n", ""},
+        // No Vendra Ads video: the AdMob one, whose close follows its reward.
+        {"watched on AdMob", "@0 ads load Rewarded_Android nofill\n", ""},
+        {"skipped on AdMob", "@0 ads load Rewarded_Android nofill\n@9 ads show * skip\n", GameOver::kSkipped},
         {"skipped", "@9 ads show * skip\n", GameOver::kSkipped},
         {"failed", "@9 ads show * fail\n", GameOver::kFailed},
         {"no fill", "@0 ads fill off\n", GameOver::kNoVideo},
