@@ -1346,7 +1346,9 @@ def hud():
                 "anchoredPosition": [(left - right) / 2, (bottom - top) / 2],
                 "sizeDelta": [-(left + right), -(top + bottom)]}
 
-    prey = {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -176], [400, 44]),
+    # 300 wide so that a screen held upright (644 to 720 units across) keeps it clear of the
+    # level's clock and prey counter in the top right corner.
+    prey = {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -176], [300, 44]),
                                                 panel([0.03, 0.05, 0.03, 0.78], raycastTarget=False)],
             "children": [frame_rim(),
                          {"name": "PreyTrack", "components": [inset(88, 14, 13, 13),
@@ -1377,14 +1379,16 @@ def hud():
             # Beside FIGHT, clear of the species' JUMP / BITE button under it.
             button("PickButton", [-250, 345], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", bind("PlayerEatFinish")),
             # Low enough that a wide screen (1200 x 500: 620 units tall) keeps it under the
-            # level's clock, prey counter and pause button in the top right corner.
-            button("FightButton", [-105, 345], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
+            # level's clock, prey counter and pause button down the top right corner (238
+            # units), just over ATTACK / EAT.
+            button("FightButton", [-105, 320], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
                    bind("myAttack"), 22),
             {"name": "RunButton", "components": [ui_rect([1, 0], [-135, 65], [210, 80])], "children": [
                 run_face("RunButtonGreen", [0.18, 0.58, 0.24, 0.95]),
                 # Lies over the green face while running is on; either face toggles.
                 run_face("RunButtonRed", [0.78, 0.16, 0.14, 0.95])]},
-            hud_button("GrowlButton", [-300, 65], [90, 90], [0.82, 0.48, 0.1, 0.9], "ROAR",
+            # Clear of the joystick on a 20:9 phone held upright (644 units wide).
+            hud_button("GrowlButton", [-290, 65], [90, 90], [0.82, 0.48, 0.1, 0.9], "ROAR",
                        {"type": "TouchButton", "key": "E"}, 22),
             {"name": "Joystick", "components": [ui_rect([0, 0], [180, 180], [240, 240]),
                                                 image([1, 1, 1, 0.55], sprite=HUD_PAD),

@@ -14,7 +14,9 @@ phone screen (720 x 1280 pixels) gets a canvas of 720 x 1280 units: every box is
 640 units wide and every corner element keeps clear of the dinosaur HUD (health panel top
 left, prey bar top centre, level timer top right, controls along the bottom). A wide
 screen (1200 x 500 pixels) gets about 1490 x 620 units: the top right column (clock, prey
-counter) ends 186 units down, above the dinosaur HUD's FIGHT button.
+counter, pause button) ends 238 units down, above the dinosaur HUD's FIGHT button (up to 370
+units from the bottom); a 20:9 phone held upright gets 644 units across, so nothing sits
+beside the health panel and the objective's box (two lines) stays clear of the pause button.
 
 Panels and buttons are drawn as the dinosaur HUD's (tools/gen_dinos.py): rounded faces
 with a light rim and shadowed white captions, so the level's screens read as one set.
@@ -67,7 +69,7 @@ def text_comp(value, size, color):
             "fontStyle": "Bold", "raycastTarget": False}
 
 
-def info_panel(name, title, value, pos, size=(160, 52), anchor=(1, 1), components=()):
+def info_panel(name, title, value, pos, size=(150, 52), anchor=(1, 1), components=()):
     """A dark HUD panel with a gold caption over a value (the clock, the prey counter). The
     value has no shadow copy: it changes while the copy would not."""
     return {"name": name, "components": [rect(anchor, pos, size, pivot=anchor), face(BAR)] + list(components),
@@ -104,13 +106,13 @@ PANEL_PATH = "./Panel"
 
 
 def in_play():
-    """The in-play screen: the level clock and the prey counter down the top right, the pause
-    button beside the clock, the objective's help box, and the pointer to the nearest prey."""
+    """The in-play screen: the level clock, the prey counter and the pause button down the top
+    right, the objective's help box, and the pointer to the nearest prey."""
     clock = info_panel("Clock", "TIME", "500.00", (-16, -66))
     prey = info_panel("Prey", "PREY", "0 / 2", (-16, -126),
                       components=[{"type": "LevelTally", "preyText": "./InPlay/Prey/Value"}])
     pause = {"name": "PauseButton",
-             "components": [rect((1, 1), (-184, -66), (56, 52), pivot=(1, 1)), face(BAR, raycast=True),
+             "components": [rect((1, 1), (-16, -186), (64, 52), pivot=(1, 1)), face(BAR, raycast=True),
                             # Left out of the focus: while playing, Space and the arrows are the
                             # dinosaur's (Escape asks to quit).
                             {"type": "Button", "navigable": False,
@@ -118,7 +120,7 @@ def in_play():
                                          on("./InPlay", "GamePlayUI", "OnPauseButton")]}],
              "children": [rim()] + caption("II", 26)}
     help_box = {"name": "Help",
-                "components": [rect((0.5, 1), (0, -208), (640, 96), pivot=(0.5, 1)), face(BAR)],
+                "components": [rect((0.5, 1), (0, -208), (460, 96), pivot=(0.5, 1)), face(BAR)],
                 "children": [rim(), {"name": "Text", "components": [
                     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-32, -20]},
                     {"type": "Text", "text": "Objective: ", "fontSize": 24, "alignment": "MiddleLeft",

@@ -165,8 +165,9 @@ protected:
         return n;
     }
 
-    // Every banner of the test network against every shown graphic of the HUD.
-    void ExpectNoBannerOverTheHud(const std::string& when) {
+    // Every banner of the test network against every shown graphic of the HUD; the number
+    // of banners seen.
+    size_t ExpectNoBannerOverTheHud(const std::string& when) {
         std::vector<std::pair<std::string, Rect>> banners;
         for (Canvas* c : FindObjectsOfType<Canvas>()) {
             if (c->sortingOrder != TestAdOverlay::kSortingOrder) continue;
@@ -178,7 +179,8 @@ protected:
         }
         for (const char* root : {"/DinoHud", "/GameUI/InPlay"}) {
             GameObject* hud = GameObject::Find(root);
-            ASSERT_NE(hud, nullptr) << root;
+            EXPECT_NE(hud, nullptr) << root;
+            if (!hud) continue;
             for (Graphic* g : hud->GetComponentsInChildren<Graphic>()) {
                 if (!g->gameObject()->activeInHierarchy() || !g->enabled()) continue;
                 const Rect r = g->GetComponent<RectTransform>()->screenRect();
@@ -187,6 +189,7 @@ protected:
                                                 << " covers " << g->gameObject()->name << " " << Describe(r);
             }
         }
+        return banners.size();
     }
 
     fs::path dir_, docs_;
@@ -209,6 +212,7 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
     bool cardSeen = false, huntSeen = false, won = false;
     Frame lastCounter;
     std::string clockUnderCard;
+    int framesWithBanners = 0;
     Rect counterRect;
 
     for (int frame = 0; frame < kMaxFrames && !Application::quitRequested() && !won; ++frame) {
@@ -232,7 +236,7 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
             continue;
         }
         if (levelSince < 0) levelSince = now;
-        ExpectNoBannerOverTheHud("frame " + std::to_string(frame));
+        if (ExpectNoBannerOverTheHud("frame " + std::to_string(frame)) > 0) ++framesWithBanners;
         if (HasFailure()) return;
 
         GameObject* dino = GameObject::Find("/Dilo");
@@ -267,6 +271,7 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
         }
     }
     EXPECT_TRUE(cardSeen) << "no how-to-hunt card before the first level";
+    EXPECT_GT(framesWithBanners, 0) << "no banner was up to check against the HUD";
     EXPECT_TRUE(huntSeen) << "the level never started";
     EXPECT_EQ(kills, 2);
     EXPECT_TRUE(won) << "the bot did not win level 1 in " << kMaxFrames << " frames";
