@@ -58,7 +58,8 @@ bool Meant(const std::string& a, const std::string& b) {
 TEST(HudLayout, NoPieceLiesOverAnotherOnAnyScreen) {
     struct Size {
         int w, h;
-    } sizes[] = {{1280, 720}, {1200, 500}, {1920, 1080}, {2400, 1080}, {1024, 768}, {720, 1280}, {1080, 2400}};
+    } sizes[] = {{1280, 720}, {1200, 500}, {1920, 1080}, {2400, 1080},
+                 {1024, 768}, {720, 1280}, {1080, 2400}};
     render_test::OffscreenContext context;
     std::string error;
     const bool drawn = context.Open(1200, 500, error);
