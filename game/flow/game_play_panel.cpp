@@ -154,8 +154,10 @@ void GamePlayPanel::Update() {
         SetActive(FailPanel, true);
     }
     if (engine::Input::BackPressed()) {
+        // Over the pause screen time stays stopped; elsewhere the question slows it.
+        const bool paused = PausePanel && PausePanel->activeSelf();
         if (!QuitPanel || !QuitPanel->activeSelf()) timeScaleBeforeQuit_ = engine::Time::timeScale;
-        engine::Time::timeScale = kOverlayTimeScale;
+        if (!paused) engine::Time::timeScale = kOverlayTimeScale;
         SetActive(QuitPanel, true);
     }
     if (LevelIsComplete) {

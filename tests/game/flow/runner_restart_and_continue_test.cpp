@@ -65,6 +65,7 @@ TEST_F(RestartAndContinueTest, RestartFromTheFailAndPauseOverlaysKeepsEachDinosa
 
         Json asking = Dump("asking"), still = Dump("stillPaused");
         EXPECT_TRUE(Active(asking, "/GameUI/Quit")) << who;
+        EXPECT_EQ(asking["timeScale"], 0) << who << ": the question over the pause screen keeps time stopped";
         EXPECT_FALSE(Active(still, "/GameUI/Quit")) << who;
         EXPECT_TRUE(Active(still, "/GameUI/Pause")) << who;
         EXPECT_EQ(Status(still), "PAUSE") << who;
