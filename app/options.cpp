@@ -132,6 +132,12 @@ const std::vector<OptionSpec>& Table() {
              o.quality = v;
              return std::nullopt;
          }},
+        {"--ads", "on|off", "off: both ad networks answer no fill, no banner takes room (default on)",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             if (v != "on" && v != "off") return "--ads takes on or off, got \"" + v + "\"";
+             o.ads = v;
+             return std::nullopt;
+         }},
         {"--fullscreen", nullptr, "start in fullscreen (F11 or Alt+Enter toggles it)",
          Flag(&Options::fullscreen, true)},
         {"--no-vsync", nullptr, "do not wait for the display's refresh", Flag(&Options::vsync, false)},

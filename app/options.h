@@ -30,6 +30,7 @@ struct Options {
     bool vsync = true;      // windowed runs: wait for the display's refresh
     int maxFps = 0;         // windowed runs: frames per second at most (0: the display's rate, else 60)
     std::string quality;    // windowed runs: "low", "medium" or "high" (empty: the platform's default)
+    std::string ads;        // "on" or "off" for this run (empty: the "ads" setting)
     std::string record;     // write every outside input of the run to this file
     std::string replay;     // play a recording back headless
     AutoplayPlan autoplay;  // the bot plays, from the main menu on

@@ -15,6 +15,7 @@
 #include "app/script_player.h"
 #include "app/windowed.h"
 #include "game/core/game_settings.h"
+#include "platform/ads/ads_services.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -145,6 +146,7 @@ void LoadSettings(const Options& o, const std::string& saveFolder) {
     for (const std::string& assignment : o.settings)
         if (auto error = GameSettings::Override(assignment)) throw Stop{2, "saurhunt: " + *error};
     if (!o.quality.empty()) GameSettings::Override("quality=" + o.quality);
+    if (!o.ads.empty()) GameSettings::Override("ads=" + o.ads);
 }
 
 // What the settings decide before the first frame: the look's quality and the volume.
@@ -155,6 +157,7 @@ void ApplySettings() {
                                            : quality == "medium" ? engine::RenderQuality::Medium
                                                                  : engine::RenderQuality::High);
     engine::AudioListener::masterVolume = GameSettings::Fraction("masterVolume");
+    engine::AdsServices::adsOn = GameSettings::Flag("ads");
 }
 
 std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& scene,

@@ -357,6 +357,11 @@ void AdsManager::EndContinueVideo(ContinueVideo end) {
     done(end);
 }
 
+bool AdsManager::RewardedVideoReady() {
+    if (!engine::AdsServices::adsOn) return false;
+    return Vendra().IsReady(_VendraRewardedId) || (rewardedAd && rewardedAd->IsLoaded());
+}
+
 void AdsManager::LoadBannerVendra() {
     engine::Handle<AdsManager> self(this);
     engine::BannerLoadOptions options;

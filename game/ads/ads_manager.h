@@ -116,6 +116,10 @@ public:
     void OnBannerShown();
     void OnBannerHidden();
 
+    // Whether a rewarded video can go on screen now (either network has one loaded); with
+    // ads switched off never.
+    bool RewardedVideoReady();
+
     // Rewards paid to the shop this run, and rewards waiting for a shop screen.
     int rewardsHandedOver() const { return rewardsHandedOver_; }
     int rewardsKept() const { return rewardsKept_; }

@@ -5,6 +5,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_switch.h"
 #include "game/ui/ui_manager.h"
+#include "platform/ads/ads_services.h"
 #include "platform/core/math.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/tween/tween.h"
@@ -141,7 +142,10 @@ void SelectionMenu::OnBuyButton() {
     if (price == 0) return;
     const int balance = engine::PlayerPrefs::GetInt(AppConstants::TOTAL_STARS);
     if (balance < price) {
-        ShowDialogue(kNoMoney, true);
+        if (engine::AdsServices::adsOn)
+            ShowDialogue(kNoMoney, true);
+        else
+            ShowDialogue(kNoMoneyAdsOff, false);
         return;
     }
     if (engine::Text* coins = coinsText.Get()) coins->text = std::to_string(balance - price);
@@ -175,9 +179,18 @@ void SelectionMenu::OnStartMissionButton() {
     ShowDialogue(kNoDino, false);
 }
 
+// With no video to show the shop says so, rather than the button doing nothing; the show is
+// still asked for, as it loads both networks' videos again. With ads off nothing is asked.
 void SelectionMenu::OnRewardedVideoButton() {
     PlayButtonSound();
-    if (AdsManager* ads = AdsManager::Instance().Get()) ads->ShowRewardedVendraAd();
+    if (!engine::AdsServices::adsOn) {
+        ShowDialogue(kAdsOff, false);
+        return;
+    }
+    AdsManager* ads = AdsManager::Instance().Get();
+    const bool ready = ads && ads->RewardedVideoReady();
+    if (ads) ads->ShowRewardedVendraAd();
+    if (!ready) ShowDialogue(kNoVideo, false);
 }
 
 void SelectionMenu::OnRewardedVideoCompletedShop() {

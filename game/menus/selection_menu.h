@@ -64,6 +64,11 @@ public:
     static constexpr float kPageWidth = 1655;
 
     static inline const std::string kNoMoney = "Not enough money. watch video to get some!";
+    // Without a video to watch: ads switched off, or none loaded yet.
+    static inline const std::string kNoMoneyAdsOff =
+        "Not enough money. Rewarded coins are unavailable while ads are off.";
+    static inline const std::string kAdsOff = "Rewarded coins are unavailable while ads are off.";
+    static inline const std::string kNoVideo = "No video to watch right now. Try again in a moment.";
     static inline const std::string kBought = "Bought Sucessfully";
     static inline const std::string kNoDino = "You must select a dino to start mission";
     static inline const std::string kChose = "Chose";

@@ -23,6 +23,8 @@
 //   Step(now)  called once a frame on the main loop with the unscaled run time: deliver
 //     whatever is due (the network's own thread, if any, may deliver at any time instead).
 //   Dump(out)  the state of every ad object and the banners on screen, for the run's dump.
+//   SetServing(on)  off: the player switched ads off; every load answers no fill at once,
+//     no banner is drawn and nothing is asked of a network until it is on again.
 //   CoversScreen()  true while a full-screen ad (or the ad inspector) is on screen: the
 //     game's time then holds (no game time passes beneath it), as when a phone's ad takes
 //     the screen; it is not an app pause, so no pause or resume notification goes out.
@@ -43,6 +45,7 @@ public:
     virtual void Step(double now) = 0;
     virtual void Dump(Json& out) const = 0;
     virtual bool CoversScreen() const = 0;
+    virtual void SetServing(bool on) = 0;
 };
 
 }  // namespace engine

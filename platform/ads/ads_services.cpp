@@ -37,10 +37,12 @@ AdsBackend& AdsServices::Backend() {
         settings.fillRate = 0;
         auto network = std::make_unique<TestAdNetwork>(settings, seed, settingsPath + " (unusable)");
         network->SetFill(false);
+        network->SetServing(adsOn);
         backend_ = std::move(network);
         return *backend_;
     }
     backend_ = std::make_unique<TestAdNetwork>(std::move(settings), seed, settingsPath);
+    backend_->SetServing(adsOn);
     return *backend_;
 }
 
@@ -58,7 +60,9 @@ TestAdNetwork* AdsServices::testNetwork() {
 // Ads run on the real clock: a pause menu that stops game time does not stop an ad.
 void AdsServices::Update(float) {
     MainLoopExecutor::RunQueued();
-    if (backend_) backend_->Step(Time::unscaledTime);
+    if (!backend_) return;
+    backend_->SetServing(adsOn);
+    backend_->Step(Time::unscaledTime);
 }
 
 void AdsServices::Dump(Json& out) const {

@@ -44,6 +44,10 @@ public:
 
     // The settings file the test network reads when it is first needed (an assets path).
     static inline std::string settingsPath = "ads/test_network.json";
+    // Whether the player wants ads at all (the runner sets it from the "ads" setting and
+    // --ads; the settings screen may change it during a run). Off, both networks answer every
+    // request with no fill and banners give their screen space back.
+    static inline bool adsOn = true;
 
     // The game reports each reward it granted the player, for the dump.
     void CountRewardGranted() { ++rewardsGranted_; }

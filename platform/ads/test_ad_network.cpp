@@ -60,6 +60,11 @@ void TestAdNetwork::Schedule(Side side, double delay, std::function<void()> onMa
 }
 
 TestLoadOutcome TestAdNetwork::DecideLoad(const std::string& id, bool idValid) {
+    // Ads switched off: nothing is asked of a network, whatever a rule or a script says.
+    if (!serving_) {
+        ++refusedLoads_;
+        return TestLoadOutcome::NoFill;
+    }
     for (const std::string& key : {id, std::string("*")}) {
         auto it = nextLoad_.find(key);
         if (it != nextLoad_.end()) {
@@ -90,6 +95,7 @@ TestShowOutcome TestAdNetwork::DecideShow(const std::string& id) {
 }
 
 double TestAdNetwork::LoadDelay(TestLoadOutcome outcome) {
+    if (!serving_) return 0;
     if (outcome == TestLoadOutcome::Timeout) return settings_.timeoutSeconds;
     double jitter = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
     return settings_.loadSeconds + jitter * settings_.loadJitterSeconds;
@@ -130,6 +136,7 @@ bool TestAdNetwork::PlayerClick() {
 }
 
 bool TestAdNetwork::PlayerClickBanner(size_t index) {
+    if (!serving_) return false;
     if (index >= banners_.size()) return false;
     auto it = std::next(banners_.begin(), static_cast<long>(index));
     if (it->second.onClick) it->second.onClick();
@@ -209,6 +216,8 @@ void TestAdNetwork::Dump(Json& out) const {
     out["backend"] = "local test network";
     out["settings"] = settingsFile_;
     out["fill"] = fill_;
+    out["serving"] = serving_;
+    out["refusedLoads"] = refusedLoads_;
     out["admob"] = admob_->DumpState();
     out["vendra"] = vendra_->DumpState();
     Json banners = Json::array();

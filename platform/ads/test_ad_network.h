@@ -74,6 +74,8 @@ public:
     void Step(double now) override;
     void Dump(Json& out) const override;
     bool CoversScreen() const override { return Showing(); }
+    void SetServing(bool on) override { serving_ = on; }
+    bool serving() const { return serving_; }
 
     // --- Steering --------------------------------------------------------------------------
     // Fill off: every load answers no fill until fill is on again.
@@ -129,6 +131,8 @@ private:
     std::string settingsFile_;
     std::mt19937 rng_;
     bool fill_ = true;
+    bool serving_ = true;
+    int refusedLoads_ = 0;
     std::map<std::string, TestLoadOutcome> nextLoad_;
     std::map<std::string, TestShowOutcome> nextShow_;
     double now_ = 0;

@@ -116,8 +116,14 @@ GameObject* TestAdOverlay::Root() {
     return root;
 }
 
+// With ads switched off no banner is drawn.
+const std::map<int, TestBanner>& TestAdOverlay::Banners() const {
+    static const std::map<int, TestBanner> none;
+    return network_.serving() ? network_.banners() : none;
+}
+
 void TestAdOverlay::Sync() {
-    bool anything = !network_.banners().empty() || network_.Showing();
+    bool anything = !Banners().empty() || network_.Showing();
     if (!anything && !root_.Get()) return;
     GameObject* root = Root();
     SyncBanners(*root);
@@ -127,14 +133,14 @@ void TestAdOverlay::Sync() {
 void TestAdOverlay::SyncBanners(GameObject& root) {
     World& world = World::Current();
     for (auto it = banners_.begin(); it != banners_.end();) {
-        if (!network_.banners().count(it->first)) {
+        if (!Banners().count(it->first)) {
             if (GameObject* go = it->second.Get()) world.Destroy(go);
             it = banners_.erase(it);
         } else {
             ++it;
         }
     }
-    for (const auto& [handle, b] : network_.banners()) {
+    for (const auto& [handle, b] : Banners()) {
         if (banners_.count(handle)) continue;
         Vector2 a = AnchorPoint(b.anchor);
         Vector2 anchorMin = b.fullWidth ? Vector2{0, a.y} : a;

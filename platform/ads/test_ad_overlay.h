@@ -15,6 +15,7 @@
 namespace engine {
 
 class TestAdNetwork;
+struct TestBanner;
 
 class TestAdOverlay {
 public:
@@ -27,6 +28,7 @@ public:
 
 private:
     GameObject* Root();
+    const std::map<int, TestBanner>& Banners() const;
     void SyncBanners(GameObject& root);
     void SyncFullScreen(GameObject& root);
 

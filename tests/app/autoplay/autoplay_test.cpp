@@ -133,6 +133,35 @@ TEST_F(AutoplayTest, PlaysLevelOneWithEachDinosaurThroughTheMenusAndTheShop) {
     EXPECT_EQ(bot["played"][2]["coins"], 300);
 }
 
+// With ads switched off the bot plays the whole game with the dilophosaurus, and no network
+// is asked for anything: no ad fills, no banner or full-screen ad shows, no reward is paid.
+TEST_F(AutoplayTest, WithAdsOffTheDilophosaurusPlaysLevelsOneToTenAndNoAdShows) {
+    ASSERT_EQ(Run({"--headless", "--autoplay", "--autoplay-dino", "dilo_cs", "--ads", "off", "--dump",
+                   P("end.json")}),
+              0)
+        << out << err;
+    const json end = Dump("end.json");
+    const json& bot = end["autoplay"];
+    EXPECT_TRUE(bot["finished"]);
+    ASSERT_EQ(bot["played"].size(), 10u) << bot.dump(1);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(bot["played"][i]["level"], i + 1);
+        EXPECT_EQ(bot["played"][i]["result"], "won") << i + 1;
+    }
+    const json& ads = end["ads"];
+    EXPECT_FALSE(ads["serving"]);
+    EXPECT_GT(ads["refusedLoads"].get<int>(), 30) << "every scene's requests answered no fill";
+    EXPECT_EQ(ads["showsStarted"], 0);
+    EXPECT_EQ(ads["rewardsGranted"], 0);
+    EXPECT_EQ(ads["banners"], json::array());
+    EXPECT_TRUE(ads["fullScreen"].is_null());
+    for (const json& ad : ads["admob"]["ads"])
+        EXPECT_NE(ad.get<std::string>().find("failed to load"), std::string::npos) << ad;
+    for (const auto& [id, state] : ads["vendra"]["placements"].items())
+        EXPECT_EQ(state, "failed: NO_FILL") << id;
+    EXPECT_EQ(ads["vendra"]["banner"]["shown"], false);
+}
+
 // The bot's inputs are the program's own: the recording keeps the bot's plan, and the
 // replay runs the bot again to the same world, byte for byte.
 TEST_F(AutoplayTest, ABotLevelReplaysFromItsRecordingToTheSameDump) {

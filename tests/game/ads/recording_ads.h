@@ -128,6 +128,7 @@ struct RecordedBackend final : engine::AdsBackend {
     void Step(double) override {}
     void Dump(engine::Json&) const override {}
     bool CoversScreen() const override { return false; }
+    void SetServing(bool) override {}
 };
 
 }  // namespace adtest

@@ -15,6 +15,7 @@
 #include "game/menus/settings_menu.h"
 #include "game/menus/store_pages.h"
 #include "game/ui/ui_manager.h"
+#include "platform/ads/ads_services.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/application.h"
 #include "platform/prefs/player_prefs.h"
@@ -253,6 +254,30 @@ TEST_F(Shop, TooFewCoinsOffersTheVideoAndStoresNothing) {
     EXPECT_EQ(PlayerPrefs::GetInt(AppConstants::TOTAL_STARS), 9999);
     EXPECT_EQ(PlayerPrefs::GetInt("IS_LOCKED_GUN2"), 0);
     EXPECT_FALSE(Owned(2));
+}
+
+// No video to offer: with ads off the shop says rewarded coins are unavailable; with ads
+// on but nothing loaded, that there is no video right now. Neither pays.
+TEST_F(Shop, WithoutAVideoTheShopSaysWhyAndPaysNothing) {
+    PlayerPrefs::SetInt(AppConstants::TOTAL_STARS, 100);
+    struct AdsSwitch {
+        ~AdsSwitch() { engine::AdsServices::adsOn = true; }
+    } restore;
+    engine::AdsServices::adsOn = false;
+    shop->OnGunNextButton();
+    shop->OnBuyButton();
+    EXPECT_EQ(shop->dialogueText->text,
+              "Not enough money. Rewarded coins are unavailable while ads are off.");
+    EXPECT_FALSE(video->activeSelf()) << "no video to offer";
+    shop->OnCloseDialogueButton();
+    shop->OnRewardedVideoButton();
+    EXPECT_TRUE(shop->dialogue->activeSelf());
+    EXPECT_EQ(shop->dialogueText->text, "Rewarded coins are unavailable while ads are off.");
+    engine::AdsServices::adsOn = true;
+    shop->OnRewardedVideoButton();
+    EXPECT_EQ(shop->dialogueText->text, "No video to watch right now. Try again in a moment.");
+    Frames(5);
+    EXPECT_EQ(PlayerPrefs::GetInt(AppConstants::TOTAL_STARS), 100);
 }
 
 TEST_F(Shop, ExactlyThePriceBuysAndLeavesNothing) {
