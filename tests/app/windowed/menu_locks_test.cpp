@@ -42,11 +42,11 @@ Picture Draw(const std::string& name, const std::string& scene, int frames, cons
     std::ofstream(steps) << script;
     fs::remove(shot);
     saurhunt::Options o;
-    std::vector<std::string> args = {"--scene",  scene,
-                                     "--frames", std::to_string(frames),
-                                     "--size",   std::to_string(kW) + "x" + std::to_string(kH),
-                                     "--script", steps.string(),
-                                     "--log",    (dir / (name + ".log")).string(),
+    std::vector<std::string> args = {"--scene",      scene,
+                                     "--frames",     std::to_string(frames),
+                                     "--size",       std::to_string(kW) + "x" + std::to_string(kH),
+                                     "--script",     steps.string(),
+                                     "--log",        (dir / (name + ".log")).string(),
                                      "--screenshot", shot.string()};
     if (auto e = saurhunt::ParseOptions(args, o)) {
         ADD_FAILURE() << *e;
