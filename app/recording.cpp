@@ -202,7 +202,7 @@ RecordingHeader ReadHeader(const json& h) {
     if (h[kMagic] != kVersion)
         Bad("a recording of version " + engine::Excerpt(h[kMagic]) + "; this build replays version " +
             std::to_string(kVersion) + " (record it again)");
-    OnlyKeys(h, {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay"}, "the header");
+    OnlyKeys(h, {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window"}, "the header");
     RecordingHeader r;
     r.scene = Text(Member(h, "scene", "the header"), "scene");
     if (!IsSceneName(r.scene)) Bad("the scene " + engine::Quote(r.scene) + " is not a scene name");
@@ -234,6 +234,10 @@ RecordingHeader ReadHeader(const json& h) {
             Bad("the autoplay header: " + *bad);
         if (auto bad = r.autoplay.SetLevels(Text(Member(a, "levels", "autoplay"), "autoplay levels")))
             Bad("the autoplay header: " + *bad);
+    }
+    if (h.contains("window")) {
+        if (!h["window"].is_boolean()) Bad("window must be true or false");
+        r.forPlayers = h["window"].get<bool>();
     }
     return r;
 }
@@ -296,6 +300,7 @@ bool Recorder::Open(const std::string& file, const RecordingHeader& h, std::stri
     if (!h.scriptName.empty()) header["script"] = {{"name", h.scriptName}, {"text", h.scriptText}};
     if (h.autoplay.on)
         header["autoplay"] = {{"dinos", h.autoplay.DinosText()}, {"levels", h.autoplay.LevelsText()}};
+    if (h.forPlayers) header["window"] = true;
     if (header.dump(-1, ' ', false, json::error_handler_t::replace).size() >= kMostRecordingHeaderBytes) {
         error = "the script is too long to record (a recording's header holds at most " +
                 std::to_string(kMostRecordingHeaderBytes >> 20) + " MiB)";

@@ -35,6 +35,8 @@ struct RecordingHeader {
     int screenWidth = 1280, screenHeight = 720;
     // The bot's inputs are the program's own, like the script's: a replay runs the bot again.
     AutoplayPlan autoplay;
+    // The run had a window, so the how-to-hunt card could show: the replay shows it too.
+    bool forPlayers = false;
 };
 
 // The longest lines a recording may have: the header (it carries the script) and a frame.

@@ -15,6 +15,7 @@
 #include "app/script_player.h"
 #include "app/windowed.h"
 #include "game/core/game_settings.h"
+#include "game/flow/how_to_hunt.h"
 #include "platform/ads/ads_services.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/application.h"
@@ -172,6 +173,7 @@ std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& sc
     h.screenWidth = engine::Screen::width;
     h.screenHeight = engine::Screen::height;
     h.autoplay = o.autoplay;
+    h.forPlayers = HowToHunt::forPlayers;
     auto recorder = std::make_unique<Recorder>();
     std::string error;
     if (!recorder->Open(o.record, h, error)) throw Stop{2, "saurhunt: " + error};
@@ -225,6 +227,10 @@ void Play(const Options& given, void (*registerTypes)()) {
     ApplySettings();
 
     engine::Application::isHeadless = !windowed;
+    // The card before the first level is for a person at a window, and for the replay of
+    // such a run, which must see the same level.
+    HowToHunt::forPlayers = replay ? replay->header.forPlayers : windowed != nullptr;
+    HowToHunt::seen = false;
     engine::Application::ResetQuit();
     engine::Random::InitState(o.seed);
     if (replay) engine::Screen::SetSize(replay->header.screenWidth, replay->header.screenHeight);

@@ -1,7 +1,6 @@
 #include "game/flow/how_to_hunt.h"
 
 #include "game/core/app_constants.h"
-#include "platform/core/application.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 
@@ -28,7 +27,7 @@ bool AnyPlainKeyDown() {
 
 bool HowToHunt::Wanted() {
     using engine::PlayerPrefs;
-    if (seen || engine::Application::isHeadless) return false;
+    if (seen || !forPlayers) return false;
     return PlayerPrefs::GetInt(AppConstants::LevelNumberKey) == 1 &&
            PlayerPrefs::GetInt(AppConstants::LEVEL_Sniper) < 2 &&
            PlayerPrefs::GetInt(AppConstants::UnlockLevelKey + "2") != 1;

@@ -1,9 +1,9 @@
 // HowToHunt: the card before the first level that says how to hunt (the game's own hunting
 // tips). It shows at the start of level 1 while level 2 is still locked, once per run and
-// only in a window: a run without one has no one to read it, and scripts and the bot play
-// on at once. While it is up the level waits (time scale 0, so the clock, the objective's
-// typing and the creatures start when it closes); any key, a tap on it or its button
-// closes it. Escape keeps its own meaning (the quit question) and the F keys theirs.
+// only in runs for a person (`forPlayers`, set by the runner for a window): a headless run
+// has no one to read it, and its scripts and bot play on at once. While it is up the level waits (time scale
+// 0, so the clock, the objective's typing and the creatures start when it closes); any key, a tap on it or
+// its button closes it. Escape keeps its own meaning (the quit question) and the F keys theirs.
 #pragma once
 #include "platform/core/world.h"
 
@@ -23,6 +23,8 @@ public:
     static bool Wanted();
     // Once closed it stays closed for the run.
     static inline bool seen = false;
+    // The run is one a person watches (a window, or the replay of one), so the card shows.
+    static inline bool forPlayers = false;
 
 private:
     bool open_ = false;

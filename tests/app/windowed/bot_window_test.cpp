@@ -90,6 +90,7 @@ protected:
 
         PlayerPrefs::UseMemory();
         Application::isHeadless = false;
+        HowToHunt::forPlayers = true;
         Application::ResetQuit();
         Random::InitState(1);
         HowToHunt::seen = false;
@@ -113,6 +114,7 @@ protected:
         bot_.reset();
         world_.reset();
         Application::isHeadless = true;
+        HowToHunt::forPlayers = false;
         PlayerPrefs::UseStore(nullptr);
     }
 

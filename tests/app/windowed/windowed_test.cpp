@@ -161,6 +161,38 @@ TEST(WindowedRunTest, APlayedWindowKeepsItsLogOffTheTerminal) {
         << "each run starts its own log";
 }
 
+// The card before the first level shows in a window and holds the level until a key; the
+// replay (headless) shows it too, because the recording says the run had a window.
+TEST(WindowedRunTest, AReplayShowsTheHowToHuntCardAsTheWindowDid) {
+    fs::path dir = TempDir();
+    // Level 1 from a fresh save: the restart loads it again with "LevelNumber" 1 stored.
+    std::ofstream(dir / "card.script") << "@0 prefs LevelNumber 1\n"
+                                          "@1 call /GameUI/Panel GamePlayPanel.RestartButton\n"
+                                          "@30 key W down\n@31 key W up\n";
+    fs::path rec = dir / "card.rec", windowedDump = dir / "card_window.json",
+             replayDump = dir / "card_replay.json";
+    std::string err;
+    int rc = RunWith({"--scene", "GamePlay", "--frames", "60", "--size", "480x270", "--script",
+                      (dir / "card.script").string(), "--record", rec.string(), "--dump",
+                      windowedDump.string(), "--screenshot", (dir / "card.png").string()},
+                     &err);
+    if (rc != 0 && err.find("no video driver") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(rc, 0) << err;
+    std::string header;
+    std::getline(std::ifstream(rec), header);
+    EXPECT_NE(header.find("\"window\":true"), std::string::npos) << header;
+    ASSERT_EQ(RunWith({"--replay", rec.string(), "--dump", replayDump.string()}, &err), 0) << err;
+    for (const fs::path& file : {windowedDump, replayDump}) {
+        engine::Json j = engine::Json::parse(std::ifstream(file));
+        // The clock stood while the card was up (frames 2 to 30), then ran for 29 frames.
+        const std::string text = j.dump();
+        const size_t at = text.find("\"mapTime\":");
+        ASSERT_NE(at, std::string::npos) << file;
+        const float mapTime = std::stof(text.substr(at + 10));
+        EXPECT_NEAR(mapTime, 500 - 30 / 60.0f, 0.05f) << file;
+    }
+}
+
 TEST(WindowedRunTest, ScreenshotOfNoFrameIsRefused) {
     std::string err;
     EXPECT_EQ(

@@ -11,7 +11,6 @@
 #include "game/flow/level_tally.h"
 #include "game/flow/prey_pointer.h"
 #include "game/menus/level_selection.h"
-#include "platform/core/application.h"
 #include "platform/core/object_path.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
@@ -28,7 +27,7 @@ struct HudTest : gametest::GameWorld {
         HowToHunt::seen = false;
     }
     ~HudTest() override {
-        Application::isHeadless = true;
+        HowToHunt::forPlayers = false;
         HowToHunt::seen = false;
         GamePlayPanel::animalsToKill = 0;
         GamePlayPanel::LevelIsComplete = false;
@@ -131,7 +130,7 @@ TEST_F(HudTest, FailPanelShowsTheKillsAndTheTimeHunted) {
 }
 
 TEST_F(HudTest, HowToHuntCardHoldsTheFirstLevelUntilAKey) {
-    Application::isHeadless = false;
+    HowToHunt::forPlayers = true;
     Level(1);
     Frames(60);
     ASSERT_TRUE(At("/GameUI/HowToHunt")->activeInHierarchy());
@@ -163,17 +162,17 @@ TEST_F(HudTest, HowToHuntCardHoldsTheFirstLevelUntilAKey) {
 TEST_F(HudTest, HowToHuntCardOnlyBeforeTheFirstLevelInAWindow) {
     struct Case {
         const char* what;
-        bool headless;
+        bool forPlayers;
         int level, unlocked;
         bool shown;
     } cases[] = {
-        {"level 1, nothing won", false, 1, 1, true},
-        {"level 1 after winning it", false, 1, 2, false},
-        {"level 2", false, 2, 2, false},
-        {"a run without a window", true, 1, 1, false},
+        {"level 1, nothing won", true, 1, 1, true},
+        {"level 1 after winning it", true, 1, 2, false},
+        {"level 2", true, 2, 2, false},
+        {"a run without a window", false, 1, 1, false},
     };
     for (const Case& c : cases) {
-        Application::isHeadless = c.headless;
+        HowToHunt::forPlayers = c.forPlayers;
         PlayerPrefs::SetInt("LEVEL_Sniper", c.unlocked);
         Level(c.level);
         Frames(2);
