@@ -66,6 +66,40 @@ def plain(color):
     return lambda u, v: color
 
 
+def clawed(base, claw=(34, 28, 24), start=0.72):
+    """A toe or finger in `base` whose last stretch is a dark claw."""
+    return lambda u, v: base(u, v) if v < start else mix(base(u, v), claw, smoothstep(start, start + 0.08, v))
+
+
+TOOTH = (238, 232, 212)
+
+
+def blob(name, sk, bone, f, length, w, h, paint, side=0.0, up=0.0, sides=6, depth=None):
+    """A small closed lump on `bone` (an eye, a pupil): three rings along the bone around
+    fraction `f`, `w` across and `h` high and `depth` (default the larger of the two) along
+    the bone, `length` the bone length the fraction is of."""
+    d = (max(w, h) if depth is None else depth) * 0.9 / length
+    return Tube(name, [along(sk, bone, f - d, w * 0.55, h * 0.55, side=side, up=up, length=length),
+                       along(sk, bone, f, w, h, side=side, up=up, length=length),
+                       along(sk, bone, f + d, w * 0.55, h * 0.55, side=side, up=up, length=length)],
+                paint, sides=sides, sub=0, tex=(8, 8), cap_rings=1)
+
+
+def eyes(sk, bone, f, length, radius, side, up, iris, pupil=(14, 12, 10), slit=True):
+    """Both eyes on a head: a coloured eyeball with a dark slit pupil poking out of it, so
+    the face reads from close up (without `slit`, one dark eyeball each, as a mammal's eye
+    reads). `side` and `up` place the eyeball's centre."""
+    out = []
+    for name, sx in (("left", -1), ("right", 1)):
+        out.append(blob(name + " eye", sk, bone, f, length, radius, radius, plain(iris), side=sx * side, up=up))
+        if not slit:
+            continue
+        # Tall and short along the head, poking out of the eyeball's outer face.
+        out.append(blob(name + " pupil", sk, bone, f, length, radius * 0.35, radius * 0.75, plain(pupil),
+                        side=sx * (side + radius * 0.78), up=up, depth=radius * 0.28, sides=4))
+    return out
+
+
 # --- the player dinosaurs -----------------------------------------------------------------
 #
 # dilo and comp share the long body (six spine bones, four neck bones, head and jaw, two
@@ -87,10 +121,13 @@ def biped(sk, model, k, p):
     # The body: tail tip, tail, pelvis, spine, neck, head to the snout, one tube.
     st = [along(sk, tails[-1], 1.0, 0.02 * k, length=tail_len)]
     n_tail = len(tails)
+    droop = p.get("tail_droop", 0.0) * k
+    st[0] = along(sk, tails[-1], 1.0, 0.02 * k, length=tail_len, up=-droop)
     for i in reversed(range(n_tail)):
         f = 1 - (i + 0.5) / n_tail
         r = k * (p["tail_root"] * f ** p["tail_taper"] + 0.025)
-        st.append(along(sk, tails[i], 0.5, r, r * p["tail_flat"], length=tail_len))
+        # A tail that hangs a little towards its tip instead of a straight rod.
+        st.append(along(sk, tails[i], 0.5, r, r * p["tail_flat"], length=tail_len, up=-droop * (1 - f) ** 2))
     if "pelvis" in sk.by_name:
         st.append(along(sk, "pelvis", 0.5, p["hips"] * k, p["hips_h"] * k))
     n_sp = len(spines)
@@ -109,7 +146,7 @@ def biped(sk, model, k, p):
     st.append(along(sk, "head", 0.45, hw * 0.85, hh * 0.8, up=0.04 * k, length=head_len))
     st.append(along(sk, "head", 0.8, hw * 0.6, hh * 0.55, up=0.02 * k, length=head_len))
     st.append(along(sk, "head", 1.0, hw * 0.42, hh * 0.4, up=0.01 * k, length=head_len))
-    tubes = [Tube("body", st, paint["body"], sides=p.get("sides", 12), sub=1, start_cap="point",
+    tubes = [Tube("body", st, paint["body"], sides=p.get("sides", 10), sub=1, start_cap="point",
                   tex=(128, 96))]
 
     # The lower jaw, under the snout; the mouth opens when the jaw bone turns down.
@@ -117,24 +154,46 @@ def biped(sk, model, k, p):
     tubes.append(Tube("jaw", [along(sk, "jaw0", 0.0, hw * 0.8, hh * 0.45, up=-0.04 * k, length=jl),
                               along(sk, "jaw0", 0.55, hw * 0.62, hh * 0.32, up=-0.04 * k, length=jl),
                               along(sk, "jaw0", 1.0, hw * 0.35, hh * 0.2, length=jl)],
-                      paint["belly"], sides=8, sub=1, end_cap="point"))
+                      paint["belly"], sides=6, sub=1, end_cap="point"))
+
+    # Teeth down both sides of the upper jaw, and the eyes: the face has to read close up.
+    teeth = p.get("teeth", 5)
+    for side, sx in (("left", -1), ("right", 1)):
+        for i in range(teeth):
+            f = 0.38 + 0.55 * i / max(1, teeth - 1)
+            width = hw * (0.95 - 0.55 * f)  # the snout narrows towards its tip
+            tw = hh * 0.09
+            tubes.append(Tube("%s tooth%d" % (side, i), [
+                along(sk, "head", f, tw, tw, side=sx * width * 0.85, up=-hh * 0.3, length=head_len),
+                along(sk, "head", f, tw * 0.7, tw * 0.7, side=sx * width * 0.85, up=-hh * 0.56, length=head_len)],
+                plain(TOOTH), sides=3, sub=0, end_cap="point", tex=(4, 4), cap_rings=1))
+    er = min(hw, hh) * p.get("eye", 0.3)
+    tubes += eyes(sk, "head", p.get("eye_at", 0.28), head_len, er, hw * 0.74, hh * 0.5, p.get("iris", (226, 176, 52)))
 
     # Legs from inside the hips down to the ankle, each foot its own tube from the heel.
     for side, sx in (("left", -1), ("right", 1)):
         thigh, shin, foot = side + " leg0", side + " leg1", side + " leg2"
         lw = p["thigh"] * k
-        legs = [along(sk, thigh, 0.0, lw * 1.1, lw * 1.25, side=-sx * 0.04 * k),
-                along(sk, thigh, 0.45, lw, lw * 1.1),
+        out = sx * p.get("thigh_out", -0.04) * k
+        legs = [along(sk, thigh, 0.0, lw * 1.1, lw * 1.25, side=out),
+                along(sk, thigh, 0.45, lw, lw * 1.1, side=out * 0.6),
                 along(sk, thigh, 1.0, lw * 0.5, lw * 0.55, weights={thigh: 0.5, shin: 0.5}),
                 along(sk, shin, 0.5, lw * 0.38, lw * 0.42),
                 along(sk, shin, 1.0, lw * 0.3, lw * 0.32, weights={shin: 0.5, foot: 0.5})]
-        tubes.append(Tube(side + " leg", legs, paint["leg"], sides=8, sub=1, tex=(32, 32)))
+        tubes.append(Tube(side + " leg", legs, paint["leg"], sides=6, sub=1, tex=(32, 32)))
         fl = p["foot_len"] * k
         fw = p["foot_w"] * k
         tubes.append(Tube(side + " foot", [along(sk, foot, -0.12, fw * 0.8, fw * 0.6, length=fl),
-                                           along(sk, foot, 0.45, fw, fw * 0.5, length=fl),
-                                           along(sk, foot, 1.0, fw * 0.7, fw * 0.3, up=-0.02 * k, length=fl)],
-                          paint["leg"], sides=8, sub=1, end_cap="point", tex=(32, 16)))
+                                           along(sk, foot, 0.4, fw * 1.05, fw * 0.5, length=fl)],
+                          paint["leg"], sides=6, sub=1, end_cap="round", tex=(16, 16), cap_rings=1))
+        # Three clawed toes spread from the ball of the foot.
+        for toe, spread in (("inner", -1), ("middle", 0), ("outer", 1)):
+            reach = 1.15 if spread == 0 else 0.95
+            tubes.append(Tube("%s %s toe" % (side, toe), [
+                along(sk, foot, 0.3, fw * 0.42, fw * 0.36, side=sx * spread * fw * 0.35, length=fl),
+                along(sk, foot, 0.72, fw * 0.36, fw * 0.3, side=sx * spread * fw * 0.95, up=-0.01 * k, length=fl),
+                along(sk, foot, reach, fw * 0.22, fw * 0.2, side=sx * spread * fw * 1.45, up=-0.03 * k, length=fl)],
+                clawed(paint["leg"]), sides=4, sub=0, end_cap="point", tex=(8, 16), cap_rings=1))
 
     # Arms: on their own bones, else small fixed ones on the chest.
     al = p["arm_len"] * k
@@ -145,11 +204,15 @@ def biped(sk, model, k, p):
             stations = [along(sk, arm, 0.0, aw, length=al), along(sk, arm, 0.5, aw * 0.75, length=al),
                         along(sk, arm, 1.0, aw * 0.45, length=al)]
         else:
+            # Short arms out on the flanks of the chest, bent at the elbow, hands forward.
             chest = spines[-1]
-            stations = [along(sk, chest, 0.3, aw, side=sx * 0.25 * k, up=-0.1 * k, fwd=0.1 * k),
-                        along(sk, chest, 0.3, aw * 0.8, side=sx * 0.3 * k, up=-0.25 * k, fwd=0.22 * k),
-                        along(sk, chest, 0.3, aw * 0.5, side=sx * 0.3 * k, up=-0.32 * k, fwd=0.38 * k)]
-        tubes.append(Tube(side + " arm", stations, paint["belly"], sides=6, sub=1, end_cap="point", tex=(16, 16)))
+            cw, ch = p["chest_w"] * k, p["chest_h"] * k
+            stations = [along(sk, chest, 0.3, aw * 1.2, side=sx * cw * 0.72, up=-ch * 0.35),
+                        along(sk, chest, 0.3, aw, side=sx * cw * 0.9, up=-ch * 0.62, fwd=al * 0.25),
+                        along(sk, chest, 0.3, aw * 0.8, side=sx * cw * 0.88, up=-ch * 0.78, fwd=al * 0.7),
+                        along(sk, chest, 0.3, aw * 0.45, side=sx * cw * 0.8, up=-ch * 0.86, fwd=al * 1.05)]
+        tubes.append(Tube(side + " arm", stations, clawed(paint["belly"], start=0.78), sides=6, sub=1,
+                          end_cap="point", tex=(16, 16)))
 
     for extra in p.get("extras", []):
         tubes += extra(sk, k, hw, hh, head_len)
@@ -201,7 +264,7 @@ COMP_PAINT = {"body": banded(rgb("#b88a3e"), rgb("#f4ead0"), rgb("#5a3c1c"), 16,
 
 REX_PAINT = {"body": banded(rgb("#5e5a44"), rgb("#c8b898"), rgb("#33301f"), 9, 0.22, 0.35),
              "belly": countershaded(rgb("#7a7056"), rgb("#c8b898")),
-             "leg": countershaded(rgb("#4e4a38"), rgb("#9a8e70"))}
+             "leg": countershaded(rgb("#66604a"), rgb("#aea080"))}
 
 PLAYER_DINOS = {
     "dilo": dict(k=1.0, paint=dilo_paint(0), tail_bone=0.3, tail_root=0.4, tail_taper=1.3, tail_flat=1.15,
@@ -211,12 +274,12 @@ PLAYER_DINOS = {
     "comp": dict(k=0.55, paint=COMP_PAINT, tail_bone=0.3, tail_root=0.34, tail_taper=1.1, tail_flat=1.1,
                  hips=0.36, hips_h=0.42, belly_w=0.36, belly_h=0.44, chest_w=0.28, chest_h=0.34, belly_drop=0.04,
                  neck_base=0.17, neck_top=0.11, neck_h=1.1, head_w=0.15, head_h=0.16, head_len=0.52,
-                 thigh=0.19, foot_len=0.5, foot_w=0.09, arm_len=0.4, arm_w=0.05),
-    "rex": dict(k=1.6, paint=REX_PAINT, tail_bone=0.5, tail_root=0.56, tail_taper=1.15, tail_flat=1.25,
-                hips=0.6, hips_h=0.72, belly_w=0.66, belly_h=0.8, chest_w=0.58, chest_h=0.74, belly_drop=0.1,
-                neck_base=0.4, neck_top=0.27, neck_h=1.2, head_w=0.3, head_h=0.42, head_len=1.05,
-                thigh=0.4, foot_len=0.5, foot_w=0.15, arm_len=0.34, arm_w=0.07, sides=12,
-                extras=[brow_ridges]),
+                 thigh=0.19, foot_len=0.5, foot_w=0.09, arm_len=0.4, arm_w=0.05, sides=8, teeth=3),
+    "rex": dict(k=1.6, paint=REX_PAINT, tail_bone=0.5, tail_root=0.5, tail_taper=1.6, tail_flat=1.05,
+                tail_droop=0.35, hips=0.6, hips_h=0.72, belly_w=0.66, belly_h=0.8, chest_w=0.58, chest_h=0.74,
+                belly_drop=0.1, neck_base=0.4, neck_top=0.27, neck_h=1.2, head_w=0.3, head_h=0.42, head_len=1.05,
+                thigh=0.46, thigh_out=0.1, foot_len=0.5, foot_w=0.15, arm_len=0.42, arm_w=0.075,
+                eye=0.22, eye_at=0.3, teeth=5, extras=[brow_ridges]),
 }
 PLAYER_MODELS = {"dilo": "Dilo", "comp": "Comp", "rex": "Rex"}
 
@@ -243,8 +306,9 @@ def seg_length(b):
     return b.seg["length"] if b.seg else 0.0
 
 
-def quadruped_tubes(sk, kind):
-    """Tubes for a wildlife kind: `sk` the template's skeleton, `kind` its generator entry."""
+def quadruped_tubes(sk, kind, predator=False):
+    """Tubes for a wildlife kind: `sk` the template's skeleton, `kind` its generator entry;
+    a `predator` (an enemy dinosaur) gets a reptile's amber, slit-pupilled eyes."""
     bones = {b.name: b for b in kind.sk.order}
     role = {b.name: (b.role if isinstance(b.role, tuple) else (b.role,)) for b in kind.sk.order}
     body_c, legs_c, accent_c = (tuple(int(round(255 * c)) for c in col[:3]) for col in kind.build.colors)
@@ -287,7 +351,10 @@ def quadruped_tubes(sk, kind):
         r = seg_radius(head, f)
         st.append(along(sk, "head", f, r * 0.85, r * (1.0 if f < 0.5 else 0.8), length=hl))
     st.append(along(sk, "head", 1.0, seg_radius(head, 1) * 0.6, seg_radius(head, 1) * 0.5, length=hl))
-    tubes = [Tube("body", st, body_paint, sides=10, sub=1, start_cap="point", tex=(128, 64))]
+    tubes = [Tube("body", st, body_paint, sides=9, sub=1, start_cap="point", tex=(128, 64))]
+    rh = seg_radius(head, 0.3)
+    tubes += eyes(sk, "head", 0.3, hl, rh * 0.17, rh * 0.66, rh * 0.45,
+                  (214, 160, 40) if predator else (34, 24, 18), slit=predator)
 
     if "jaw" in bones:
         jaw = bones["jaw"]
@@ -369,6 +436,7 @@ def wildlife():
         import gen_wildlife
     except ImportError:
         return
+    enemies = {k.key for k in gen_wildlife.enemy_kinds()}
     for kind in gen_wildlife.prey_kinds() + gen_wildlife.enemy_kinds():
         path = os.path.join(ASSETS, "wildlife", kind.key + ".json")
         if not os.path.exists(path):
@@ -376,7 +444,7 @@ def wildlife():
         with open(path) as f:
             template = json.load(f)
         sk = Skeleton(find_child(template, kind.model))
-        tubes = quadruped_tubes(sk, kind)
+        tubes = quadruped_tubes(sk, kind, predator=kind.key in enemies)
         mesh, _, _ = write_model("models/%s.glb" % kind.key, sk, tubes, kind.model)
         print("models/%s.glb: %d vertices, %d triangles, %d joints" % (
             kind.key, len(mesh.positions), len(mesh.indices) // 3, len(sk.joints)))
@@ -433,17 +501,10 @@ def write_dilo_skins(tubes, rects, height):
 
 def dilo_skin_painters(tubes, skin):
     paint = dilo_paint(skin)
-    by_part = {"body": paint["body"], "jaw": paint["belly"], "arm": paint["belly"]}
-    out = []
-    for t in tubes:
-        part = t.name.split(" ")[-1]
-        if part in ("leg", "foot"):
-            out.append(paint["leg"])
-        elif part == "crest":
-            out.append(t.paint)
-        else:
-            out.append(by_part[part])
-    return out
+    by_part = {"body": paint["body"], "jaw": paint["belly"], "arm": clawed(paint["belly"], start=0.78),
+               "leg": paint["leg"], "foot": paint["leg"], "toe": clawed(paint["leg"])}
+    # Crests, eyes and teeth look the same in every colouring.
+    return [by_part.get(t.name.split(" ")[-1], t.paint) for t in tubes]
 
 
 def check_scene(creatures):

@@ -181,19 +181,26 @@ TEST_F(CameraView, SmallDinosaurBehindABigEnemyShowsAsAnOutline) {
 TEST_F(CameraView, TailCloseToTheCameraFadesInsteadOfFillingTheView) {
     GameObject* dino = Level(3, "/Rex");
     ASSERT_NE(dino, nullptr);
-    // The camera pulled in to 4 units and down to the tail's height: the rex's long tail now
+    // The camera pulled in to 3 units and down to the tail's height: the rex's long tail now
     // runs past it, as a tail swung up towards the camera does.
     auto* follow = FindObjectOfType<SmoothFollowCamera>();
     ASSERT_NE(follow, nullptr);
-    follow->distance = 4;
-    follow->height = 2.5f;
+    follow->distance = 3;
+    follow->height = 2;
     for (int i = 0; i < 10; ++i) world_.Step(1.0f / 30);
     Picture faded = Draw(true, "tail");
     Picture filled = Draw(false, "tail");
-    int withFocus = Count(faded, IsBody), without = Count(filled, IsBody);
-    EXPECT_GT(without, kW * kH / 5) << "the tail covers much of the view";
+    // The bottom quarter of the view, below the rex's legs, is where only the tail reaches.
+    auto tail = [](const Picture& p) {
+        int n = 0;
+        for (int y = kH * 3 / 4; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) n += IsBody(p.At(x, y)) ? 1 : 0;
+        return n;
+    };
+    const int withFocus = tail(faded), without = tail(filled);
+    EXPECT_GT(without, kW * kH / 4 / 4) << "the tail covers much of the bottom of the view";
     EXPECT_LT(withFocus, without * 2 / 3) << "its part near the camera fades out";
-    EXPECT_GT(withFocus, kW * kH / 50) << "the rex itself is still there";
+    EXPECT_GT(Count(faded, IsBody), kW * kH / 10) << "the rex itself is still there";
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// The shipped creature models as the turntable and the close camera show them, drawn
+// offscreen from the ModelCheck scene (every creature on flat ground in its rest pose) with
+// one creature painted a key colour: the rex from the front stands on two legs apart, and
+// from the side its tail tapers to a point instead of running on like a plank.
+// SAURHUNT_CREATURE_PNG=DIR writes the pictures there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/animation/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "tests/platform/render/offscreen_context.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 480, kH = 360;
+
+class CreatureLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!context_.Open(kW, kH, error_)) GTEST_SKIP() << "no GL context can be made here: " << error_;
+        PlayerPrefs::UseMemory();
+        RenderSettings::SetQuality(RenderQuality::Low);
+        render_ = &world_.GetSystem<RenderSystem>();
+        ASSERT_TRUE(render_->InitGL(error_)) << error_;
+        render_->SetViewport(kW, kH);
+        world_.LoadSceneNow("ModelCheck");
+        world_.Step(1.0f / 30);
+    }
+    void TearDown() override {
+        if (render_) render_->ShutdownGL();
+        PlayerPrefs::UseStore(nullptr);
+    }
+
+    // `name` alone in the key colour, seen from `eye` looking along `angles` (Euler degrees);
+    // true where its body covers the pixel, rows from the top.
+    std::vector<std::vector<bool>> Silhouette(const char* name, const Vector3& eye, const Vector3& angles,
+                                              const char* png) {
+        auto key = std::make_shared<Material>("Unlit");
+        key->SetColor("_Color", {1, 0, 1, 1});
+        GameObject* creature = GameObject::Find(std::string("/") + name);
+        EXPECT_NE(creature, nullptr) << name;
+        if (!creature) return {};
+        for (Renderer* r : creature->GetComponentsInChildren<Renderer>())
+            r->materials.assign(std::max<size_t>(r->materials.size(), 1), key);
+        // The others stand in a row and would be in the way.
+        for (Animator* other : FindObjectsOfType<Animator>())
+            if (other->gameObject() != creature) other->gameObject()->SetActive(false);
+        Transform* camera = GameObject::Find("/Camera")->transform();
+        camera->SetPosition(creature->transform()->position() + eye);
+        camera->SetRotation(Math::Euler(angles));
+        render_->Render();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(render_->ReadPixels(rgba, w, h));
+        if (const char* dir = std::getenv("SAURHUNT_CREATURE_PNG"))
+            WritePng(std::string(dir) + "/" + png + ".png", rgba, kW, kH, error_);
+        std::vector<std::vector<bool>> mask(kH, std::vector<bool>(kW, false));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+                mask[static_cast<size_t>(y)][static_cast<size_t>(x)] = p[1] < 40 && p[0] > 120 && p[2] > 120;
+            }
+        return mask;
+    }
+
+    // Separate runs of body pixels along row `y`, at least `minGap` pixels apart.
+    static int Runs(const std::vector<bool>& row, int minGap = 3) {
+        int runs = 0, gap = minGap;
+        for (bool on : row) {
+            if (on && gap >= minGap) ++runs;
+            gap = on ? 0 : gap + 1;
+        }
+        return runs;
+    }
+    static void Extent(const std::vector<std::vector<bool>>& mask, int& top, int& bottom, int& left, int& right) {
+        top = kH, bottom = -1, left = kW, right = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (mask[static_cast<size_t>(y)][static_cast<size_t>(x)]) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+    }
+
+    render_test::OffscreenContext context_;
+    std::string error_;
+    World world_;
+    RenderSystem* render_ = nullptr;
+};
+
+TEST_F(CreatureLook, RexFromTheFrontStandsOnTwoLegsApart) {
+    // The rex faces +x: the camera in front of it, looking back at it.
+    auto mask = Silhouette("rex", Vector3(14, 3, 0), Vector3(5, -90, 0), "rex_front");
+    int top, bottom, left, right;
+    Extent(mask, top, bottom, left, right);
+    ASSERT_GT(bottom - top, kH / 4) << "the rex is in view";
+    // Between the feet and the belly every row shows two legs with ground between them.
+    int twoLegs = 0, rows = 0;
+    for (int y = bottom - (bottom - top) * 30 / 100; y < bottom - (bottom - top) * 8 / 100; ++y, ++rows)
+        twoLegs += Runs(mask[static_cast<size_t>(y)]) == 2 ? 1 : 0;
+    EXPECT_GT(twoLegs, rows * 8 / 10) << "legs drawn apart in " << twoLegs << " of " << rows << " rows";
+}
+
+TEST_F(CreatureLook, RexTailTapersToAPointSeenFromTheSide) {
+    // The rex's left side; its tail runs towards -x, the left of the picture.
+    auto mask = Silhouette("rex", Vector3(-1, 2.5f, -16), Vector3(5, 0, 0), "rex_side");
+    int top, bottom, left, right;
+    Extent(mask, top, bottom, left, right);
+    ASSERT_GT(right - left, kW / 3) << "the rex is in view";
+    auto thickness = [&](int x) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y) n += mask[static_cast<size_t>(y)][static_cast<size_t>(x)] ? 1 : 0;
+        return n;
+    };
+    const int length = right - left;
+    // From root to tip along the tail (the left third of the body) it thins steadily.
+    const int root = thickness(left + length * 30 / 100), middle = thickness(left + length * 15 / 100),
+              tip = thickness(left + length * 4 / 100);
+    EXPECT_LT(middle, root * 7 / 10) << "root " << root << ", middle " << middle;
+    EXPECT_LT(tip, middle * 6 / 10) << "middle " << middle << ", tip " << tip;
+    EXPECT_GT(tip, 0) << "the tail reaches its tip";
+}
+
+}  // namespace
