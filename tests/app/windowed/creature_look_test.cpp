@@ -82,7 +82,8 @@ protected:
         }
         return runs;
     }
-    static void Extent(const std::vector<std::vector<bool>>& mask, int& top, int& bottom, int& left, int& right) {
+    static void Extent(const std::vector<std::vector<bool>>& mask, int& top, int& bottom, int& left,
+                       int& right) {
         top = kH, bottom = -1, left = kW, right = -1;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
