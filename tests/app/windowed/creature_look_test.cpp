@@ -16,6 +16,8 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "tests/platform/render/offscreen_context.h"
 
 using namespace engine;
@@ -110,6 +112,58 @@ TEST_F(CreatureLook, RexFromTheFrontStandsOnTwoLegsApart) {
     for (int y = bottom - (bottom - top) * 30 / 100; y < bottom - (bottom - top) * 8 / 100; ++y, ++rows)
         twoLegs += Runs(mask[static_cast<size_t>(y)]) == 2 ? 1 : 0;
     EXPECT_GT(twoLegs, rows * 8 / 10) << "legs drawn apart in " << twoLegs << " of " << rows << " rows";
+}
+
+// The rex's arms stand out of its chest: seen three-quarters from the front, the dark claws
+// of its hands show well above its feet. The model's own atlas is drawn with only the claw
+// colour keyed, so what counts is a claw the body does not hide.
+TEST_F(CreatureLook, RexHandsShowOutsideItsChest) {
+    GameObject* rex = GameObject::Find("/rex");
+    ASSERT_NE(rex, nullptr);
+    auto* skin = rex->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skin && skin->mesh && !skin->mesh->materials().empty());
+    const auto& atlas = skin->mesh->materials()[0]->mainTexture;
+    ASSERT_NE(atlas, nullptr);
+    std::vector<uint8_t> keyed = atlas->pixels();
+    for (size_t i = 0; i + 3 < keyed.size(); i += 4) {
+        // The claws' colour (gen_models.py: 34, 28, 24, blended in over a few texels), not
+        // the darker pupils'.
+        const bool claw = keyed[i] >= 24 && keyed[i] < 60 && keyed[i + 1] < 52 && keyed[i + 2] < 48;
+        const uint8_t c[4] = {static_cast<uint8_t>(claw ? 255 : 90), static_cast<uint8_t>(claw ? 0 : 90),
+                              static_cast<uint8_t>(claw ? 255 : 90), 255};
+        std::copy(c, c + 4, keyed.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    auto key = std::make_shared<Material>("Unlit");
+    key->mainTexture = Texture2D::Create(atlas->width(), atlas->height(), keyed);
+    skin->materials = {key};
+    for (Animator* other : FindObjectsOfType<Animator>())
+        if (other->gameObject() != rex) other->gameObject()->SetActive(false);
+    Transform* camera = GameObject::Find("/Camera")->transform();
+    camera->SetPosition(rex->transform()->position() + Vector3(5.5f, 2.2f, -7));
+    camera->SetRotation(Math::Euler(0, -35, 0));
+    render_->Render();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(render_->ReadPixels(rgba, w, h));
+    if (const char* dir = std::getenv("SAURHUNT_CREATURE_PNG"))
+        WritePng(std::string(dir) + "/rex_claws.png", rgba, kW, kH, error_);
+    // The body's rows (grey or key), and the key's rows among them.
+    int top = kH, bottom = -1;
+    std::vector<int> claws(kH, 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+            const bool isClaw = p[1] < 40 && p[0] > 120 && p[2] > 120;
+            const bool grey = std::abs(p[0] - 90) < 4 && std::abs(p[1] - 90) < 4 && std::abs(p[2] - 90) < 4;
+            if (isClaw) ++claws[static_cast<size_t>(y)];
+            if (isClaw || grey) top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(bottom - top, kH / 4) << "the rex is in view";
+    // Hands hang at chest height: between a third and three quarters of the way down.
+    int hands = 0;
+    for (int y = top + (bottom - top) / 3; y < top + (bottom - top) * 3 / 4; ++y)
+        hands += claws[static_cast<size_t>(y)];
+    EXPECT_GT(hands, 6) << "the hands' claws are hidden in the chest";
 }
 
 TEST_F(CreatureLook, RexTailTapersToAPointSeenFromTheSide) {
