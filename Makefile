@@ -65,9 +65,9 @@ fuzz: deps
 	  grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" build/fuzz/fuzz_$$f.log | tail -n 2; \
 	done
 
-# The level 1 pictures of docs/screenshots/ (menus on the way, the how-to-hunt card, the
-# hunt, a kill, the complete panel), taken by the windowed bot test at 1280 x 720 under
-# xvfb-run as it checks them.
+# The level pictures of docs/screenshots/ (the how-to-hunt card, the hunt, a kill, the
+# complete panel, each dinosaur on its level), taken by the windowed bot test at 1280 x 720
+# under xvfb-run as it checks them.
 screenshots: build
 	@cd $(BUILD) && SAURHUNT_SHOTS_DIR=$(CURDIR)/docs/screenshots ctest -R test_app_windowed_bot --output-on-failure
 

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/autoplay.h"
 #include "app/options.h"
@@ -86,7 +87,10 @@ protected:
         const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
         dir_ = fs::path(tmp ? tmp : "/tmp") / "bot_window";
         fs::create_directories(dir_);
-        if (const char* docs = std::getenv("SAURHUNT_SHOTS_DIR")) docs_ = docs, kW = 1280, kH = 720;
+        if (const char* docs = std::getenv("SAURHUNT_SHOTS_DIR"))
+            docs_ = docs, kW = 1280, kH = 720;
+        else if (DocsOnly())
+            GTEST_SKIP() << "only for the docs' pictures (make screenshots)";
 
         PlayerPrefs::UseMemory();
         Application::isHeadless = false;
@@ -98,17 +102,31 @@ protected:
         saurhunt::Options o;
         o.width = kW;
         o.height = kH;
-        o.quality = "low";
+        o.quality = docs_.empty() ? "low" : "high";
         ASSERT_EQ(window_.Prepare(o), std::nullopt);
         auto e = window_.Open(*world_, o);
         ASSERT_EQ(e, std::nullopt) << *e;
+    }
+    // The bot starts on the main menu with `dinos` in turn, levels 1 to `lastLevel` each.
+    void Play(std::vector<int> dinos, int lastLevel) {
         saurhunt::AutoplayPlan plan;
         plan.on = true;
-        plan.dinos = {1};
-        plan.firstLevel = plan.lastLevel = 1;
+        plan.dinos = std::move(dinos);
+        plan.firstLevel = 1;
+        plan.lastLevel = lastLevel;
         bot_.emplace(*world_, plan);
         world_->onBeforeFrame = [this](int64_t) { bot_->RunFrame(); };
         world_->LoadSceneNow("MainMenu");
+    }
+    static bool DocsOnly() {
+        return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("Docs") !=
+               std::string::npos;
+    }
+    // The player's dinosaur stands upright with its body on screen.
+    void ExpectUprightInView(GameObject& dino, const std::string& when) {
+        EXPECT_GT(dino.transform()->up().y, 0.9f) << when << ": the dinosaur leans over";
+        // A thousandth of the screen: the compsognathus is small, a tree in front gives none.
+        EXPECT_GT(BodyPixels(dino), kW * kH / 1000) << when << ": the dinosaur's body is not in view";
     }
     void TearDown() override {
         bot_.reset();
@@ -207,6 +225,7 @@ std::string TextAt(const char* path) {
 }
 
 TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
+    Play({1}, 1);
     std::map<std::string, int> shots;
     std::string scene;
     double sceneSince = 0, levelSince = -1;
@@ -246,8 +265,7 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
         if (!huntSeen && now - levelSince > 3.0) {
             huntSeen = true;
             Shot("hunt", "dilo_play");
-            EXPECT_GT(dino->transform()->up().y, 0.9f) << "the dinosaur leans over";
-            EXPECT_GT(BodyPixels(*dino), kW * kH / 200) << "the dinosaur's body is not in view";
+            ExpectUprightInView(*dino, "3 s into the level");
             lastCounter = Read();
             counterRect =
                 GameObject::Find("/GameUI/InPlay/Prey")->GetComponent<RectTransform>()->screenRect();
@@ -280,3 +298,39 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
 }
 
 }  // namespace
+
+// The other pictures of docs/screenshots/: each dinosaur a few seconds into a level (the
+// compsognathus and the rex bought in the shop on the way), checked as above. Only for
+// make screenshots: it plays six levels.
+TEST_F(BotWindow, EveryDinosaurForTheDocs) {
+    Play({1, 2, 3}, 2);
+    const std::map<std::pair<int, int>, std::string> wanted = {
+        {{1, 2}, "jungle_play"}, {{2, 1}, "comp_play"}, {{3, 2}, "rex_play"}};
+    std::set<std::string> taken;
+    std::string scene;
+    double levelSince = -1;
+    for (int frame = 0; frame < 30000 && !Application::quitRequested() && taken.size() < wanted.size();
+         ++frame) {
+        world_->Step(kDt);
+        const double now = Time::unscaledTime;
+        const std::string name = SceneName();
+        if (name != scene) scene = name, levelSince = -1;
+        if (scene != "GamePlay" || Shown("/GameUI/HowToHunt") || Shown("/GameUI/Complete") ||
+            Shown("/GameUI/Fail"))
+            continue;
+        if (levelSince < 0) levelSince = now;
+        const DinoController* dino = FindObjectOfType<DinoController>();
+        ASSERT_NE(dino, nullptr);
+        const int level = PlayerPrefs::GetInt("LevelNumber");
+        const int number = dino->gameObject()->name == "Dilo"   ? 1
+                           : dino->gameObject()->name == "Comp" ? 2
+                                                                : 3;
+        auto w = wanted.find({number, level});
+        if (w == wanted.end() || taken.count(w->second) || now - levelSince < 3.0) continue;
+        taken.insert(w->second);
+        Shot(w->second, w->second);
+        ExpectUprightInView(*dino->gameObject(), w->second);
+        ExpectNoBannerOverTheHud(w->second);
+    }
+    EXPECT_EQ(taken.size(), wanted.size()) << "the bot did not reach every dinosaur's level";
+}
