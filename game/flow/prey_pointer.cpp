@@ -69,7 +69,9 @@ PreyPointer::Placement PreyPointer::Place(const engine::Vector3& screen, const e
     // Behind the camera the projection comes out mirrored through the centre.
     engine::Vector2 d = engine::Vector2(screen.x, screen.y) - centre;
     if (!inFront) d = -d;
-    if (!(std::abs(d.x) > 1e-3f || std::abs(d.y) > 1e-3f)) d = {0, -1};
+    // At the camera's own place (or a projection of nothing) it points down, toward the dinosaur.
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !(std::abs(d.x) > 1e-3f || std::abs(d.y) > 1e-3f))
+        d = {0, -1};
     const engine::Vector2 half = hi - centre;
     const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : std::numeric_limits<float>::max();
     const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : std::numeric_limits<float>::max();
@@ -102,7 +104,7 @@ void PreyPointer::LateUpdate() {
         Show(false);
         return;
     }
-    const float scale = canvas->scaleFactor();
+    const float scale = std::max(canvas->scaleFactor(), 1e-3f);
     const engine::Vector3 target = nearest->transform()->position() + engine::Vector3(0, kAboveFeet, 0);
     const engine::Vector2 screenSize(static_cast<float>(camera->pixelWidth()),
                                      static_cast<float>(camera->pixelHeight()));

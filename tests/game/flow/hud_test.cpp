@@ -14,6 +14,8 @@
 #include "platform/core/object_path.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/script_click.h"
 #include "platform/ui/text.h"
 #include "tests/game/core/game_fixture.h"
 
@@ -75,17 +77,18 @@ TEST(PreyPointerPlace, OverThePreyOnScreenElseAtTheFramesEdge) {
         Vector2 at;
         int direction;
     } cases[] = {
-        {{500, 300, 10}, true, {500, 344}, 6},     // in view: over it, pointing down
-        {{500, 580, 10}, true, {500, 556}, 6},     // near the top: kept on the screen
-        {{950, 100, 10}, true, {950, 144}, 6},     // on screen outside the frame: still over it
-        {{1500, 350, 10}, false, {900, 350}, 0},   // off to the right
-        {{-500, 350, 10}, false, {100, 350}, 4},   // off to the left
-        {{500, 2000, 10}, false, {500, 500}, 2},   // far above
-        {{1400, 1250, 10}, false, {650, 500}, 1},  // up and right: along the ray to the top edge
-        {{500, 300, -10}, false, {500, 500}, 2},   // behind, under the centre: mirrored, points up
-        {{500, 500, -10}, false, {500, 200}, 6},   // behind, above the centre: points down
-        {{300, 350, -10}, false, {900, 350}, 0},   // behind on the left: mirrored to the right
-        {{500, 350, -10}, false, {500, 200}, 6},   // straight behind: down
+        {{500, 300, 10}, true, {500, 344}, 6},              // in view: over it, pointing down
+        {{500, 580, 10}, true, {500, 556}, 6},              // near the top: kept on the screen
+        {{950, 100, 10}, true, {950, 144}, 6},              // on screen outside the frame: still over it
+        {{1500, 350, 10}, false, {900, 350}, 0},            // off to the right
+        {{-500, 350, 10}, false, {100, 350}, 4},            // off to the left
+        {{500, 2000, 10}, false, {500, 500}, 2},            // far above
+        {{1400, 1250, 10}, false, {650, 500}, 1},           // up and right: along the ray to the top edge
+        {{500, 300, -10}, false, {500, 500}, 2},            // behind, under the centre: mirrored, points up
+        {{500, 500, -10}, false, {500, 200}, 6},            // behind, above the centre: points down
+        {{300, 350, -10}, false, {900, 350}, 0},            // behind on the left: mirrored to the right
+        {{500, 350, -10}, false, {500, 200}, 6},            // straight behind: down
+        {{std::nanf(""), 350, -10}, false, {500, 200}, 6},  // no projection: down
     };
     for (const Case& c : cases) {
         const PreyPointer::Placement p = PreyPointer::Place(c.screen, size, lo, hi);
@@ -155,6 +158,33 @@ TEST_F(HudTest, HowToHuntCardHoldsTheFirstLevelUntilAKey) {
 
     // Once closed, the card stays closed for the run.
     Level(1);
+    Frames(2);
+    EXPECT_FALSE(At("/GameUI/HowToHunt")->activeInHierarchy());
+}
+
+// A tap anywhere on the card closes it, and the card takes it: the joystick under it does not
+// move; its HUNT! button closes it too.
+TEST_F(HudTest, HowToHuntCardClosesOnATapOrItsButton) {
+    HowToHunt::forPlayers = true;
+    Level(1);
+    Frames(5);
+    ASSERT_TRUE(At("/GameUI/HowToHunt")->activeInHierarchy());
+    const Vector2 overTheJoystick =
+        At("/DinoHud/Joystick")->GetComponent<RectTransform>()->screenRect().center() + Vector2(30, 30);
+    Input::System().SetTouch(1, overTheJoystick, true);
+    Frames(1);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+    Input::System().SetTouch(1, overTheJoystick, false);
+    Frames(2);
+    EXPECT_FALSE(At("/GameUI/HowToHunt")->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale, 1);
+
+    HowToHunt::seen = false;
+    Level(1);
+    Frames(5);
+    std::string why;
+    ASSERT_TRUE(ScriptClick(*At("/GameUI/HowToHunt/Box/HuntButton"), why)) << why;
     Frames(2);
     EXPECT_FALSE(At("/GameUI/HowToHunt")->activeInHierarchy());
 }
