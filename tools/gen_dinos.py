@@ -1376,12 +1376,13 @@ def hud():
                    bind("PlayerAttack"), 24),
             button("EatButton", [-105, 200], [130, 130], [0.22, 0.6, 0.22, 0.9], "EAT", bind("PlayerEat")),
             # Ends eating; the dinosaurs only ever hide it.
-            # Beside FIGHT, clear of the species' JUMP / BITE button under it.
-            button("PickButton", [-250, 345], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", bind("PlayerEatFinish")),
-            # Low enough that a wide screen (1200 x 500: 620 units tall) keeps it under the
-            # level's clock, prey counter and pause button down the top right corner (238
-            # units), just over ATTACK / EAT.
-            button("FightButton", [-105, 320], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
+            # Over FIGHT, left of the top right corner's column.
+            button("PickButton", [-250, 460], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", bind("PlayerEatFinish")),
+            # Left of the column the level's clock, prey counter and pause button take down
+            # the top right corner (238 units), since a wide screen (1200 x 500: 620 units
+            # tall, 570 under the ad banners' strip) has no room under them; over the species'
+            # JUMP / BITE button.
+            button("FightButton", [-250, 345], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
                    bind("myAttack"), 22),
             {"name": "RunButton", "components": [ui_rect([1, 0], [-135, 65], [210, 80])], "children": [
                 run_face("RunButtonGreen", [0.18, 0.58, 0.24, 0.95]),

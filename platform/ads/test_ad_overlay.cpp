@@ -1,10 +1,14 @@
 #include "platform/ads/test_ad_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ads/test_ad_network.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 
 namespace engine {
@@ -107,7 +111,8 @@ GameObject* TestAdOverlay::Root() {
                      {"referenceResolution", {1280, 720}},
                      {"matchWidthOrHeight", 0.5f},
                      {"sortingOrder", kSortingOrder},
-                     {"navigation", true}},
+                     {"navigation", true},
+                     {"wholeScreen", true}},
                     {{"type", "RectTransform"}}}},
                   {"children", Json::array()}};
     GameObject* root = world.InstantiateTree(entry, kFile, nullptr, nullptr);
@@ -122,9 +127,73 @@ const std::map<int, TestBanner>& TestAdOverlay::Banners() const {
     return network_.serving() ? network_.banners() : none;
 }
 
+TestAdOverlay::~TestAdOverlay() {
+    Screen::topInset = 0;
+}
+
+// The top banners share one strip across the top of the screen: in anchor order (left,
+// centre, right) each keeps its anchor's place unless that would overlap the one before, then
+// it slides along the row; one that no longer fits starts a row below. A full-width banner has
+// a row to itself. The strip is one banner high at least while ads are on, so the game's
+// screens keep the same layout whether a banner has arrived yet or not.
+std::vector<TestAdOverlay::Placed> TestAdOverlay::LayOutTop(const std::map<int, TestBanner>& banners,
+                                                            float width, float& stripHeight) {
+    struct Item {
+        int handle;
+        float anchorX, w, h;
+        bool full;
+    };
+    std::vector<Item> items;
+    for (const auto& [handle, b] : banners) {
+        Vector2 a = AnchorPoint(b.anchor);
+        if (a.y < 1) continue;
+        items.push_back({handle, a.x, b.fullWidth ? width : static_cast<float>(b.width),
+                         static_cast<float>(b.height), b.fullWidth});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& l, const Item& r) { return l.anchorX < r.anchorX; });
+
+    std::vector<std::vector<Item>> rows;
+    for (const Item& it : items) {
+        bool fits = false;
+        if (!rows.empty() && !it.full && !rows.back().front().full) {
+            float used = it.w;
+            for (const Item& o : rows.back()) used += o.w + kBannerGap;
+            fits = used <= width;
+        }
+        if (fits)
+            rows.back().push_back(it);
+        else
+            rows.push_back({it});
+    }
+    std::vector<Placed> placed;
+    float top = 0;
+    for (const auto& row : rows) {
+        std::vector<float> left;
+        for (const Item& it : row) left.push_back(it.full ? 0 : it.anchorX * (width - it.w));
+        for (size_t i = 1; i < row.size(); ++i)
+            left[i] = std::max(left[i], left[i - 1] + row[i - 1].w + kBannerGap);
+        for (size_t i = row.size(); i-- > 0;) {
+            float limit = i + 1 < row.size() ? left[i + 1] - kBannerGap : width;
+            left[i] = std::max(0.0f, std::min(left[i], limit - row[i].w));
+        }
+        float h = 0;
+        for (size_t i = 0; i < row.size(); ++i) {
+            placed.push_back({row[i].handle, left[i], top, row[i].full});
+            h = std::max(h, row[i].h);
+        }
+        top += h;
+    }
+    stripHeight = std::max(top, kStripHeight);
+    return placed;
+}
+
 void TestAdOverlay::Sync() {
-    bool anything = !Banners().empty() || network_.Showing();
-    if (!anything && !root_.Get()) return;
+    bool anything = network_.serving() || network_.Showing();
+    if (!anything && !root_.Get()) {
+        Screen::topInset = 0;
+        return;
+    }
     GameObject* root = Root();
     SyncBanners(*root);
     SyncFullScreen(*root);
@@ -140,6 +209,27 @@ void TestAdOverlay::SyncBanners(GameObject& root) {
             ++it;
         }
     }
+    // The strip: its height kept off the game's screens, a plain bar behind its banners.
+    Canvas* canvas = root.GetComponent<Canvas>();
+    float k = canvas ? canvas->scaleFactor() : 1.0f;
+    float strip = 0;
+    std::vector<Placed> inStrip = network_.serving()
+                                      ? LayOutTop(Banners(), canvas ? canvas->size().x : 1280.0f, strip)
+                                      : std::vector<Placed>{};
+    Screen::topInset = static_cast<int>(std::ceil(strip * k));
+    GameObject* bar = strip_.Get();
+    if (!bar && strip > 0) {
+        bar = world.InstantiateTree(
+            Element("BannerStrip", {0, 1}, {1, 1}, {0.5f, 1}, {0, strip}, {0, 0}, {Panel("#1b2026", true)}),
+            kFile, nullptr, nullptr, root.transform());
+        bar->transform()->SetAsFirstSibling();
+        strip_ = bar;
+    }
+    if (bar) {
+        if (bar->activeSelf() != (strip > 0)) bar->SetActive(strip > 0);
+        if (auto* rt = bar->GetComponent<RectTransform>()) rt->sizeDelta = {0, strip};
+    }
+
     for (const auto& [handle, b] : Banners()) {
         if (banners_.count(handle)) continue;
         Vector2 a = AnchorPoint(b.anchor);
@@ -169,6 +259,16 @@ void TestAdOverlay::SyncBanners(GameObject& root) {
                 if (click) click();
             });
         banners_[handle] = go;
+    }
+    // The top banners go where the strip's layout puts them.
+    for (const Placed& p : inStrip) {
+        GameObject* go = banners_[p.handle].Get();
+        auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+        if (!rt) continue;
+        rt->anchorMin = {0, 1};
+        rt->anchorMax = {p.fullWidth ? 1.0f : 0.0f, 1};
+        rt->pivot = {0, 1};
+        rt->anchoredPosition = {p.x, -p.y};
     }
 }
 

@@ -8,6 +8,7 @@
 // outlive scene loads.
 #pragma once
 #include <map>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -21,7 +22,22 @@ class TestAdOverlay {
 public:
     static constexpr int kSortingOrder = 32000;
 
+    // The strip across the top that banners sit in (canvas units): at least one banner
+    // high while ads are on; banners in a row keep this far apart.
+    static constexpr float kStripHeight = 50;
+    static constexpr float kBannerGap = 8;
+
     explicit TestAdOverlay(TestAdNetwork& network) : network_(network) {}
+    ~TestAdOverlay();
+
+    // Where a top banner goes in the strip: its left edge and its row's top, canvas units.
+    struct Placed {
+        int handle;
+        float x, y;
+        bool fullWidth;
+    };
+    static std::vector<Placed> LayOutTop(const std::map<int, TestBanner>& banners, float width,
+                                         float& stripHeight);
 
     // Brings the screen in line with the network: run once a frame, on the main loop.
     void Sync();
@@ -35,6 +51,7 @@ private:
     TestAdNetwork& network_;
     Handle<GameObject> root_;
     Handle<GameObject> fullScreen_;
+    Handle<GameObject> strip_;
     std::map<int, Handle<GameObject>> banners_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/render/gl_backend.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
 
@@ -266,7 +267,9 @@ void Backend::UiOverlay(const std::string& text, int width, int height, int row)
     const BakedFont* font = fonts_.Get("fonts/DejaVuSans.ttf", FontStyle::Normal, px);
     if (!font) return;
     float scale = px / static_cast<float>(font->pixelSize());
-    float top = static_cast<float>(height) - px * 2.2f * static_cast<float>(row);
+    // Below the banners' strip, which keeps the top of the screen.
+    float top = static_cast<float>(height - std::clamp(Screen::topInset, 0, height / 2)) -
+                px * 2.2f * static_cast<float>(row);
     Rect area{px * 0.5f, top - px * 2.0f, static_cast<float>(width) - px, px * 1.6f};
     TextLayout layout = LayoutText(*font, scale, text, area, TextAnchor::MiddleCenter, 1.0f, false);
     if (layout.quads.empty()) return;

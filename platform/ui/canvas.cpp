@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -20,7 +21,8 @@ float Canvas::scaleFactor() const {
 
 Vector2 Canvas::size() const {
     float k = scaleFactor();
-    return {static_cast<float>(Screen::width) / k, static_cast<float>(Screen::height) / k};
+    int inset = wholeScreen || !isRootCanvas() ? 0 : std::clamp(Screen::topInset, 0, Screen::height - 1);
+    return {static_cast<float>(Screen::width) / k, static_cast<float>(Screen::height - inset) / k};
 }
 
 bool Canvas::isRootCanvas() const {
@@ -56,6 +58,7 @@ SAURHUNT_REFLECT(Canvas) {
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
     t.Field("navigation", &Canvas::navigation);
+    t.Field("wholeScreen", &Canvas::wholeScreen);
     t.Computed("scaleFactor", [](const Canvas& c) { return Codec<float>::Encode(c.scaleFactor()); });
     t.Computed("size", [](const Canvas& c) { return Codec<Vector2>::Encode(c.size()); });
 }

@@ -7,7 +7,10 @@
 // top). A disabled Canvas component or an inactive canvas object hides its whole tree and
 // takes no input. A Canvas below another canvas is a plain container of the outer one.
 // `navigation` lets the keyboard and gamepad move a focus over its buttons (menus have it;
-// a play screen whose keys steer the dinosaur does not).
+// a play screen whose keys steer the dinosaur does not). A root canvas lays out below the
+// screen's top inset (Screen::topInset: the ad banners' strip) at the same scale, so what is
+// anchored to the top moves down and nothing else changes; `wholeScreen` canvases (the ads'
+// own) lay out on all of it.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -23,10 +26,12 @@ public:
     float matchWidthOrHeight = 0;
     int sortingOrder = 0;
     bool navigation = false;
+    bool wholeScreen = false;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;
-    // The canvas surface in canvas units (the screen size over the scale factor).
+    // The canvas surface in canvas units: the screen (less its top inset, unless
+    // `wholeScreen`) over the scale factor.
     Vector2 size() const;
     bool isRootCanvas() const;
     // The outermost canvas at or above this one.

@@ -9,6 +9,10 @@ namespace engine {
 struct Screen {
     static int width;
     static int height;
+    // Pixels along the top edge that something drawn over the game keeps for itself (the
+    // ad banners' strip): root canvases lay out below it, unless they use the whole screen.
+    // 0 when nothing does.
+    static int topInset;
     // Sizes below 1 pixel are taken as 1 so that layout never divides by zero.
     static void SetSize(int newWidth, int newHeight);
 };

@@ -149,4 +149,90 @@ TEST_F(OverlayTest, AFullScreenAdIsDrawnOnTopMarkedAsATestAdAndTakesEveryTouch) 
     EXPECT_EQ(EventSystem::Current().Raycast({640, 360}).object->name, "Button");
 }
 
+// The banners' strip across the top: banners at their anchors unless that overlaps the one
+// before, then slid along the row, a row below once none fits; the strip one banner high at
+// the least.
+TEST(BannerStrip, TopBannersShareRowsWithoutOverlapping) {
+    auto banner = [](AdAnchor a, int w = 320, int h = 50, bool full = false) {
+        return TestBanner{"n", "id", a, w, h, full, {}};
+    };
+    struct Case {
+        const char* what;
+        float width;
+        std::map<int, TestBanner> banners;
+        float strip;
+        std::map<int, std::pair<float, float>> at;  // handle: left, top
+    };
+    const Case cases[] = {
+        {"none", 1280, {}, 50, {}},
+        {"16:9: centre and right keep their places",
+         1280,
+         {{1, banner(AdAnchor::TopCenter)}, {2, banner(AdAnchor::TopRight)}},
+         50,
+         {{1, {480, 0}}, {2, {960, 0}}}},
+        {"9:16: the centre one slides left of the right one",
+         720,
+         {{1, banner(AdAnchor::TopCenter)}, {2, banner(AdAnchor::TopRight)}},
+         50,
+         {{1, {72, 0}}, {2, {400, 0}}}},
+        {"too narrow for two: a second row",
+         500,
+         {{1, banner(AdAnchor::TopLeft)}, {2, banner(AdAnchor::TopRight)}},
+         100,
+         {{1, {0, 0}}, {2, {180, 50}}}},
+        {"a full-width banner has its row alone",
+         1280,
+         {{1, banner(AdAnchor::TopRight, 0, 60, true)}, {2, banner(AdAnchor::TopLeft)}},
+         110,
+         {{2, {0, 0}}, {1, {0, 50}}}},
+        {"bottom banners stay out of it", 1280, {{1, banner(AdAnchor::BottomLeft, 300, 250)}}, 50, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float strip = 0;
+        std::vector<TestAdOverlay::Placed> placed = TestAdOverlay::LayOutTop(c.banners, c.width, strip);
+        EXPECT_FLOAT_EQ(strip, c.strip);
+        ASSERT_EQ(placed.size(), c.at.size());
+        for (const TestAdOverlay::Placed& p : placed) {
+            ASSERT_TRUE(c.at.count(p.handle)) << p.handle;
+            EXPECT_FLOAT_EQ(p.x, c.at.at(p.handle).first) << p.handle;
+            EXPECT_FLOAT_EQ(p.y, c.at.at(p.handle).second) << p.handle;
+            const TestBanner& b = c.banners.at(p.handle);
+            EXPECT_LE(p.x + (b.fullWidth ? c.width : static_cast<float>(b.width)), c.width) << p.handle;
+        }
+    }
+}
+
+// While ads are on the game's canvases lay out below the strip; switched off, a banner on
+// screen goes and the canvases take the whole screen again. The ads' own canvas always has
+// all of it.
+TEST_F(OverlayTest, TheStripKeepsTheTopFromTheGameUntilAdsAreSwitchedOff) {
+    world.LoadSceneFromJson(
+        "Game", {{"objects",
+                  {{{"name", "GameCanvas"},
+                    {"components",
+                     {{{"type", "Canvas"}, {"matchWidthOrHeight", 0.5}}, {{"type", "RectTransform"}}}}}}}});
+    Canvas* game = GameObject::Find("/GameCanvas")->GetComponent<Canvas>();
+    auto banner = AdMob().CreateBannerView(kUnit, AdSize::Banner(), AdPosition::TopRight);
+    banner->LoadAd({});
+    Run(1.1);
+    ASSERT_EQ(net->banners().size(), 1u);
+    EXPECT_EQ(Screen::topInset, 50);
+    EXPECT_FLOAT_EQ(game->size().y, 670);
+    EXPECT_FLOAT_EQ(Overlay()->GetComponent<Canvas>()->size().y, 720);
+    Transform* shown = Overlay()->transform()->Find("Banner 1");
+    ASSERT_NE(shown, nullptr);
+    Rect r = shown->gameObject()->GetComponent<RectTransform>()->screenRect();
+    EXPECT_FLOAT_EQ(r.y, 670) << "the banner sits in the strip";
+    EXPECT_FLOAT_EQ(r.x + r.width, 1280);
+
+    AdsServices::adsOn = false;
+    Frames(2);
+    AdsServices::adsOn = true;
+    EXPECT_EQ(Screen::topInset, 0);
+    EXPECT_FLOAT_EQ(game->size().y, 720);
+    EXPECT_EQ(Overlay()->transform()->Find("Banner 1"), nullptr) << "no banner drawn with ads off";
+    EXPECT_FALSE(net->PlayerClickBanner(0));
+}
+
 }  // namespace

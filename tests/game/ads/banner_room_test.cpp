@@ -1,0 +1,79 @@
+// The shipped scenes with their banners up, on a wide and a tall screen: the top banners lie
+// in their strip side by side, never over each other, and nothing the game draws on its
+// canvases (titles, top bars, the HUD) reaches into the strip.
+#include <gtest/gtest.h>
+
+#include "platform/ads/test_ad_overlay.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
+#include "tests/game/core/game_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+struct BannerRoom : gametest::GameWorld {
+    BannerRoom() {
+        PlayerPrefs::UseMemory();
+        PlayerPrefs::SetInt("LevelNumber", 1);
+    }
+    ~BannerRoom() override {
+        Screen::SetSize(1280, 720);
+        PlayerPrefs::UseStore(nullptr);
+    }
+};
+
+TEST_F(BannerRoom, TopBannersNeverLieOverEachOtherOrTheGame) {
+    struct Size {
+        int w, h;
+    };
+    for (const char* scene : {"GamePlay", "MainMenu", "Menu"}) {
+        for (Size s : {Size{1280, 720}, Size{720, 1280}}) {
+            SCOPED_TRACE(testing::Message() << scene << " at " << s.w << " x " << s.h);
+            Screen::SetSize(s.w, s.h);
+            world.LoadSceneNow(scene);
+            RunReal(3);  // the banners have loaded
+            GameObject* overlay = GameObject::Find("/TestAdOverlay");
+            ASSERT_NE(overlay, nullptr);
+            const float stripBottom = static_cast<float>(s.h - Screen::topInset);
+            ASSERT_GT(Screen::topInset, 0);
+
+            std::vector<Rect> top;
+            for (Transform* t : overlay->transform()->children()) {
+                GameObject* b = t->gameObject();
+                if (b->name.rfind("Banner ", 0) != 0 || !b->activeInHierarchy()) continue;
+                Rect r = b->GetComponent<RectTransform>()->screenRect();
+                if (r.y + r.height < static_cast<float>(s.h) - 0.5f) continue;  // a bottom banner
+                EXPECT_GE(r.y, stripBottom - 0.5f) << b->name << " hangs below the strip";
+                EXPECT_GE(r.x, -0.5f) << b->name;
+                EXPECT_LE(r.x + r.width, static_cast<float>(s.w) + 0.5f) << b->name;
+                for (const Rect& o : top) EXPECT_FALSE(Overlap(r, o)) << b->name << " lies over another banner";
+                top.push_back(r);
+            }
+            EXPECT_GE(top.size(), 1u) << "a top banner to check";
+
+            for (Canvas* c : EventSystem::Current().CanvasesInDrawOrder()) {
+                if (c->gameObject() == overlay) continue;
+                for (Graphic* g : c->gameObject()->GetComponentsInChildren<Graphic>()) {
+                    if (!g->isActiveAndEnabled()) continue;
+                    auto* rt = g->GetComponent<RectTransform>();
+                    if (!rt) continue;
+                    Rect r = rt->screenRect();
+                    if (r.width <= 0 || r.height <= 0) continue;
+                    EXPECT_LE(r.y + r.height, stripBottom + 0.5f)
+                        << g->gameObject()->Path() << " reaches under the banners";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
