@@ -83,6 +83,10 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The phone's back button arrives as a key instead of ending the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SDL drops a click that gives the window the focus (on X11, one within 10 ms of the
+    // focus arriving): a player's first click after launch was lost whenever the window
+    // opened without the focus. Every click counts.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video driver works: ") + SDL_GetError();
         return false;

@@ -55,7 +55,8 @@ TEST_F(BannerRoom, TopBannersNeverLieOverEachOtherOrTheGame) {
                 EXPECT_GE(r.y, stripBottom - 0.5f) << b->name << " hangs below the strip";
                 EXPECT_GE(r.x, -0.5f) << b->name;
                 EXPECT_LE(r.x + r.width, static_cast<float>(s.w) + 0.5f) << b->name;
-                for (const Rect& o : top) EXPECT_FALSE(Overlap(r, o)) << b->name << " lies over another banner";
+                for (const Rect& o : top)
+                    EXPECT_FALSE(Overlap(r, o)) << b->name << " lies over another banner";
                 top.push_back(r);
             }
             EXPECT_GE(top.size(), 1u) << "a top banner to check";

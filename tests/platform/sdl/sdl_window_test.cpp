@@ -1,6 +1,7 @@
 // A real window on SDL's offscreen (EGL) driver: opened, sized, pumped and closed.
 #include "platform/sdl/sdl_window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/application.h"
@@ -24,6 +25,10 @@ TEST(SdlWindowTest, OffscreenWindowOpensAndCloses) {
     if (!window.Open(s, error)) GTEST_SKIP() << "no video driver works here: " << error;
     EXPECT_TRUE(window.isOpen());
     EXPECT_FALSE(window.videoDriver().empty());
+    // The click that focuses the window is a click like any other (SDL drops it otherwise,
+    // and the first click after launch was lost when the window opened unfocused).
+    ASSERT_NE(SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH), nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH), "1");
 
     int w = 0, h = 0;
     ASSERT_TRUE(window.TakeResize(w, h)) << "the first size counts as a change";
