@@ -61,6 +61,10 @@ std::map<std::string, int> PlayerPrefs::Snapshot() {
     return Store().All();
 }
 
+std::string_view PlayerPrefs::NotSaving() {
+    return Store().NotSaving();
+}
+
 void PlayerPrefs::UseStore(std::unique_ptr<PrefsStore> store) {
     Current() = std::move(store);
 }

@@ -24,6 +24,10 @@ public:
     static void Save() {}
     // Every key and value, for the runner's dump.
     static std::map<std::string, int> Snapshot();
+    // One sentence for the player while what is written will not outlive the run (another
+    // copy of the game owns the save folder, the save is from a newer build, the folder went
+    // away for good); empty while progress is saved, and on a memory store the runner chose.
+    static std::string_view NotSaving();
 
     // Null goes back to "nothing set up".
     static void UseStore(std::unique_ptr<PrefsStore> store);

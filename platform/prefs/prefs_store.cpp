@@ -1,10 +1,13 @@
-// Sections: log text helpers; MemoryPrefsStore; opening and checking the SQLite file;
-// moving a damaged file aside; SqlitePrefsStore.
+// Sections: log text helpers; MemoryPrefsStore; the digest of the rows; opening and checking
+// the SQLite file; moving a damaged file aside; the folder's lock; SqlitePrefsStore; a save
+// folder that goes away while the game runs.
 #include "platform/prefs/prefs_store.h"
 
-#include <fcntl.h>    // open() of the save folder, to sync its entries
-#include <sqlite3.h>  // the database behind SqlitePrefsStore
-#include <unistd.h>   // fsync(), read(), close()
+#include <fcntl.h>     // open() of the save folder, to sync its entries
+#include <sqlite3.h>   // the database behind SqlitePrefsStore
+#include <sys/file.h>  // flock(): one game per save folder
+#include <sys/stat.h>  // lstat(): is the save file still the one open
+#include <unistd.h>    // fsync(), read(), close()
 
 #include <cctype>
 #include <cerrno>
@@ -87,17 +90,75 @@ std::map<std::string, int> MemoryPrefsStore::All() {
     return {values_.begin(), values_.end()};
 }
 
-// ---- opening and checking the SQLite file ----
-
 namespace {
 
-enum class Verdict { Ok, Damaged, Failed };
+// ---- the digest of the rows ----
+
+// SQLite's own checks see damage to the file's structure, not to what a row holds: a byte
+// changed inside a key or a value reads back as another key or value. Every commit keeps a
+// digest of all rows beside them, in two rows of the same table (so a build that predates
+// the digest still reads the save), and the open check recomputes it.
+constexpr std::string_view kDigestLow = "#digest-low";
+constexpr std::string_view kDigestHigh = "#digest-high";
+
+// Any change of one byte of the key or the value changes the hash: each FNV step and the
+// final mix are bijections. The key's length goes first, so key and value cannot trade bytes.
+uint64_t RowHash(std::string_view key, int value) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](uint64_t byte) { h = (h ^ (byte & 0xff)) * 0x100000001b3ull; };
+    const uint64_t size = key.size();
+    for (int i = 0; i < 8; ++i) mix(size >> (8 * i));
+    for (char c : key) mix(static_cast<unsigned char>(c));
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) mix(bits >> (8 * i));
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebull;
+    h ^= h >> 31;
+    return h;
+}
+
+// The digest is the sum of the row hashes, so one write updates it without reading the rest.
+struct Digest {
+    uint64_t sum = 0;
+    void Add(std::string_view key, int value) { sum += RowHash(key, value); }
+    void Remove(std::string_view key, int value) { sum -= RowHash(key, value); }
+    int Low() const { return static_cast<int>(static_cast<uint32_t>(sum)); }
+    int High() const { return static_cast<int>(static_cast<uint32_t>(sum >> 32)); }
+    static Digest From(int low, int high) {
+        return {uint64_t(static_cast<uint32_t>(high)) << 32 | static_cast<uint32_t>(low)};
+    }
+};
+
+bool IsDigestKey(std::string_view key) {
+    return key == kDigestLow || key == kDigestHigh;
+}
+
+// Every row of the prefs table: the values (digest rows apart), the digest they add up to
+// and the one stored, if any.
+struct Rows {
+    std::map<std::string, int> values;
+    Digest computed;
+    std::optional<int> low, high;
+    int code = 0;
+
+    bool DigestMatches() const { return low && high && Digest::From(*low, *high).sum == computed.sum; }
+};
+
+// ---- opening and checking the SQLite file ----
+
+// Newer: a save format from a newer build, left as it is.
+enum class Verdict { Ok, Damaged, Failed, Newer };
 
 struct Attempt {
     sqlite3* db = nullptr;
     Verdict verdict = Verdict::Ok;
     // Completes "<path> ..." in the log line, e.g. "is not a database (file is not a database)".
     std::string problem;
+    // For Newer: the format found, and the values it holds as far as this build can read them.
+    int format = 0;
+    std::map<std::string, int> values;
 };
 
 void CloseQuietly(sqlite3* db) {
@@ -177,6 +238,28 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+// Reads the whole table. Rows that are not a text key and an int value are skipped (the
+// open check refuses a file that has any).
+Rows ReadRows(sqlite3* db) {
+    Rows rows;
+    rows.code = Query(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
+        const sqlite3_int64 wide = sqlite3_column_int64(s, 1);
+        if (wide < INT_MIN || wide > INT_MAX) return;
+        const int value = static_cast<int>(wide);
+        std::string key = ColumnText(s, 0);
+        if (key == kDigestLow) {
+            rows.low = value;
+        } else if (key == kDigestHigh) {
+            rows.high = value;
+        } else {
+            rows.computed.Add(key, value);
+            rows.values.emplace(std::move(key), value);
+        }
+    });
+    return rows;
 }
 
 bool SameWord(const std::string& a, const char* b) {
@@ -409,11 +492,70 @@ std::string ReadWhole(const std::string& path) {
     return bytes;
 }
 
+int RunSql(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Writes the digest rows and the format version, inside the caller's transaction.
+int StoreDigest(sqlite3* db, Digest digest) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(
+        db,
+        "INSERT INTO prefs(key, value) VALUES(?1, ?2), (?3, ?4) ON CONFLICT(key) DO UPDATE SET value = "
+        "excluded.value",
+        -1, &statement, nullptr);
+    if (code != SQLITE_OK) return code;
+    sqlite3_bind_text(statement, 1, kDigestLow.data(), static_cast<int>(kDigestLow.size()), SQLITE_STATIC);
+    sqlite3_bind_int(statement, 2, digest.Low());
+    sqlite3_bind_text(statement, 3, kDigestHigh.data(), static_cast<int>(kDigestHigh.size()), SQLITE_STATIC);
+    sqlite3_bind_int(statement, 4, digest.High());
+    code = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) return code;
+    const std::string version = "PRAGMA user_version = " + std::to_string(SqlitePrefsStore::kFormatVersion);
+    return RunSql(db, version.c_str());
+}
+
+// A new file gets the table; a save from before the digest gets its digest, from the rows as
+// they are: both in one transaction with the format version, so no half-made file is left.
+int CreateOrUpgrade(sqlite3* db, bool needsTable) {
+    int code = RunSql(db, "BEGIN IMMEDIATE");
+    if (code != SQLITE_OK) return code;
+    Digest digest;
+    if (needsTable) {
+        code = RunSql(db, kCreateTable);
+    } else {
+        const Rows rows = ReadRows(db);
+        code = rows.code;
+        digest = rows.computed;
+    }
+    if (code == SQLITE_OK) code = StoreDigest(db, digest);
+    if (code == SQLITE_OK) code = RunSql(db, "COMMIT");
+    if (code != SQLITE_OK) RunSql(db, "ROLLBACK");
+    return code;
+}
+
+bool IsLink(const std::string& path) {
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
 // Opens the file and checks it is a sound prefs database before anything is written to it.
 Attempt TryOpen(const std::string& path) {
     Attempt attempt;
+    // A link would make the game write wherever it points (another program's database).
+    // It is not followed, and not moved either: it may be the player's own arrangement.
+    for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
+        if (IsLink(file)) {
+            attempt.verdict = Verdict::Failed;
+            attempt.problem = "is not used: " + file +
+                              " is a symbolic link, which the game does not follow (point --save-dir at "
+                              "the folder it links to instead)";
+            return attempt;
+        }
+    }
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::symlink_status(path, error);
     const bool fileExisted = fs::exists(status);
     if (fileExisted && !fs::is_regular_file(status)) {
         attempt.verdict = Verdict::Damaged;
@@ -425,14 +567,13 @@ Attempt TryOpen(const std::string& path) {
         if (attempt.verdict != Verdict::Ok) return attempt;
     }
 
-    int code =
-        sqlite3_open_v2(path.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &attempt.db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     sqlite3_extended_result_codes(attempt.db, 1);
     // Closing a file that fails a check below must not fold its -wal into it first: the
     // rescue copy keeps both as they were found. Switched back on once the file passed.
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Another copy of the game writing the same folder holds the lock only for a commit.
     sqlite3_busy_timeout(attempt.db, 2000);
 
     // Reads every page, so a truncated or scribbled-on file shows up now, not mid-game. The
@@ -450,6 +591,23 @@ Attempt TryOpen(const std::string& path) {
     if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     if (verdict != "ok") return Reject(std::move(attempt), "fails its integrity check (" + verdict + ")");
 
+    // A newer build may have changed the tables: nothing below applies, and nothing is written.
+    int format = 0;
+    code =
+        Query(attempt.db, "PRAGMA user_version", [&](sqlite3_stmt* s) { format = sqlite3_column_int(s, 0); });
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code);
+    if (format < 0)
+        return Reject(std::move(attempt), "has an unknown save format (" + std::to_string(format) + ")");
+    if (format > SqlitePrefsStore::kFormatVersion) {
+        attempt.verdict = Verdict::Newer;
+        attempt.format = format;
+        const Rows rows = ReadRows(attempt.db);
+        if (rows.code == SQLITE_OK) attempt.values = rows.values;
+        CloseQuietly(attempt.db);
+        attempt.db = nullptr;
+        return attempt;
+    }
+
     bool needsTable = false;
     std::string problem = SchemaProblem(attempt.db, needsTable, code);
     if (code != SQLITE_OK) return Fail(std::move(attempt), code);
@@ -466,6 +624,17 @@ Attempt TryOpen(const std::string& path) {
             return Reject(std::move(attempt),
                           "holds a value that is not an int (key " + QuotedKey(*badKey) + ")");
         }
+        if (format == SqlitePrefsStore::kFormatVersion) {
+            const Rows rows = ReadRows(attempt.db);
+            if (rows.code != SQLITE_OK) return Fail(std::move(attempt), rows.code);
+            if (!rows.low || !rows.high)
+                return Reject(std::move(attempt), "has lost the digest of its values");
+            if (!rows.DigestMatches()) {
+                return Reject(std::move(attempt),
+                              "holds keys or values that do not match their digest (damage, or a write by "
+                              "a build from before the digest)");
+            }
+        }
     }
 
     // WAL with a sync at every commit: a returned write survives a crash of the game or of
@@ -480,10 +649,9 @@ Attempt TryOpen(const std::string& path) {
         attempt.db = nullptr;
         return attempt;
     }
-    code = sqlite3_exec(attempt.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK && needsTable) {
-        code = sqlite3_exec(attempt.db, kCreateTable, nullptr, nullptr, nullptr);
-    }
+    code = RunSql(attempt.db, "PRAGMA synchronous=FULL");
+    if (code == SQLITE_OK && (needsTable || format < SqlitePrefsStore::kFormatVersion))
+        code = CreateOrUpgrade(attempt.db, needsTable);
     if (code != SQLITE_OK) return Fail(std::move(attempt), code);
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return attempt;
@@ -508,17 +676,18 @@ bool AnyExists(const std::string& base) {
     return false;
 }
 
-// Renames path (and its companions) to path.damaged-<UTC time>[-n]; returns the new name,
+// Renames path (and its companions) to path.<kind>-<UTC time>[-n]; returns the new name,
 // or empty with `failure` set. Companions go first: a stale -wal left beside the fresh
 // database would be replayed into it.
-std::string MoveAside(const std::string& path, std::string& failure) {
+std::string MoveAside(const std::string& path, const std::string& kind, std::string& failure) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::string target = path + ".damaged-" + stamp;
-    for (int n = 2; AnyExists(target); ++n) target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    std::string target = path + "." + kind + "-" + stamp;
+    for (int n = 2; AnyExists(target); ++n)
+        target = path + "." + kind + "-" + stamp + "-" + std::to_string(n);
 
     std::error_code error;
     for (const char* suffix : kCompanions) {
@@ -538,9 +707,153 @@ std::string MoveAside(const std::string& path, std::string& failure) {
     return target;
 }
 
+// ---- the folder's lock ----
+
+// What locking the folder found: the lock file's descriptor when this process holds it now,
+// else whether another process does (and its pid, as it wrote it), or why the lock cannot
+// be had at all.
+struct FolderLock {
+    int fd = -1;
+    bool heldElsewhere = false;
+    std::string holder;
+    std::string problem;
+};
+
+// Locks folder/prefs.lock for as long as the descriptor stays open; the system drops the
+// lock when the process ends in any way, so a killed game never leaves the folder locked.
+// `held` is a descriptor this process already holds the lock with: when the file is the
+// same, it is kept (a second lock on it would be refused as someone else's).
+FolderLock LockFolder(const std::string& folder, int held) {
+    FolderLock lock;
+    const std::string path = (fs::path(folder) / SqlitePrefsStore::kLockName).string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A lock file the game may only read (another user made it) still takes the lock.
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        lock.problem = "cannot open " + path + " (" + std::strerror(errno) + ")";
+        return lock;
+    }
+    struct stat mine {
+    }, theirs{};
+    if (held >= 0 && ::fstat(fd, &mine) == 0 && ::fstat(held, &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+        mine.st_ino == theirs.st_ino) {
+        ::close(fd);
+        lock.fd = held;
+        return lock;
+    }
+    int result;
+    while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+        if (errno == EWOULDBLOCK) {
+            lock.heldElsewhere = true;
+            char text[32] = {};
+            const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+            for (ssize_t i = 0; i < n && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+                lock.holder += text[i];
+        } else {
+            lock.problem = "cannot lock " + path + " (" + std::strerror(errno) + ")";
+        }
+        ::close(fd);
+        return lock;
+    }
+    // Who holds it, for the message the next copy shows.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    lock.fd = fd;
+    return lock;
+}
+
+// The values of a save another copy of the game is using, read without writing anything:
+// this copy plays on with them. Nothing when the file cannot be read or does not match
+// its digest.
+std::map<std::string, int> ReadOnlyValues(const std::string& path) {
+    if (IsLink(path)) return {};
+    sqlite3* db = nullptr;
+    std::map<std::string, int> values;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, 500);
+        int format = 0;
+        Query(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { format = sqlite3_column_int(s, 0); });
+        // One read transaction: the other copy's writes land before or after it, never inside.
+        if (RunSql(db, "BEGIN") == SQLITE_OK) {
+            Rows rows = ReadRows(db);
+            if (rows.code == SQLITE_OK &&
+                (format != SqlitePrefsStore::kFormatVersion || rows.DigestMatches()))
+                values = std::move(rows.values);
+            RunSql(db, "COMMIT");
+        }
+    }
+    CloseQuietly(db);
+    return values;
+}
+
+bool PrepareStatements(sqlite3* db, SqlitePrefsStore::Statements& statements) {
+    const std::pair<sqlite3_stmt**, const char*> sources[] = {
+        {&statements.find, "SELECT value FROM prefs WHERE key = ?1"},
+        {&statements.set,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
+        {&statements.remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&statements.removeAll, "DELETE FROM prefs WHERE key NOT IN ('#digest-low', '#digest-high')"},
+        {&statements.all, "SELECT key, value FROM prefs WHERE key NOT IN ('#digest-low', '#digest-high')"},
+        {&statements.begin, "BEGIN IMMEDIATE"},
+        {&statements.commit, "COMMIT"},
+        {&statements.rollback, "ROLLBACK"},
+    };
+    for (const auto& [slot, sql] : sources) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+void Close(SqlitePrefsStore::Connection& file) {
+    for (sqlite3_stmt* statement :
+         {file.statements.find, file.statements.set, file.statements.remove, file.statements.removeAll,
+          file.statements.all, file.statements.begin, file.statements.commit, file.statements.rollback}) {
+        sqlite3_finalize(statement);
+    }
+    file.statements = {};
+    CloseQuietly(file.db);
+    file.db = nullptr;
+}
+
+// Ties an opened, checked database to the store: statements, the file's identity, no
+// waiting for locks. Empty on success, else why not (the connection is closed then).
+std::string Adopt(sqlite3* db, const std::string& path, SqlitePrefsStore::Connection& file) {
+    file.db = db;
+    if (!PrepareStatements(db, file.statements)) {
+        const std::string why = "cannot prepare statements on " + path + " (" + sqlite3_errmsg(db) + ")";
+        Close(file);
+        return why;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        const std::string why = "cannot look at " + path + " (" + std::strerror(errno) + ")";
+        Close(file);
+        return why;
+    }
+    file.device = st.st_dev;
+    file.inode = st.st_ino;
+    // Only this process writes here (the folder lock); a lock found on the file is someone
+    // poking at it by hand, and must not stall a frame: the write fails at once instead.
+    sqlite3_busy_timeout(db, 0);
+    return {};
+}
+
 }  // namespace
 
 // ---- SqlitePrefsStore ----
+
+bool SqlitePrefsStore::IsReservedKey(std::string_view key) {
+    return IsDigestKey(key);
+}
+
+SqlitePrefsStore::SqlitePrefsStore(std::string folder, std::string path)
+    : folder_(std::move(folder)), path_(std::move(path)) {}
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& folder, std::string* failure) {
     // Why the store cannot be used goes to the caller, who says what happens next; without
@@ -561,69 +874,64 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& fold
         return fail("cannot create the save folder " + folder + " (" + error.message() + ")");
     }
     const std::string path = (fs::path(folder) / kFileName).string();
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(folder, path));
+
+    // Before anything looks at the file: a copy that starts while another is still creating
+    // it must not take the half-made file for damage.
+    const FolderLock lock = LockFolder(folder, -1);
+    if (!lock.problem.empty()) return fail(lock.problem);
+    if (lock.heldElsewhere) {
+        Log("prefs: the save folder " + folder + " is in use by another copy of the game" +
+            (lock.holder.empty() ? std::string() : " (process " + lock.holder + ")") +
+            "; this copy leaves the save alone and keeps its progress only until it quits");
+        store->memory_.emplace();
+        for (auto& [key, value] : ReadOnlyValues(path)) store->memory_->emplace(key, value);
+        store->notSaving_ = "Another copy of the game is using this save: progress made here is not saved.";
+        return store;
+    }
+    store->file_.lockFd = lock.fd;
 
     // Looked at before SQLite replays the log and, at its next write, reuses it.
     const bool walDropsCommits = WalScan(ReadWhole(path + "-wal")).DropsCommits();
     Attempt attempt = TryOpen(path);
-    std::string movedAside;
     if (attempt.verdict == Verdict::Damaged) {
         std::string moveFailure;
-        movedAside = MoveAside(path, moveFailure);
-        if (movedAside.empty())
+        store->movedAsidePath_ = MoveAside(path, "damaged", moveFailure);
+        if (store->movedAsidePath_.empty())
             return fail(path + " " + attempt.problem + ", and moving it aside failed (" + moveFailure + ")");
         const std::string damage = attempt.problem;
         attempt = TryOpen(path);
         if (attempt.verdict != Verdict::Ok) {
-            return fail(path + " " + damage + "; moved it to " + movedAside + ", but a fresh store there " +
-                        attempt.problem);
+            return fail(path + " " + damage + "; moved it to " + store->movedAsidePath_ +
+                        ", but a fresh store there " + attempt.problem);
         }
-        Log("prefs: " + path + " " + damage + "; moved it to " + movedAside + " and started an empty store");
+        Log("prefs: " + path + " " + damage + "; moved it to " + store->movedAsidePath_ +
+            " and started an empty store");
+    } else if (attempt.verdict == Verdict::Newer) {
+        Log("prefs: " + path + " was written by a newer version of the game (save format " +
+            std::to_string(attempt.format) + ", this build knows " + std::to_string(kFormatVersion) +
+            "); it is left as it is, and this copy keeps its progress only until it quits");
+        store->memory_.emplace(attempt.values.begin(), attempt.values.end());
+        store->notSaving_ = "This save is from a newer version of the game: progress made here is not saved.";
+        return store;
     } else if (attempt.verdict == Verdict::Failed) {
         return fail("cannot open " + path + ": it " + attempt.problem);
     }
 
-    Statements statements;
-    const std::pair<sqlite3_stmt**, const char*> sources[] = {
-        {&statements.find, "SELECT value FROM prefs WHERE key = ?1"},
-        {&statements.set,
-         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-         "excluded.value"},
-        {&statements.remove, "DELETE FROM prefs WHERE key = ?1"},
-        {&statements.removeAll, "DELETE FROM prefs"},
-        {&statements.all, "SELECT key, value FROM prefs"},
-    };
-    for (const auto& [slot, sql] : sources) {
-        const int code = sqlite3_prepare_v3(attempt.db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
-        if (code != SQLITE_OK) {
-            const std::string why =
-                "cannot prepare statements on " + path + " (" + sqlite3_errmsg(attempt.db) + ")";
-            for (const auto& source : sources) sqlite3_finalize(*source.first);
-            CloseQuietly(attempt.db);
-            return fail(why);
-        }
-    }
-    if (walDropsCommits && movedAside.empty()) {
+    if (std::string why = Adopt(attempt.db, path, store->file_); !why.empty()) return fail(why);
+    if (walDropsCommits && store->movedAsidePath_.empty()) {
         Log("prefs: " + path +
             "-wal is damaged: writes committed after the damage were dropped and the "
             "store holds the values from before it");
     }
-    // Another copy of the game holding the lock must not stall a frame: a write then fails at
-    // once (see RunWrite).
-    sqlite3_busy_timeout(attempt.db, 0);
     SyncFolder(folder);
-    return std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(attempt.db, statements, path, movedAside));
+    return store;
 }
 
-SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, Statements statements, std::string path,
-                                   std::string movedAsidePath)
-    : db_(db), statements_(statements), path_(std::move(path)), movedAsidePath_(std::move(movedAsidePath)) {}
-
 SqlitePrefsStore::~SqlitePrefsStore() {
-    for (sqlite3_stmt* statement :
-         {statements_.find, statements_.set, statements_.remove, statements_.removeAll, statements_.all}) {
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close_v2(db_);
+    // The file closes before the lock goes, so a copy that starts next finds it finished.
+    Close(file_);
+    if (file_.lockFd >= 0) ::close(file_.lockFd);
 }
 
 namespace {
@@ -650,24 +958,77 @@ int BindKey(sqlite3_stmt* statement, std::string_view key) {
     return sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+// The stored value of `key`, into `value`; SQLITE_OK, or the failing code.
+int Lookup(sqlite3_stmt* find, std::string_view key, std::optional<int>& value) {
+    StatementUse use(find);
+    int code = BindKey(find, key);
+    if (code != SQLITE_OK) return code;
+    code = sqlite3_step(find);
+    value.reset();
+    if (code == SQLITE_ROW) value = static_cast<int>(sqlite3_column_int64(find, 0));
+    return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int Step(sqlite3_stmt* statement) {
+    StatementUse use(statement);
+    return sqlite3_step(statement);
+}
+
+int Upsert(sqlite3_stmt* set, std::string_view key, int value) {
+    StatementUse use(set);
+    int code = BindKey(set, key);
+    if (code == SQLITE_OK) code = sqlite3_bind_int(set, 2, value);
+    if (code == SQLITE_OK) code = sqlite3_step(set);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int Remove(sqlite3_stmt* remove, std::string_view key) {
+    StatementUse use(remove);
+    int code = BindKey(remove, key);
+    if (code == SQLITE_OK) code = sqlite3_step(remove);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// The digest as stored, or recomputed from the rows when its rows are missing.
+int CurrentDigest(const SqlitePrefsStore::Statements& st, sqlite3* db, Digest& digest) {
+    std::optional<int> low, high;
+    int code = Lookup(st.find, kDigestLow, low);
+    if (code == SQLITE_OK) code = Lookup(st.find, kDigestHigh, high);
+    if (code != SQLITE_OK) return code;
+    if (low && high) {
+        digest = Digest::From(*low, *high);
+        return SQLITE_OK;
+    }
+    const Rows rows = ReadRows(db);
+    digest = rows.computed;
+    return rows.code;
+}
+
+int StoreDigestRows(const SqlitePrefsStore::Statements& st, Digest digest) {
+    int code = Upsert(st.set, kDigestLow, digest.Low());
+    if (code == SQLITE_OK) code = Upsert(st.set, kDigestHigh, digest.High());
+    return code;
+}
+
 }  // namespace
 
 std::optional<int> SqlitePrefsStore::Find(std::string_view key) {
-    StatementUse use(statements_.find);
-    int code = BindKey(statements_.find, key);
-    if (code == SQLITE_OK) code = sqlite3_step(statements_.find);
-    if (code == SQLITE_ROW) return static_cast<int>(sqlite3_column_int64(statements_.find, 0));
-    if (code == SQLITE_DONE) return std::nullopt;
-    Log("prefs: could not read " + QuotedKey(key) + " from " + path_ + " (" + sqlite3_errmsg(db_) + ")");
-    return std::nullopt;
+    if (memory_) {
+        const auto it = memory_->find(key);
+        if (it == memory_->end()) return std::nullopt;
+        return it->second;
+    }
+    if (IsReservedKey(key)) return std::nullopt;
+    std::optional<int> value;
+    const int code = Lookup(file_.statements.find, key, value);
+    if (code != SQLITE_OK) {
+        Log("prefs: could not read " + QuotedKey(key) + " from " + path_ + " (" + sqlite3_errstr(code) + ")");
+        return std::nullopt;
+    }
+    return value;
 }
 
-bool SqlitePrefsStore::RunWrite(sqlite3_stmt* statement, std::string_view action) {
-    const int code = sqlite3_step(statement);
-    if (code == SQLITE_DONE) {
-        lockReported_ = false;
-        return true;
-    }
+bool SqlitePrefsStore::WriteFailed(std::string_view action, int code) {
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
         // One line for the whole time the lock is held, not one per write.
         if (!lockReported_) {
@@ -677,49 +1038,184 @@ bool SqlitePrefsStore::RunWrite(sqlite3_stmt* statement, std::string_view action
         lockReported_ = true;
         return false;
     }
-    Log("prefs: could not " + std::string(action) + " in " + path_ + " (" + sqlite3_errmsg(db_) + ")");
+    Log("prefs: could not " + std::string(action) + " in " + path_ + " (" +
+        (file_.db ? sqlite3_errmsg(file_.db) : sqlite3_errstr(code)) + ")");
+    return false;
+}
+
+bool SqlitePrefsStore::WriteRow(std::string_view key, std::optional<int> value, int& code) {
+    const Statements& st = file_.statements;
+    Digest digest;
+    std::optional<int> old;
+    code = CurrentDigest(st, file_.db, digest);
+    if (code == SQLITE_OK) code = Lookup(st.find, key, old);
+    if (code != SQLITE_OK) return false;
+    if (old) digest.Remove(key, *old);
+    if (value) {
+        digest.Add(key, *value);
+        code = Upsert(st.set, key, *value);
+    } else {
+        code = Remove(st.remove, key);
+    }
+    if (code == SQLITE_OK) code = StoreDigestRows(st, digest);
+    return code == SQLITE_OK;
+}
+
+bool SqlitePrefsStore::Write(std::string_view key, std::optional<int> value) {
+    const std::string action = (value ? "write " : "delete ") + QuotedKey(key);
+    if (IsReservedKey(key)) {
+        Log("prefs: could not " + action + ": the store keeps that key for itself");
+        return false;
+    }
+    if (key.size() > static_cast<size_t>(INT_MAX)) return WriteFailed(action, SQLITE_TOOBIG);
+    if (!memory_) StillTheSaveFile();
+    if (memory_) {
+        if (value)
+            (*memory_)[std::string(key)] = *value;
+        else if (const auto it = memory_->find(key); it != memory_->end())
+            memory_->erase(it);
+        return false;
+    }
+    int code = Step(file_.statements.begin);
+    if (code != SQLITE_DONE) return WriteFailed(action, code);
+    if (WriteRow(key, value, code)) {
+        code = Step(file_.statements.commit);
+        if (code == SQLITE_DONE) {
+            lockReported_ = false;
+            return true;
+        }
+    }
+    WriteFailed(action, code);
+    Step(file_.statements.rollback);
     return false;
 }
 
 bool SqlitePrefsStore::SetInt(std::string_view key, int value) {
-    StatementUse use(statements_.set);
-    const int code = BindKey(statements_.set, key);
-    if (code != SQLITE_OK) {
-        Log("prefs: could not write " + QuotedKey(key) + " in " + path_ + " (" + sqlite3_errstr(code) + ")");
-        return false;
-    }
-    sqlite3_bind_int(statements_.set, 2, value);
-    return RunWrite(statements_.set, "write " + QuotedKey(key));
+    return Write(key, value);
 }
 
 bool SqlitePrefsStore::DeleteKey(std::string_view key) {
-    StatementUse use(statements_.remove);
-    const int code = BindKey(statements_.remove, key);
-    if (code != SQLITE_OK) {
-        Log("prefs: could not delete " + QuotedKey(key) + " in " + path_ + " (" + sqlite3_errstr(code) + ")");
-        return false;
-    }
-    return RunWrite(statements_.remove, "delete " + QuotedKey(key));
+    return Write(key, std::nullopt);
 }
 
 bool SqlitePrefsStore::DeleteAll() {
-    StatementUse use(statements_.removeAll);
-    return RunWrite(statements_.removeAll, "delete every key");
+    if (!memory_) StillTheSaveFile();
+    if (memory_) {
+        memory_->clear();
+        return false;
+    }
+    const std::string action = "delete every key";
+    int code = Step(file_.statements.begin);
+    if (code != SQLITE_DONE) return WriteFailed(action, code);
+    code = Step(file_.statements.removeAll);
+    if (code == SQLITE_DONE) code = StoreDigestRows(file_.statements, Digest{});
+    if (code == SQLITE_OK) code = Step(file_.statements.commit);
+    if (code == SQLITE_DONE) {
+        lockReported_ = false;
+        return true;
+    }
+    WriteFailed(action, code);
+    Step(file_.statements.rollback);
+    return false;
 }
 
 std::map<std::string, int> SqlitePrefsStore::All() {
-    StatementUse use(statements_.all);
+    if (memory_) return {memory_->begin(), memory_->end()};
+    StatementUse use(file_.statements.all);
     std::map<std::string, int> values;
     int code;
-    while ((code = sqlite3_step(statements_.all)) == SQLITE_ROW) {
-        values.emplace(ColumnText(statements_.all, 0),
-                       static_cast<int>(sqlite3_column_int64(statements_.all, 1)));
+    while ((code = sqlite3_step(file_.statements.all)) == SQLITE_ROW) {
+        values.emplace(ColumnText(file_.statements.all, 0),
+                       static_cast<int>(sqlite3_column_int64(file_.statements.all, 1)));
     }
     if (code != SQLITE_DONE) {
-        Log("prefs: could not read the keys of " + path_ + " (" + sqlite3_errmsg(db_) + ")");
+        Log("prefs: could not read the keys of " + path_ + " (" + sqlite3_errmsg(file_.db) + ")");
         return {};
     }
     return values;
+}
+
+// ---- a save folder that goes away while the game runs ----
+
+bool SqlitePrefsStore::StillTheSaveFile() {
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0 && st.st_dev == file_.device && st.st_ino == file_.inode)
+        return true;
+    // Writes would go on succeeding into a file nobody will open again.
+    Relocate(errno == ENOENT || errno == ENOTDIR ? "was removed or moved away while the game ran"
+                                                 : "was replaced by another file while the game ran");
+    return !memory_;
+}
+
+void SqlitePrefsStore::StopSaving(std::map<std::string, int> values, std::string why) {
+    Close(file_);
+    if (file_.lockFd >= 0) ::close(file_.lockFd);
+    file_.lockFd = -1;
+    memory_.emplace(values.begin(), values.end());
+    Log("prefs: " + why + "; this copy keeps its progress only until it quits");
+    notSaving_ = "The save folder went away and cannot be used again: progress made here is not saved.";
+}
+
+void SqlitePrefsStore::Relocate(const std::string& why) {
+    // The file that went away is still open: it holds every value of the run.
+    std::map<std::string, int> values = All();
+    const std::string lost = path_ + " " + why;
+    // Its log goes into it and is emptied, so that what is left at the old -wal path (which
+    // may now sit beside someone else's file) holds nothing that could be replayed there.
+    RunSql(file_.db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    Close(file_);
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (error)
+        return StopSaving(std::move(values),
+                          lost + ", and the folder cannot be made again (" + error.message() + ")");
+    const FolderLock lock = LockFolder(folder_, file_.lockFd);
+    if (lock.heldElsewhere)
+        return StopSaving(std::move(values), lost + ", and another copy of the game now uses the folder");
+    if (!lock.problem.empty()) return StopSaving(std::move(values), lost + ", and " + lock.problem);
+    if (lock.fd != file_.lockFd && file_.lockFd >= 0) ::close(file_.lockFd);
+    file_.lockFd = lock.fd;
+
+    // Whatever now lies at the path is someone's file, not this run's: it is kept. A -wal
+    // or -shm with no file beside them is what is left of the file that went away, whose
+    // values were read above.
+    std::string keptAs;
+    if (!fs::exists(fs::symlink_status(path_, error))) {
+        for (const char* suffix : kCompanions) fs::remove(path_ + suffix, error);
+    }
+    if (AnyExists(path_)) {
+        std::string moveFailure;
+        keptAs = MoveAside(path_, "replaced", moveFailure);
+        if (keptAs.empty())
+            return StopSaving(std::move(values),
+                              lost + ", and the file now there cannot be moved aside (" + moveFailure + ")");
+    }
+    Attempt attempt = TryOpen(path_);
+    if (attempt.verdict != Verdict::Ok) {
+        CloseQuietly(attempt.db);
+        return StopSaving(std::move(values), lost + ", and a new file there " + attempt.problem);
+    }
+    if (std::string failure = Adopt(attempt.db, path_, file_); !failure.empty())
+        return StopSaving(std::move(values), lost + ", and " + failure);
+
+    int code = Step(file_.statements.begin);
+    Digest digest;
+    for (auto it = values.begin(); code == SQLITE_DONE && it != values.end(); ++it) {
+        digest.Add(it->first, it->second);
+        if (Upsert(file_.statements.set, it->first, it->second) != SQLITE_OK) code = SQLITE_ERROR;
+    }
+    if (code == SQLITE_DONE)
+        code = StoreDigestRows(file_.statements, digest) == SQLITE_OK ? SQLITE_DONE : SQLITE_ERROR;
+    if (code == SQLITE_DONE) code = Step(file_.statements.commit);
+    if (code != SQLITE_DONE) {
+        Step(file_.statements.rollback);
+        return StopSaving(std::move(values),
+                          lost + ", and writing a new one failed (" + sqlite3_errmsg(file_.db) + ")");
+    }
+    SyncFolder(folder_);
+    Log("prefs: " + lost + "; wrote the progress of this run (" + std::to_string(values.size()) +
+        " keys) to a new " + path_ +
+        (keptAs.empty() ? std::string() : ", and kept the file found there as " + keptAs));
 }
 
 }  // namespace engine

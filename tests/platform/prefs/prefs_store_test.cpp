@@ -203,9 +203,13 @@ TEST(SqlitePrefsStore, FileHoldsTheDocumentedTableInWalMode) {
     EXPECT_EQ(
         raw.Rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')"),
         (std::vector<std::vector<std::string>>{{"key", "TEXT", "1", "1"}, {"value", "INTEGER", "1", "0"}}));
-    EXPECT_EQ(raw.Rows("SELECT key, typeof(value), value FROM prefs ORDER BY key"),
-              (std::vector<std::vector<std::string>>{{"IS_LOCKED_GUN1", "integer", "1"},
-                                                     {"TOTAL_STARS", "integer", "-5"}}));
+    EXPECT_EQ(raw.Rows("PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"1"}}));
+    EXPECT_EQ(raw.Rows("SELECT key, typeof(value) FROM prefs ORDER BY key"),
+              (std::vector<std::vector<std::string>>{{"#digest-high", "integer"},
+                                                     {"#digest-low", "integer"},
+                                                     {"IS_LOCKED_GUN1", "integer"},
+                                                     {"TOTAL_STARS", "integer"}}));
+    EXPECT_EQ(raw.Prefs(), (std::map<std::string, int>{{"IS_LOCKED_GUN1", 1}, {"TOTAL_STARS", -5}}));
 }
 
 TEST(SqlitePrefsStore, OpenFailsWithOneLineWhenTheFolderCannotBeMade) {

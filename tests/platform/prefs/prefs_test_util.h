@@ -157,9 +157,11 @@ public:
         return rows.empty() ? "no answer" : rows[0][0];
     }
 
+    // The game's values: every row but the store's digest.
     std::map<std::string, int> Prefs() {
         std::map<std::string, int> values;
-        for (const auto& row : Rows("SELECT key, value FROM prefs")) values[row[0]] = std::stoi(row[1]);
+        for (const auto& row : Rows("SELECT key, value FROM prefs WHERE key NOT LIKE '#digest-%'"))
+            values[row[0]] = std::stoi(row[1]);
         return values;
     }
 

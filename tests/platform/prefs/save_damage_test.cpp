@@ -1,8 +1,10 @@
 // Damage the open check must see: single bytes changed anywhere in a small save, a damaged
 // key index, header fields SQLite refuses, a key column that folds case or checks its
-// values, a damaged write-ahead log, and a save another process holds locked.
+// values, a value changed behind its digest, a damaged write-ahead log, and a save another
+// process holds locked.
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/log.h"
@@ -64,14 +66,17 @@ std::vector<size_t> SweepPositions(size_t size) {
     return at;
 }
 
-// No damaged save is accepted while SQLite's full check rejects it, and no damaged save
-// makes the start fail with the file left in place.
+// No damaged save is accepted with a key or a value changed (nor while SQLite's full check
+// rejects it), and no damaged save makes the start fail with the file left in place. A
+// damaged format number reads as a save of a newer build: left as it is, said, not saved.
 TEST(SaveDamageSweep, EveryChangedByteIsCaughtOrHarmless) {
     TempFolder folder;
     const std::string original = SmallSave(folder.Path(), 40);
     ASSERT_GE(original.size(), 3u * 4096) << "expected a schema, a table and an index page";
+    std::map<std::string, int> values;
+    for (int i = 0; i < 40; ++i) values["LEVEL_" + std::to_string(i)] = 100 + i;
     const std::string db = folder.Db();
-    int accepted = 0, movedAside = 0;
+    int accepted = 0, movedAside = 0, leftAlone = 0;
     for (size_t at : SweepPositions(original.size())) {
         for (unsigned char flip : {0xffu, 0x01u}) {
             if (flip == 0x01u && !FullSweep() && at % 2 == 0) continue;
@@ -85,9 +90,15 @@ TEST(SaveDamageSweep, EveryChangedByteIsCaughtOrHarmless) {
             auto store = SqlitePrefsStore::Open(folder.Path());
             const std::string where = "byte " + std::to_string(at) + " ^ " + std::to_string(flip);
             ASSERT_NE(store, nullptr) << where << ": the start failed\n" << prefs_test::Joined(log.Lines());
-            if (store->MovedAsidePath().empty()) {
+            if (!store->NotSaving().empty()) {
+                ++leftAlone;
+                EXPECT_EQ(log.Lines().size(), 1u) << where << "\n" << prefs_test::Joined(log.Lines());
+                store.reset();
+                EXPECT_TRUE(ReadFile(db) == damaged) << where << ": a save left alone was changed";
+            } else if (store->MovedAsidePath().empty()) {
                 ++accepted;
                 EXPECT_EQ(fullCheck, "ok") << where << ": accepted, but the full check says so";
+                EXPECT_EQ(store->All(), values) << where << ": accepted with a changed key or value";
                 EXPECT_TRUE(store->SetInt("LEVEL_3", 7)) << where;
                 EXPECT_EQ(store->GetInt("LEVEL_3"), 7) << where;
             } else {
@@ -100,6 +111,8 @@ TEST(SaveDamageSweep, EveryChangedByteIsCaughtOrHarmless) {
     // Both outcomes happen: the sweep reaches damage that matters and damage that does not.
     EXPECT_GT(accepted, 0);
     EXPECT_GT(movedAside, 0);
+    std::printf("sweep: %d accepted unchanged, %d moved aside, %d left alone\n", accepted, movedAside,
+                leftAlone);
 }
 
 // Changes `count` bytes of the key index's page: a key there no longer matches its row.
@@ -184,6 +197,24 @@ const RefusedCase kRefusedCases[] = {
              "NOT NULL)");
      },
      "has a different schema"},
+    {"ValueChangedBehindItsDigest",
+     [](const std::string& folder, const std::string& db) {
+         SmallSave(folder, 5);
+         RawDb(db).Exec("UPDATE prefs SET value = 1 WHERE key = 'LEVEL_2'");
+     },
+     "do not match their digest"},
+    {"DigestRowsRemoved",
+     [](const std::string& folder, const std::string& db) {
+         SmallSave(folder, 5);
+         RawDb(db).Exec("DELETE FROM prefs WHERE key LIKE '#digest-%'");
+     },
+     "has lost the digest of its values"},
+    {"NegativeFormatNumber",
+     [](const std::string& folder, const std::string& db) {
+         SmallSave(folder, 5);
+         RawDb(db).Exec("PRAGMA user_version = -3");
+     },
+     "has an unknown save format (-3)"},
     {"RowsWithoutTheKeyIndex",
      [](const std::string&, const std::string& db) {
          RawDb(db).Exec(

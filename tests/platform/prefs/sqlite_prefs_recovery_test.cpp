@@ -99,6 +99,13 @@ TEST(SqlitePrefsDurability, KilledWriterLosesNoReportedWrite) {
             }
             EXPECT_LE(value, last + 1);
         }
+        {
+            // The digest was committed with every write it covers: the kill leaves none stale.
+            auto store = SqlitePrefsStore::Open(folder.Path());
+            ASSERT_NE(store, nullptr);
+            EXPECT_TRUE(store->MovedAsidePath().empty());
+            EXPECT_EQ(store->All(), stored);
+        }
         // What is stored now was completed, so it must survive every later round as well.
         for (const auto& [key, value] : stored) reported[key] = value;
         next = last + 2;
