@@ -257,6 +257,9 @@ void Play(const Options& given, void (*registerTypes)()) {
         if (bot) bot->RunFrame();
         if (recorder) recorder->Mute(false);
         if (replayer) replayer->RunFrame(world, frame);
+        // The store said it in the log at start (or when it happened); the screen shows it
+        // for as long as it holds.
+        if (windowed) WindowedRun::ShowStatus(world, engine::PlayerPrefs::NotSaving());
     };
 
     world.LoadSceneNow(scene);

@@ -67,6 +67,11 @@ std::optional<std::string> WindowedRun::Open(engine::World& world, const Options
     return std::nullopt;
 }
 
+void WindowedRun::ShowStatus(engine::World& world, std::string_view text) {
+    std::string& shown = world.GetSystem<engine::RenderSystem>().statusLine;
+    if (shown != text) shown = text;
+}
+
 namespace {
 
 // A window's frames: real frame times (the world caps a long one: a stall, a breakpoint),

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/runner.h"
 #include "platform/core/world.h"
@@ -33,6 +34,9 @@ public:
     // then writes the screenshot if one was asked for.
     // `recorder` (may be null) is told each frame's time.
     std::optional<std::string> Run(engine::World& world, const Options& options, Recorder* recorder);
+    // Keeps `text` on screen with the other overlay lines (empty: nothing), e.g. that
+    // progress is not being saved.
+    static void ShowStatus(engine::World& world, std::string_view text);
     // Told the drawable's size when it changes (after the screen and the renderer are).
     std::function<void(int width, int height)> onResize;
 

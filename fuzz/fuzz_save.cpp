@@ -1,6 +1,7 @@
 // Opening a save file: the input is the file (and, after a line "--wal--", its -wal). The
 // game must start every time, and when it keeps the file, SQLite's full integrity check must
-// agree that the file is sound and a write must read back.
+// agree that the file is sound and a write must read back. A save it reads as a newer
+// build's is left byte for byte as it was.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/core/log.h"
@@ -29,6 +31,11 @@ const fs::path& Folder() {
 void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string FullCheck(const std::string& path) {
@@ -62,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto store = engine::SqlitePrefsStore::Open(Folder().string());
     if (!store) __builtin_trap();  // the start failed with the save left in place
+    if (!store->NotSaving().empty()) {
+        store.reset();
+        if (Read(db) != bytes) __builtin_trap();  // a save left alone was changed
+        return 0;
+    }
     if (store->MovedAsidePath().empty() && FullCheck(db) != "ok") __builtin_trap();  // damage kept
     if (!store->SetInt("LEVEL_STARS1", 3) || store->GetInt("LEVEL_STARS1") != 3) __builtin_trap();
     return 0;

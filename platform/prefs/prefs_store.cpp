@@ -240,23 +240,25 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
-// Reads the whole table. Rows that are not a text key and an int value are skipped (the
-// open check refuses a file that has any).
-Rows ReadRows(sqlite3* db) {
+// Reads the whole table; the values are kept only when asked for (the open check needs
+// just their digest). Rows that are not a text key and an int value are skipped (the open
+// check refuses a file that has any).
+Rows ReadRows(sqlite3* db, bool keepValues = true) {
     Rows rows;
     rows.code = Query(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* s) {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
         const sqlite3_int64 wide = sqlite3_column_int64(s, 1);
         if (wide < INT_MIN || wide > INT_MAX) return;
         const int value = static_cast<int>(wide);
-        std::string key = ColumnText(s, 0);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const std::string_view key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
         if (key == kDigestLow) {
             rows.low = value;
         } else if (key == kDigestHigh) {
             rows.high = value;
         } else {
             rows.computed.Add(key, value);
-            rows.values.emplace(std::move(key), value);
+            if (keepValues) rows.values.emplace(std::string(key), value);
         }
     });
     return rows;
@@ -525,7 +527,7 @@ int CreateOrUpgrade(sqlite3* db, bool needsTable) {
     if (needsTable) {
         code = RunSql(db, kCreateTable);
     } else {
-        const Rows rows = ReadRows(db);
+        const Rows rows = ReadRows(db, false);
         code = rows.code;
         digest = rows.computed;
     }
@@ -548,9 +550,9 @@ Attempt TryOpen(const std::string& path) {
     for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
         if (IsLink(file)) {
             attempt.verdict = Verdict::Failed;
-            attempt.problem = "is not used: " + file +
-                              " is a symbolic link, which the game does not follow (point --save-dir at "
-                              "the folder it links to instead)";
+            attempt.problem = (file == path ? std::string("is a symbolic link")
+                                            : "has a symbolic link beside it (" + file + ")") +
+                              ", which the game does not follow for its save";
             return attempt;
         }
     }
@@ -625,7 +627,7 @@ Attempt TryOpen(const std::string& path) {
                           "holds a value that is not an int (key " + QuotedKey(*badKey) + ")");
         }
         if (format == SqlitePrefsStore::kFormatVersion) {
-            const Rows rows = ReadRows(attempt.db);
+            const Rows rows = ReadRows(attempt.db, false);
             if (rows.code != SQLITE_OK) return Fail(std::move(attempt), rows.code);
             if (!rows.low || !rows.high)
                 return Reject(std::move(attempt), "has lost the digest of its values");
@@ -999,7 +1001,7 @@ int CurrentDigest(const SqlitePrefsStore::Statements& st, sqlite3* db, Digest& d
         digest = Digest::From(*low, *high);
         return SQLITE_OK;
     }
-    const Rows rows = ReadRows(db);
+    const Rows rows = ReadRows(db, false);
     digest = rows.computed;
     return rows.code;
 }

@@ -161,6 +161,7 @@ void RenderSystem::GatherFrame(render_detail::FrameInput& frame) {
     frame.overlay.clear();
     if (showFrameTime) frame.overlay.push_back(frameTimeText_.empty() ? "measuring..." : frameTimeText_);
     if (std::string n = notice(); !n.empty()) frame.overlay.push_back(n);
+    if (!statusLine.empty()) frame.overlay.push_back(statusLine);
 }
 
 // Marks each camera's focus among the entries and measures it: the point its line of sight

@@ -91,6 +91,9 @@ public:
     // time per frame, over the last half second.
     bool showFrameTime = false;
     const std::string& frameTimeText() const { return frameTimeText_; }
+    // A line for the player shown for as long as it is set (that progress is not being
+    // saved), with the other overlay lines.
+    std::string statusLine;
     // The quality F4 just picked ("Quality: Medium"), shown for kNoticeSeconds of real time;
     // empty once it is gone.
     std::string notice() const;

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/application.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/prefs/prefs_store.h"
 
 using saurhunt::Options;
 using saurhunt::ParseOptions;
@@ -173,6 +175,49 @@ TEST(RunnerTest, AnUnusableSaveFolderStopsTheRunInOneConsistentLine) {
         << err;
     EXPECT_NE(err.find("the run stops"), std::string::npos) << err;
     EXPECT_EQ(err.find("will not be saved"), std::string::npos) << err;
+}
+
+// A second copy on a save folder another copy is using says so in one line at start, plays
+// on with the progress it found, and leaves the first copy's save as it was.
+TEST(RunnerTest, ASecondCopyOnTheSameSaveFolderIsToldAndSavesNothing) {
+    auto dir = TempDir();
+    const std::string saves = (dir / "saves").string();
+    auto first = engine::SqlitePrefsStore::Open(saves);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->SetInt("TOTAL_STARS", 700));
+    std::ofstream(dir / "s.txt") << "@2 prefs SCORES 300\n";
+    testing::internal::CaptureStderr();
+    int rc = RunWith({"--headless", "--scene", "EngineCheck", "--frames", "5", "--save-dir", saves,
+                      "--script", (dir / "s.txt").string(), "--dump", (dir / "end.json").string()});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 0) << err;
+    EXPECT_NE(err.find("the save folder " + saves + " is in use by another copy of the game"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(engine::PlayerPrefs::NotSaving().empty());
+    auto end = nlohmann::json::parse(std::ifstream(dir / "end.json"));
+    EXPECT_EQ(end["prefs"]["TOTAL_STARS"], 700);
+    EXPECT_EQ(end["prefs"]["SCORES"], 300);
+    engine::PlayerPrefs::UseMemory();
+    EXPECT_EQ(first->All(), (std::map<std::string, int>{{"TOTAL_STARS", 700}}));
+}
+
+// A save file that is a symbolic link is not followed: the run stops before it starts.
+TEST(RunnerTest, ASymlinkedSaveFileStopsTheRunAndIsNotFollowed) {
+    auto dir = TempDir();
+    std::filesystem::create_directories(dir / "saves");
+    std::ofstream(dir / "other.db") << "another program's file";
+    std::filesystem::create_symlink(dir / "other.db", dir / "saves" / "prefs.sqlite3");
+    testing::internal::CaptureStderr();
+    int rc = RunWith(
+        {"--headless", "--scene", "EngineCheck", "--frames", "1", "--save-dir", (dir / "saves").string()});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(err.find("is a symbolic link, which the game does not follow"), std::string::npos) << err;
+    std::ifstream other(dir / "other.db");
+    std::string text((std::istreambuf_iterator<char>(other)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "another program's file");
+    engine::PlayerPrefs::UseMemory();
 }
 
 }  // namespace

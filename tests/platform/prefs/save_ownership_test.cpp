@@ -58,16 +58,18 @@ std::vector<CopyReport> StartTwoCopies(const std::string& folder, int levels) {
                 report.found = store->GetInt("TOTAL_STARS");
                 for (int level = 1; level <= levels; ++level) {
                     const bool a = store->SetInt("TOTAL_STARS", store->GetInt("TOTAL_STARS") + 100);
-                    const bool b = store->SetInt("copy" + std::to_string(c) + "_level" + std::to_string(level), 1);
+                    const bool b =
+                        store->SetInt("copy" + std::to_string(c) + "_level" + std::to_string(level), 1);
                     report.kept += a + b;
                     report.refused += !a + !b;
                 }
                 report.lines = static_cast<int>(log.Lines().size());
                 if (!log.Lines().empty()) report.line = log.Lines()[0].substr(0, 200);
             }
-            const std::string bytes = std::to_string(report.saving) + " " + std::to_string(report.found) + " " +
-                                      std::to_string(report.kept) + " " + std::to_string(report.refused) + " " +
-                                      std::to_string(report.lines) + " " + report.line;
+            const std::string bytes = std::to_string(report.saving) + " " + std::to_string(report.found) +
+                                      " " + std::to_string(report.kept) + " " +
+                                      std::to_string(report.refused) + " " + std::to_string(report.lines) +
+                                      " " + report.line;
             (void)!::write(reports[c][1], bytes.data(), bytes.size());
             ::_exit(0);
         }
@@ -228,7 +230,8 @@ TEST(FolderGone, AFileThatTookTheSavesPlaceIsKeptAside) {
     // Kept with the -wal and -shm found beside it.
     std::vector<std::string> kept;
     for (const std::string& name : prefs_test::EntriesWith(folder, ".replaced-"))
-        if (name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) kept.push_back(name);
+        if (name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos)
+            kept.push_back(name);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(RawDb((fs::path(folder) / kept[0]).string()).Prefs(), (Values{{"TOTAL_STARS", 5}}));
     Values expected = SomeProgress();
@@ -365,7 +368,8 @@ TEST(SaveLink, ASymlinkedSaveFileOrLogIsNotFollowed) {
 
         std::string failure;
         EXPECT_EQ(SqlitePrefsStore::Open(folder, &failure), nullptr);
-        EXPECT_NE(failure.find(link + " is a symbolic link"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(link), std::string::npos) << failure;
+        EXPECT_NE(failure.find("which the game does not follow for its save"), std::string::npos) << failure;
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
         EXPECT_TRUE(ReadFile(target) == targetBytes);
         EXPECT_TRUE(prefs_test::EntriesWith(folder, ".damaged-").empty());
