@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 
 namespace engine {
 
@@ -55,6 +56,12 @@ VendraAdsNetwork& AdsServices::Vendra() {
 
 TestAdNetwork* AdsServices::testNetwork() {
     return dynamic_cast<TestAdNetwork*>(&Backend());
+}
+
+void AdsServices::PollInput() {
+    bool covered = backend_ && backend_->CoversScreen();
+    InputSystem& input = World::Current().GetSystem<InputSystem>();
+    if (covered || input.heldFromGame()) input.SetHeldFromGame(covered);
 }
 
 // Ads run on the real clock: a pause menu that stops game time does not stop an ad.

@@ -28,6 +28,9 @@ public:
     ~AdsServices() override;
 
     int Order() const override { return 50; }
+    // A frame that begins under a full-screen ad leaves its input to the ad (the UI's), not
+    // to the game (InputSystem::SetHeldFromGame); before the UI reads it (order 100).
+    void PollInput() override;
     void Update(float dt) override;
     void Dump(Json& out) const override;
     // A full-screen ad holds the game's time while it is up (see ads_backend.h).

@@ -219,25 +219,25 @@ void InputSystem::Dump(Json& out) const {
 }
 
 float Input::GetAxis(std::string_view axis) {
-    return System().Axis(axis);
+    return System().heldFromGame() ? 0.0f : System().Axis(axis);
 }
 bool Input::GetKey(KeyCode key) {
-    return System().Key(key);
+    return !System().heldFromGame() && System().Key(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return System().KeyDown(key);
+    return !System().heldFromGame() && System().KeyDown(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return System().KeyUp(key);
+    return !System().heldFromGame() && System().KeyUp(key);
 }
 bool Input::GetMouseButton(int b) {
-    return System().MouseButton(b);
+    return !System().heldFromGame() && System().MouseButton(b);
 }
 bool Input::GetMouseButtonDown(int b) {
-    return System().MouseButtonDown(b);
+    return !System().heldFromGame() && System().MouseButtonDown(b);
 }
 bool Input::GetMouseButtonUp(int b) {
-    return System().MouseButtonUp(b);
+    return !System().heldFromGame() && System().MouseButtonUp(b);
 }
 Vector3 Input::mousePosition() {
     Vector2 p = System().Pointer();

@@ -156,6 +156,12 @@ public:
     // Bumped by every ReleaseAll, so pointer users (the UI) can drop their presses.
     uint64_t releaseCount() const { return releaseCount_; }
 
+    // While set (this frame began under a full-screen ad), what game code reads through
+    // Input sees nothing held, pressed or touched: the keys and touches are the ad's (Escape
+    // closing it does not also ask the game's quit question). The UI reads on unaffected.
+    void SetHeldFromGame(bool held) { heldFromGame_ = held; }
+    bool heldFromGame() const { return heldFromGame_; }
+
     float Axis(std::string_view axis) const;
     // What one source alone writes to an axis (the gamepad's stick without the keyboard).
     float Axis(std::string_view axis, InputSource source) const;
@@ -187,6 +193,7 @@ private:
     Vector2 pointer_{0};
     std::vector<Touch> touches_;
     uint64_t releaseCount_ = 0;
+    bool heldFromGame_ = false;
 };
 
 // What game code calls.
@@ -200,7 +207,9 @@ struct Input {
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
-    static int touchCount() { return static_cast<int>(System().Touches().size()); }
+    static int touchCount() {
+        return System().heldFromGame() ? 0 : static_cast<int>(System().Touches().size());
+    }
     // The index-th finger this frame (0 .. touchCount() - 1).
     static Touch GetTouch(int index) { return System().Touches().at(static_cast<size_t>(index)); }
     // The back key (Escape on desktop, the back button on phones) pressed this frame.

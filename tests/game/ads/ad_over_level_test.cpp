@@ -11,6 +11,7 @@
 #include "game/wildlife/enemy_dino_behaviour.h"
 #include "platform/ads/ads_services.h"
 #include "platform/ads/test_ad_network.h"
+#include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/image.h"
 #include "tests/game/core/game_fixture.h"
@@ -116,6 +117,32 @@ TEST_F(AdOverLevel, AnInterstitialHoldsTheClockTheEnemyAndTheHealthUntilClosed) 
     EXPECT_NEAR(Time::time - gameTime, 3.0, 0.05);
     EXPECT_NE(Health(), health) << "the fight goes on";
     EXPECT_EQ(probe->notes, 0) << "an ad is no app pause: no pause or resume went out";
+}
+
+// The keys are the ad's while it is up: Escape closes it (its back button) and does not also
+// ask the level's quit question; W held does not walk the dinosaur.
+TEST_F(AdOverLevel, TheKeysGoToTheAdNotToTheLevelBeneath) {
+    StartBitten();
+    if (HasFatalFailure()) return;
+    TestAdNetwork* net = AdsServices::Current().testNetwork();
+    net->SetNextShow("*", TestShowOutcome::Wait);
+    AdsManager::Instance()->ShowInterstitialAdAdmob();
+    ASSERT_TRUE(net->Showing());
+    Frames(2);
+    auto& input = world.GetSystem<InputSystem>();
+    input.SetKey(KeyCode::W, true);
+    Frames(3);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "the game does not see the keys under the ad";
+    input.SetKey(KeyCode::Escape, true);
+    Frames(1);
+    input.SetKey(KeyCode::Escape, false);
+    EXPECT_FALSE(net->Showing()) << "Escape closes the ad";
+    Frames(2);
+    ASSERT_NE(panel->QuitPanel.Get(), nullptr);
+    EXPECT_FALSE(panel->QuitPanel->activeSelf()) << "no quit question from the key that closed the ad";
+    EXPECT_FLOAT_EQ(Time::timeScale, 1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::W)) << "a key still held is the game's again";
+    input.SetKey(KeyCode::W, false);
 }
 
 TEST_F(AdOverLevel, ARewardedVideoHoldsTheLevelToo) {
