@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/script_verbs.h"
+#include "game/core/game_settings.h"
 #include "platform/core/log.h"
 #include "platform/ui/screen.h"
 
@@ -202,7 +203,8 @@ RecordingHeader ReadHeader(const json& h) {
     if (h[kMagic] != kVersion)
         Bad("a recording of version " + engine::Excerpt(h[kMagic]) + "; this build replays version " +
             std::to_string(kVersion) + " (record it again)");
-    OnlyKeys(h, {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window"}, "the header");
+    OnlyKeys(h, {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window", "assists"},
+             "the header");
     RecordingHeader r;
     r.scene = Text(Member(h, "scene", "the header"), "scene");
     if (!IsSceneName(r.scene)) Bad("the scene " + engine::Quote(r.scene) + " is not a scene name");
@@ -238,6 +240,16 @@ RecordingHeader ReadHeader(const json& h) {
     if (h.contains("window")) {
         if (!h["window"].is_boolean()) Bad("window must be true or false");
         r.forPlayers = h["window"].get<bool>();
+    }
+    if (h.contains("assists")) {
+        const json& a = h["assists"];
+        if (!a.is_object()) Bad("assists must be an object of assist names and true or false");
+        for (const auto& [name, on] : a.items()) {
+            const GameSettings::Setting* s = GameSettings::Find(name);
+            if (!s || !s->assist) Bad("assists: " + engine::Quote(name) + " is not an assist");
+            if (!on.is_boolean()) Bad("assists " + engine::Quote(name) + " must be true or false");
+            r.assists[name] = on.get<bool>();
+        }
     }
     return r;
 }
@@ -301,6 +313,9 @@ bool Recorder::Open(const std::string& file, const RecordingHeader& h, std::stri
     if (h.autoplay.on)
         header["autoplay"] = {{"dinos", h.autoplay.DinosText()}, {"levels", h.autoplay.LevelsText()}};
     if (h.forPlayers) header["window"] = true;
+    // Only a run with an assist on says so: the headers of every other run stay as they were.
+    for (const auto& [name, on] : h.assists)
+        if (on) header["assists"][name] = true;
     if (header.dump(-1, ' ', false, json::error_handler_t::replace).size() >= kMostRecordingHeaderBytes) {
         error = "the script is too long to record (a recording's header holds at most " +
                 std::to_string(kMostRecordingHeaderBytes >> 20) + " MiB)";

@@ -37,6 +37,8 @@ struct RecordingHeader {
     AutoplayPlan autoplay;
     // The run had a window, so the how-to-hunt card could show: the replay shows it too.
     bool forPlayers = false;
+    // The assists that were on (name: true); a replay plays with these and no others.
+    std::map<std::string, bool> assists;
 };
 
 // The longest lines a recording may have: the header (it carries the script) and a frame.

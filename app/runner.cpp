@@ -159,6 +159,12 @@ void ApplySettings() {
                                                                  : engine::RenderQuality::High);
     engine::AudioListener::masterVolume = GameSettings::Fraction("masterVolume");
     engine::AdsServices::adsOn = GameSettings::Flag("ads");
+    // F4's pick is kept for the next start (a --quality is for one run, F4's is the player's).
+    engine::RenderSettings::onQualityPicked = [](engine::RenderQuality q) {
+        GameSettings::Set("quality", q == engine::RenderQuality::Low      ? "low"
+                                     : q == engine::RenderQuality::Medium ? "medium"
+                                                                          : "high");
+    };
 }
 
 std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& scene,
@@ -174,6 +180,8 @@ std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& sc
     h.screenHeight = engine::Screen::height;
     h.autoplay = o.autoplay;
     h.forPlayers = HowToHunt::forPlayers;
+    const engine::Json assists = GameSettings::Assists();
+    for (const auto& [name, on] : assists.items()) h.assists[name] = on.get<bool>();
     auto recorder = std::make_unique<Recorder>();
     std::string error;
     if (!recorder->Open(o.record, h, error)) throw Stop{2, "saurhunt: " + error};
@@ -224,6 +232,14 @@ void Play(const Options& given, void (*registerTypes)()) {
     const std::string saveFolder = OpenSaves(
         o, windowed && !WindowedRun::IsScreenshotRun(o) && !o.autoplay.on, replay ? &*replay : nullptr);
     LoadSettings(o, saveFolder);
+    // A replay plays with the assists it was recorded with, whatever this machine's file says;
+    // while recording or replaying they cannot change (the settings screen says so).
+    if (replay) {
+        engine::Json assists = engine::Json::object();
+        for (const auto& [name, on] : replay->header.assists) assists[name] = on;
+        GameSettings::UseAssists(assists);
+    }
+    GameSettings::LockAssists(replay || !o.record.empty());
     ApplySettings();
 
     engine::Application::isHeadless = !windowed;

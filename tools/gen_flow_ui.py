@@ -230,9 +230,12 @@ def complete_overlay(screen_type):
            "children": [label("Text", "Well hunted! Every prey of the level is eaten.", 24, (0, 20), (520, 120))]}
     screen = {"type": screen_type, "Name": "LEVEL_COMPLETE", "completionTime": "./Complete/Box/Main/TimeValue",
               "scoreUI": "./Complete/Box/Main/ScoreValue", "coinsUI": "./Complete/Box/Main/CoinsValue",
-              "MainScreen": "./Complete/Box/Main", "Des": "./Complete/Box/Description"}
+              "MainScreen": "./Complete/Box/Main", "Des": "./Complete/Box/Description",
+              "assistsText": "./Complete/Box/Assists"}
     return overlay("Complete", screen, "LEVEL COMPLETE", GOLD, (600, 500), [
         label("Reward", "+100 coins", 22, (0, 140), (400, 30), GOLD),
+        # Filled in when the level was played with assists on.
+        label("Assists", "", 18, (0, -68), (560, 24), GOLD),
         main, des,
         button("NextButton", "NEXT", (0, -118), [on(PANEL_PATH, "GamePlayPanel", "NextButton")], size=(400, 60),
                first=True),

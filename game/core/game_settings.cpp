@@ -15,6 +15,7 @@ struct State {
     Json fromFile = Json::object();   // checked entries read from or saved to the file
     Json overrides = Json::object();  // this run's command-line values
     bool saveFailureLogged = false;
+    bool assistsLocked = false;
 };
 
 State& Current() {
@@ -129,9 +130,33 @@ const std::vector<GameSettings::Setting>& GameSettings::Table() {
          {"auto", "on", "off"},
          "auto",
          "markers at the screen's edge for what is heard off screen (auto: while the sound is off)"},
-        {"longerClock", Kind::Flag, 0, 0, {}, false, "assist: the level clock runs 1.5 times as long"},
-        {"slowerEnemies", Kind::Flag, 0, 0, {}, false, "assist: enemy dinosaurs move more slowly"},
-        {"aimHelp", Kind::Flag, 0, 0, {}, false, "assist: the dinosaur turns toward a locked prey"},
+        {"longerClock",
+         Kind::Flag,
+         0,
+         0,
+         {},
+         false,
+         "assist: the level clock runs 1.5 times as long",
+         true,
+         "LONGER CLOCK"},
+        {"slowerEnemies",
+         Kind::Flag,
+         0,
+         0,
+         {},
+         false,
+         "assist: enemy dinosaurs chase at 60 % of their speed",
+         true,
+         "SLOWER ENEMIES"},
+        {"aimHelp",
+         Kind::Flag,
+         0,
+         0,
+         {},
+         false,
+         "assist: the dinosaur turns toward a locked prey while not steered",
+         true,
+         "AIM HELP"},
     };
     return table;
 }
@@ -193,6 +218,8 @@ std::optional<std::string> GameSettings::Set(std::string_view name, const Json& 
     if (!s) return "no setting named \"" + std::string(name) + "\"";
     if (auto why = Check(*s, value)) return std::string(name) + " " + *why;
     State& st = Current();
+    if (s->assist && st.assistsLocked && value != Value(s->name))
+        return std::string(s->name) + " stays as it was while a recording is made or replayed";
     st.fromFile[s->name] = value;
     // The player's own change wins over what the command line said for this run.
     st.overrides.erase(s->name);
@@ -230,4 +257,35 @@ const std::string& GameSettings::Path() {
 
 bool GameSettings::Saving() {
     return Current().saving;
+}
+
+std::string GameSettings::AssistsOn() {
+    std::string names;
+    for (const Setting& s : Table())
+        if (s.assist && Flag(s.name)) names += std::string(names.empty() ? "" : ", ") + s.label;
+    return names;
+}
+
+Json GameSettings::Assists() {
+    Json out = Json::object();
+    for (const Setting& s : Table())
+        if (s.assist) out[s.name] = Value(s.name);
+    return out;
+}
+
+void GameSettings::UseAssists(const Json& recorded) {
+    for (const Setting& s : Table()) {
+        if (!s.assist) continue;
+        auto it = recorded.find(s.name);
+        Current().overrides[s.name] =
+            it != recorded.end() && Check(s, *it) == std::nullopt ? *it : s.byDefault;
+    }
+}
+
+void GameSettings::LockAssists(bool locked) {
+    Current().assistsLocked = locked;
+}
+
+bool GameSettings::AssistsLocked() {
+    return Current().assistsLocked;
 }

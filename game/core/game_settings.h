@@ -30,6 +30,10 @@ public:
         std::vector<const char*> choices;  // Choice: the allowed words
         engine::Json byDefault;
         const char* meaning;  // one line, for --help and the docs
+        // An assist: it changes how the level plays, so a recording carries it and the
+        // level-complete panel names it while it is on.
+        bool assist = false;
+        const char* label = "";  // the assist's name on the level-complete panel
     };
     // Every setting, in the order the settings screen and the docs list them.
     static const std::vector<Setting>& Table();
@@ -57,6 +61,18 @@ public:
     static std::string Choice(std::string_view name) { return Value(name).get<std::string>(); }
     // Whether the command line set it for this run.
     static bool Overridden(std::string_view name);
+
+    // The assists in force, as the level-complete panel names them ("LONGER CLOCK, AIM HELP";
+    // empty when none is on).
+    static std::string AssistsOn();
+    // The assists' values in force (a recording's header), and the values to play a
+    // recording with: every assist the header leaves out is off.
+    static engine::Json Assists();
+    static void UseAssists(const engine::Json& recorded);
+    // While a run is recorded or replayed the assists stay as they started: a change would
+    // make the replay play another game. Set refuses them and says so.
+    static void LockAssists(bool locked);
+    static bool AssistsLocked();
 
     // Every setting in force, for the dump.
     static engine::Json ToJson();

@@ -168,6 +168,8 @@ private:
 
     // --- locomotion (dino_controller_locomotion.cpp) ---
     void Move();
+    void AimHelp();
+    static constexpr float kAimHelpTurn = 90;
     void UprightRecovery();
     void StateAndJump(const AnimView& view);
     void ChooseIdle();

@@ -1,5 +1,9 @@
 // DinoController, locomotion: movement, upright recovery, the "State" and "Idle" choices,
 // running and its sprint bar, jumping, the physics step, and the frame-driven pitch change.
+#include <algorithm>
+#include <cmath>
+
+#include "game/core/game_settings.h"
 #include "game/dino/dino_controller.h"
 #include "game/dino/dino_controller_parts.h"
 #include "game/flow/game_play_panel.h"
@@ -15,6 +19,23 @@ using namespace dino_detail;
 void DinoController::Move() {
     transform()->Rotate(0, input_.H * input_.dt * 150.0f, 0);
     transform()->Translate(0, 0, input_.V * input_.dt * 20.0f);
+    if (GameSettings::Flag("aimHelp")) AimHelp();
+}
+
+// The aim-help assist: while the player does not steer, the dinosaur turns toward its
+// locked prey at up to kAimHelpTurn degrees a second (about the vertical only).
+void DinoController::AimHelp() {
+    const engine::GameObject* prey = Target.Get();
+    if (!prey || std::abs(input_.H) > 0.1f) return;
+    const Vector3 f = transform()->forward();
+    const Vector3 d = prey->transform()->position() - transform()->position();
+    if (d.x * d.x + d.z * d.z < 1e-6f || f.x * f.x + f.z * f.z < 1e-6f) return;
+    // Left-handed and +y up: a positive turn about y takes +z toward +x.
+    float toward = glm::degrees(std::atan2(d.x, d.z) - std::atan2(f.x, f.z));
+    while (toward > 180) toward -= 360;
+    while (toward < -180) toward += 360;
+    const float most = kAimHelpTurn * input_.dt;
+    transform()->Rotate(0, std::clamp(toward, -most, most), 0, engine::Space::World);
 }
 
 void DinoController::UprightRecovery() {

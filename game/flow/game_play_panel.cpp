@@ -7,6 +7,7 @@
 #include "game/core/app_constants.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_settings.h"
 #include "game/core/scene_switch.h"
 #include "game/menus/level_selection.h"
 #include "platform/audio/audio_source.h"
@@ -123,7 +124,7 @@ void GamePlayPanel::Start() {
     engine::Time::timeScale = 1;
     CompleteTime = 32;
     animalsToKill = 0;
-    mapTime = 500;
+    mapTime = GameSettings::Flag("longerClock") ? kLevelSeconds * kLongerClock : kLevelSeconds;
     clockSpent_ = 0;
     ShowClock();
     enviorment();

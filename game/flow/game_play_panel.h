@@ -31,7 +31,10 @@ public:
     // 32 at start, lowered by game time while the level is complete; nothing reads it.
     float CompleteTime = 32;
     // The level clock in seconds, shown as "0.00" in timeText.
-    float mapTime = 500;
+    float mapTime = kLevelSeconds;
+    static constexpr float kLevelSeconds = 500;
+    // The longer-clock assist's stretch of the level clock.
+    static constexpr float kLongerClock = 1.5f;
     engine::Handle<engine::Text> timeText;
     // Prey eaten in this level; the player dinosaur adds 1 per prey eaten.
     static inline int animalsToKill = 0;

@@ -8,6 +8,7 @@
 #include "game/core/app_constants.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_settings.h"
 #include "game/core/scene_switch.h"
 #include "game/flow/game_play_panel.h"
 #include "game/flow/timer.h"
@@ -26,6 +27,7 @@ SAURHUNT_REFLECT(LevelCompleteScreen) {
     t.Field("totalScore", &LevelCompleteScreen::totalScore);
     t.Field("MainScreen", &LevelCompleteScreen::MainScreen);
     t.Field("Des", &LevelCompleteScreen::Des);
+    t.Field("assistsText", &LevelCompleteScreen::assistsText);
     t.Method("OnContinueButton", &LevelCompleteScreen::OnContinueButton);
     t.Method("LevelCompleteText", &LevelCompleteScreen::LevelCompleteText);
 }
@@ -70,6 +72,8 @@ std::string LevelCompleteScreen::CompletionText(double seconds) {
 
 void LevelCompleteScreen::Awake() {
     UIScreen::Awake();
+    const std::string assists = GameSettings::AssistsOn();
+    SetText(assistsText, assists.empty() ? std::string() : "ASSISTS: " + assists);
     StartCoroutine(LevelCompleteText());
 }
 

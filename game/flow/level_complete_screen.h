@@ -28,6 +28,8 @@ public:
     int totalScore = 0;
     engine::Handle<engine::GameObject> MainScreen;
     engine::Handle<engine::GameObject> Des;
+    // Names the assists the level was played with ("ASSISTS: AIM HELP"); empty without.
+    engine::Handle<engine::Text> assistsText;
 
     void Awake() override;
     void OnEnable() override;

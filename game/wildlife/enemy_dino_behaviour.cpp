@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/game_settings.h"
 #include "game/wildlife/creature_checks.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -95,7 +96,8 @@ void EnemyDinoBehaviour::CloseIn(const engine::Transform& player) {
     if (GameObject* bar = EnemyHealthBarShow.Get()) bar->SetActive(true);
     transform()->LookAt(player.position());
     if (engine::Animator* a = myAmin.Get()) a->SetBool("Run", true);
-    transform()->Translate(engine::Vector3(0, 0, kChaseSpeed * engine::Time::deltaTime));
+    const float speed = GameSettings::Flag("slowerEnemies") ? kChaseSpeed * kSlowerChase : kChaseSpeed;
+    transform()->Translate(engine::Vector3(0, 0, speed * engine::Time::deltaTime));
 }
 
 void EnemyDinoBehaviour::OnTriggerEnter(engine::Collider& other) {

@@ -51,6 +51,8 @@ public:
     static constexpr float kReach = 13;
     static constexpr float kNoticeDistance = 25;
     static constexpr float kChaseSpeed = 20;
+    // The slower-enemies assist's share of the chase speed.
+    static constexpr float kSlowerChase = 0.6f;
     static constexpr float kDeathSeconds = 3;
 
 protected:

@@ -6,6 +6,7 @@
 // by exp(-(density x d)^2). The sky is a gradient tinted by the skybox's "_Tint"
 // (multiplied, x2 so that a grey tint of 0.5 shows the gradient as it is).
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/core/reflect.h"
@@ -33,6 +34,8 @@ struct RenderSettings {
     // browser context (OpenGL ES) starts on Low and a desktop on High.
     static RenderQuality quality;
     static bool qualityChosen;
+    // Told of a quality the player picked in the game (F4), so the game can keep it.
+    static inline std::function<void(RenderQuality)> onQualityPicked;
     static void SetQuality(RenderQuality q) {
         quality = q;
         qualityChosen = true;

@@ -102,9 +102,10 @@ void RenderSystem::RemoveLight(Light& l) {
 // --- the frame --------------------------------------------------------------------------------
 
 void RenderSystem::Render() {
+    // Read without a window too, so a script can press them.
+    HandleKeys();
     if (!backend_) return;
     auto start = Clock::now();
-    HandleKeys();
     if (width_ < 1 || height_ < 1) SetViewport(Screen::width, Screen::height);
     GatherFrame(*frame_);
     backend_->DrawFrame(*frame_, width_, height_, stats_);
@@ -121,6 +122,7 @@ void RenderSystem::HandleKeys() {
     if (Input::GetKeyDown(KeyCode::F4)) {
         int next = (static_cast<int>(RenderSettings::quality) + 1) % 3;
         RenderSettings::SetQuality(static_cast<RenderQuality>(next));
+        if (RenderSettings::onQualityPicked) RenderSettings::onQualityPicked(RenderSettings::quality);
         std::string name = Codec<RenderQuality>::Encode(RenderSettings::quality).get<std::string>();
         Log("Render quality: " + name);
         notice_ = "Quality: " + name;

@@ -75,6 +75,36 @@ TEST(ReplayTest, AReplayOfARecordedRunGivesTheSameDumpByteForByte) {
     EXPECT_EQ(lines, 152);
 }
 
+TEST(ReplayTest, ARunWithAssistsRecordsThemAndItsReplayPlaysWithThem) {
+    auto dir = TempDir();
+    ASSERT_EQ(RunWith({"--headless", "--scene", "GamePlay", "--frames", "60", "--seed", "3", "--set",
+                       "longerClock=on", "--set", "aimHelp=on", "--record", (dir / "help.rec").string(),
+                       "--dump", (dir / "run.json").string()}),
+              0);
+    std::ifstream rec(dir / "help.rec");
+    std::string first;
+    std::getline(rec, first);
+    EXPECT_EQ(json::parse(first)["assists"], json({{"aimHelp", true}, {"longerClock", true}}));
+    // The replay has no --set: the header's assists are what it plays with.
+    ASSERT_EQ(RunWith({"--replay", (dir / "help.rec").string(), "--dump", (dir / "replay.json").string()}),
+              0);
+    const std::string run = Slurp(dir / "run.json");
+    EXPECT_EQ(run, Slurp(dir / "replay.json"));
+    bool longer = false;
+    const json dump = json::parse(run);
+    for (const json& o : dump["objects"])
+        for (const json& c : o.value("components", json::array()))
+            if (c.value("type", "") == "GamePlayPanel") longer = c["mapTime"].get<double>() > 700;
+    EXPECT_TRUE(longer) << "the level clock did not start at 750";
+    // A run without assists keeps the header it always had.
+    ASSERT_EQ(RunWith({"--headless", "--scene", "GamePlay", "--frames", "2", "--record",
+                       (dir / "plain.rec").string()}),
+              0);
+    std::ifstream plain(dir / "plain.rec");
+    std::getline(plain, first);
+    EXPECT_FALSE(json::parse(first).contains("assists"));
+}
+
 TEST(ReplayTest, OutsideInputInTheRecordingDrivesTheReplay) {
     auto dir = TempDir();
     // The header of a run that began with 300 coins saved, then a player who holds W from

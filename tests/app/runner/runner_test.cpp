@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/application.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/render/render_settings.h"
 
 using saurhunt::Options;
 using saurhunt::ParseOptions;
@@ -69,6 +71,28 @@ int RunWith(std::vector<std::string> args) {
     EXPECT_FALSE(err.has_value());
     engine::Application::ResetQuit();
     return saurhunt::Run(o);
+}
+
+TEST(RunnerTest, F4sQualityIsKeptForTheNextStartAndQualityIsForOneRunOnly) {
+    auto dir = TempDir();
+    auto saved = [&] {
+        std::ifstream in(dir / "saves" / "settings.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    std::ofstream(dir / "f4.txt") << "@1 key F4 down\n@2 key F4 up\n";
+    const std::string saves = (dir / "saves").string();
+    // --quality is this run's: F4 steps on from it and that pick is what is kept.
+    ASSERT_EQ(RunWith({"--headless", "--scene", "Menu", "--frames", "4", "--save-dir", saves, "--quality",
+                       "low", "--script", (dir / "f4.txt").string()}),
+              0);
+    EXPECT_NE(saved().find("\"quality\": \"medium\""), std::string::npos) << saved();
+    ASSERT_EQ(
+        RunWith({"--headless", "--scene", "Menu", "--frames", "1", "--save-dir", saves, "--quality", "high"}),
+        0);
+    EXPECT_NE(saved().find("\"quality\": \"medium\""), std::string::npos) << saved();
+    engine::RenderSettings::qualityChosen = false;
 }
 
 TEST(RunnerTest, ScriptedRunWritesADumpThatShowsWhatTheScriptDid) {

@@ -148,3 +148,25 @@ TEST_F(GameSettingsTest, AWriteKilledAtAnyMomentLeavesAWholeFile) {
 }
 
 }  // namespace
+
+TEST_F(GameSettingsTest, AssistsAreNamedLockedWhileRecordingAndTakenFromARecording) {
+    GameSettings::Load(path);
+    EXPECT_EQ(GameSettings::AssistsOn(), "");
+    EXPECT_FALSE(GameSettings::Set("aimHelp", true));
+    EXPECT_FALSE(GameSettings::Override("longerClock=on"));
+    EXPECT_EQ(GameSettings::AssistsOn(), "LONGER CLOCK, AIM HELP");
+    EXPECT_EQ(GameSettings::Assists(),
+              engine::Json({{"longerClock", true}, {"slowerEnemies", false}, {"aimHelp", true}}));
+
+    // A replay plays with the recorded assists only, whatever the file says.
+    GameSettings::UseAssists(engine::Json({{"slowerEnemies", true}}));
+    EXPECT_EQ(GameSettings::AssistsOn(), "SLOWER ENEMIES");
+
+    GameSettings::LockAssists(true);
+    EXPECT_TRUE(GameSettings::Set("aimHelp", true));  // refused: it would change the replay
+    EXPECT_FALSE(GameSettings::Flag("aimHelp"));
+    EXPECT_FALSE(GameSettings::Set("slowerEnemies", true));  // no change: allowed
+    EXPECT_FALSE(GameSettings::Set("textSize", 120));        // not an assist
+    GameSettings::LockAssists(false);
+    EXPECT_FALSE(GameSettings::Set("aimHelp", false));
+}

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "game/core/game_settings.h"
 #include "game/dino/dino_hunt_rules.h"
 #include "game/flow/game_play_panel.h"
 #include "game/wildlife/enemy_dino_script.h"
@@ -104,6 +105,39 @@ TEST_F(HuntTest, EachOfTheNineRaysLocksPreyOnItAndTheLastRayOfTheFrameWins) {
     Destroy(GameObject::Find("/Prey8"));
     Frames(2);
     EXPECT_EQ(d.dino->Target.Get(), GameObject::Find("/Prey7"));
+}
+
+TEST_F(HuntTest, AimHelpTurnsTowardTheLockedPreyOnlyWhenOn) {
+    struct Restore {
+        ~Restore() { GameSettings::Reset(); }
+    } restore;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        GameSettings::Reset();
+        ASSERT_FALSE(GameSettings::Override(on ? "aimHelp=on" : "aimHelp=off"));
+        SmallDino d = Dino();
+        Frames(1);
+        // The prey on the right-hand ray, square to the side.
+        GameObject* prey = Prey("Side", AlongRay(d, 2, 10));
+        auto offAim = [&] {
+            Vector3 f = d.dino->transform()->forward(),
+                    to = prey->transform()->position() - d.dino->transform()->position();
+            f.y = to.y = 0;
+            return glm::degrees(std::acos(glm::dot(glm::normalize(f), glm::normalize(to))));
+        };
+        Frames(1);
+        ASSERT_EQ(d.dino->Target.Get(), prey);
+        const float before = offAim();
+        EXPECT_GT(before, 60);
+        Frames(90);  // a second and a half at 90 degrees a second
+        if (on)
+            EXPECT_LT(offAim(), 3);
+        else
+            EXPECT_NEAR(offAim(), before, 1);
+        Destroy(d.object);
+        Destroy(prey);
+        Frames(1);
+    }
 }
 
 TEST_F(HuntTest, ThePreyPanelShowsWithin24AndTheBarDrainsOnlyWithin15) {

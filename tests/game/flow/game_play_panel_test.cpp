@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "game/core/game_settings.h"
 #include "game/menus/level_selection.h"
 #include "platform/input/input.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -43,6 +44,16 @@ TEST_F(GamePlayPanelTest, StartPicksSceneryAndObjectiveOfTheStoredLevel) {
     // The first frame's game time was taken at 0.01, before the start set the scale back.
     EXPECT_NEAR(panel->mapTime, 500, 0.001);
     EXPECT_EQ(panel->timeText->text, "500.00");
+}
+
+TEST_F(GamePlayPanelTest, TheLongerClockAssistGivesTheLevelHalfAsLongAgain) {
+    struct Restore {
+        ~Restore() { GameSettings::Reset(); }
+    } restore;
+    ASSERT_FALSE(GameSettings::Override("longerClock=on"));
+    MakePanel(1);
+    EXPECT_NEAR(panel->mapTime, 750, 0.02);
+    EXPECT_EQ(panel->timeText->text.substr(0, 3), "749");
 }
 
 TEST_F(GamePlayPanelTest, SceneryUnsetInTheSceneIsTheRootsNamedForestAndJungle) {

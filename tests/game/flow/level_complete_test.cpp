@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "game/core/game_settings.h"
 #include "game/flow/level_complete_assault.h"
 #include "tests/game/flow/flow_fixture.h"
 
@@ -42,6 +43,7 @@ struct LevelCompleteTest : gametest::FlowWorld, ::testing::WithParamInterface<Mo
         screen->MainScreen = Child("Main");
         screen->Des = Child("Des");
         screen->Des->SetActive(false);
+        screen->assistsText = Child("Assists")->AddComponent<engine::Text>();
         return screen;
     }
     engine::GameObject* Child(const char* name) {
@@ -151,6 +153,21 @@ TEST_P(LevelCompleteTest, CreatedInAnotherStatusShowsTheMainContentAtOnce) {
     RunReal(GetParam().descriptionSeconds + 1);
     EXPECT_FALSE(screen->Des->activeSelf());
     EXPECT_TRUE(screen->MainScreen->activeSelf());
+}
+
+TEST_P(LevelCompleteTest, ThePanelNamesTheAssistsOnAndNothingWithout) {
+    struct Restore {
+        ~Restore() { GameSettings::Reset(); }
+    } restore;
+    Make();
+    object->SetActive(true);
+    EXPECT_EQ(screen->assistsText->text, "");
+    Destroy(object);
+    ASSERT_FALSE(GameSettings::Override("slowerEnemies=on"));
+    ASSERT_FALSE(GameSettings::Override("aimHelp=on"));
+    Make();
+    object->SetActive(true);
+    EXPECT_EQ(screen->assistsText->text, "ASSISTS: SLOWER ENEMIES, AIM HELP");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LevelCompleteTest, ::testing::ValuesIn(kModes),

@@ -2,6 +2,7 @@
 // the death countdown, the state behaviours, and their data checks.
 #include <gtest/gtest.h>
 
+#include "game/core/game_settings.h"
 #include "game/wildlife/enemy_dino_onstate.h"
 #include "game/wildlife/enemy_dino_onstate1.h"
 #include "game/wildlife/enemy_dino_script.h"
@@ -61,6 +62,17 @@ TEST_F(EnemyTest, EachBandDoesItsOwnThing) {
         Destroy(enemy->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(EnemyTest, TheSlowerEnemiesAssistChasesAtSixTenthsOfTheSpeed) {
+    struct Restore {
+        ~Restore() { GameSettings::Reset(); }
+    } restore;
+    ASSERT_FALSE(GameSettings::Override("slowerEnemies=on"));
+    MakePlayer(Vector3(0, 0, 20), 0);
+    auto* enemy = MakeEnemy<EnemyDinoScript>(Vector3(0), kNames);
+    Frames(1);
+    EXPECT_NEAR(enemy->transform()->position().z, 0.6f * 20.0f / 60, 1e-4);
 }
 
 TEST_F(EnemyTest, TheThirdClassChasesFromAnyDistanceAndFindsThePlayerByItsCollider) {
