@@ -774,7 +774,7 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, const CameraFo
     ProgramSet& world = shadows.on ? shadowedWorld_ : world_;
     SetWorldUniforms(world, frame, viewProj, cameraPos, shadows);
     DrawItems(world, opaque_, seenCopiesVbo_, true, stats);
-    if (!focus_.empty()) DrawFocus(frame, focus, viewProj, cameraPos, shadows, stats);
+    if (!focus_.empty()) DrawFocus(frame, focus, viewProj, cameraPos, shadows, world, stats);
     // The sky after the opaque world: the depth test leaves it only the pixels still empty.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(viewProj);
@@ -792,11 +792,67 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, const CameraFo
     glFrontFace(GL_CW);
 }
 
+bool Backend::FocusMayBeCovered(const CameraFocus& focus, const Vector3& cameraPos) const {
+    // A sphere covers part of the focus only if it reaches into the cone from the camera to
+    // the focus's sphere, on the near side of it.
+    const Vector3 d = focus.center - cameraPos;
+    const float length2 = std::max(glm::dot(d, d), 1e-6f);
+    auto covers = [&](const Vector3& c, float r) {
+        // Grass and pebbles much smaller than the focus hide too little of it to outline.
+        if (r < focus.radius * 0.3f) return false;
+        const float t = glm::dot(c - cameraPos, d) / length2;
+        if (t <= 0 || t >= 1) return false;
+        return glm::length(c - (cameraPos + d * t)) < r + focus.radius * t;
+    };
+    for (const DrawItem& item : opaque_) {
+        const DrawEntry& e = *item.entry;
+        if (e.renderer->isGround()) continue;
+        if (!e.instances) {
+            Vector3 centre;
+            float radius;
+            WorldSphere(e, centre, radius);
+            if (covers(centre, radius)) return true;
+            continue;
+        }
+        for (int i = item.firstCopy; i < item.firstCopy + item.copyCount; ++i) {
+            const glm::mat4& m = seenCopies_[static_cast<size_t>(i)];
+            const float scale = std::max(
+                {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+            if (covers(Vector3(m * glm::vec4(e.copyCenter, 1)), e.copyRadius * scale)) return true;
+        }
+    }
+    return false;
+}
+
 void Backend::DrawFocus(const FrameInput& frame, const CameraFocus& focus, const glm::mat4& viewProj,
-                        const Vector3& cameraPos, const ShadowView& shadows,
+                        const Vector3& cameraPos, const ShadowView& shadows, ProgramSet& world,
                         RenderSystem::FrameStats& stats) {
-    // The outline first, where the world already drawn is nearer than the focus: drawn before
-    // the focus itself, so the focus's own near parts never count as what covers it.
+    // Each extra pass costs a whole draw of the focus, so it is made only when it can show:
+    // the outline when something (not the ground) stands between, the fade when a part of
+    // the focus comes near the camera.
+    const float reach = glm::length(focus.point - cameraPos);
+    const float fadeFrom = reach * 0.3f, fadeTo = reach * 0.5f;
+    const bool near = glm::length(focus.center - cameraPos) - focus.radius < fadeTo;
+    if (FocusMayBeCovered(focus, cameraPos)) DrawOutline(focus, viewProj, cameraPos, stats);
+    if (!near) {
+        DrawItems(world, focus_, seenCopiesVbo_, true, stats);
+        return;
+    }
+    // Parts nearer the camera than about a third of the way to the focus fade out (a tail
+    // swung up into the view while eating), fully gone nearer than that.
+    ProgramSet& fade = shadows.on ? shadowedFade_ : fade_;
+    SetWorldUniforms(fade, frame, viewProj, cameraPos, shadows);
+    for (Program& p : fade.modes) {
+        glUseProgram(p.id);
+        glUniform2f(p.U("uNearFade"), fadeFrom, fadeTo);
+    }
+    DrawItems(fade, focus_, seenCopiesVbo_, true, stats);
+}
+
+void Backend::DrawOutline(const CameraFocus& focus, const glm::mat4& viewProj, const Vector3& cameraPos,
+                          RenderSystem::FrameStats& stats) {
+    // Where the world already drawn is nearer than the focus: drawn before the focus itself,
+    // so the focus's own near parts never count as what covers it.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -811,17 +867,6 @@ void Backend::DrawFocus(const FrameInput& frame, const CameraFocus& focus, const
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-
-    // Parts nearer the camera than about a third of the way to the focus fade out (a tail
-    // swung up into the view while eating), fully gone nearer than that.
-    float reach = glm::length(focus.point - cameraPos);
-    ProgramSet& fade = shadows.on ? shadowedFade_ : fade_;
-    SetWorldUniforms(fade, frame, viewProj, cameraPos, shadows);
-    for (Program& p : fade.modes) {
-        glUseProgram(p.id);
-        glUniform2f(p.U("uNearFade"), reach * 0.3f, reach * 0.5f);
-    }
-    DrawItems(fade, focus_, seenCopiesVbo_, true, stats);
 }
 
 void Backend::DrawSky(const glm::mat4& viewProj) {

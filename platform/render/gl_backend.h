@@ -133,10 +133,16 @@ private:
 
     void DrawCamera(const FrameInput& frame, Camera& camera, const CameraFocus& focus, uint32_t focusBit,
                     RenderSystem::FrameStats& stats);
-    // The focus after the rest of the opaque world: its hidden parts as an outline, then
-    // itself with its parts near the camera faded out.
+    // The focus after the rest of the opaque world (`world`: the programs it used): its
+    // hidden parts as an outline, then itself with its parts near the camera faded out.
     void DrawFocus(const FrameInput& frame, const CameraFocus& focus, const glm::mat4& viewProj,
-                   const Vector3& cameraPos, const ShadowView& shadows, RenderSystem::FrameStats& stats);
+                   const Vector3& cameraPos, const ShadowView& shadows, ProgramSet& world,
+                   RenderSystem::FrameStats& stats);
+    void DrawOutline(const CameraFocus& focus, const glm::mat4& viewProj, const Vector3& cameraPos,
+                     RenderSystem::FrameStats& stats);
+    // Whether anything of the opaque world drawn this frame (not the ground) may stand
+    // between the camera and the focus.
+    bool FocusMayBeCovered(const CameraFocus& focus, const Vector3& cameraPos) const;
     ShadowView PlanShadows(const FrameInput& frame, const Camera& camera) const;
     void DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Camera& camera,
                        RenderSystem::FrameStats& stats);
