@@ -203,7 +203,7 @@ RecordingHeader ReadHeader(const json& h) {
     if (h[kMagic] != kVersion)
         Bad("a recording of version " + engine::Excerpt(h[kMagic]) + "; this build replays version " +
             std::to_string(kVersion) + " (record it again)");
-    OnlyKeys(h, {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window", "assists"},
+    OnlyKeys(h, {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window", "assists", "ads"},
              "the header");
     RecordingHeader r;
     r.scene = Text(Member(h, "scene", "the header"), "scene");
@@ -250,6 +250,10 @@ RecordingHeader ReadHeader(const json& h) {
             if (!on.is_boolean()) Bad("assists " + engine::Quote(name) + " must be true or false");
             r.assists[name] = on.get<bool>();
         }
+    }
+    if (h.contains("ads")) {
+        if (!h["ads"].is_boolean()) Bad("ads must be true or false");
+        r.adsOff = !h["ads"].get<bool>();
     }
     return r;
 }
@@ -316,6 +320,7 @@ bool Recorder::Open(const std::string& file, const RecordingHeader& h, std::stri
     // Only a run with an assist on says so: the headers of every other run stay as they were.
     for (const auto& [name, on] : h.assists)
         if (on) header["assists"][name] = true;
+    if (h.adsOff) header["ads"] = false;
     if (header.dump(-1, ' ', false, json::error_handler_t::replace).size() >= kMostRecordingHeaderBytes) {
         error = "the script is too long to record (a recording's header holds at most " +
                 std::to_string(kMostRecordingHeaderBytes >> 20) + " MiB)";

@@ -113,6 +113,7 @@ Options AsRecorded(Options o, const Recording& r) {
     o.headless = true;
     o.scene = r.header.scene;
     o.seed = r.header.seed;
+    if (r.header.adsOff) o.ads = "off";
     o.autoplay = r.header.autoplay;
     return o;
 }
@@ -182,6 +183,7 @@ std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& sc
     h.forPlayers = HowToHunt::forPlayers;
     const engine::Json assists = GameSettings::Assists();
     for (const auto& [name, on] : assists.items()) h.assists[name] = on.get<bool>();
+    h.adsOff = !engine::AdsServices::adsOn;
     auto recorder = std::make_unique<Recorder>();
     std::string error;
     if (!recorder->Open(o.record, h, error)) throw Stop{2, "saurhunt: " + error};

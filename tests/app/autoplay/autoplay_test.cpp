@@ -177,6 +177,19 @@ TEST_F(AutoplayTest, ABotLevelReplaysFromItsRecordingToTheSameDump) {
     EXPECT_EQ(File("replayed.json"), played);
 }
 
+// A run with ads off is replayed with ads off: the networks' answers are part of its world.
+TEST_F(AutoplayTest, ARunWithAdsOffReplaysWithThemOff) {
+    ASSERT_EQ(Run({"--headless", "--scene", "GamePlay", "--frames", "150", "--ads", "off", "--record",
+                   P("off.rec"), "--dump", P("played.json")}),
+              0)
+        << out << err;
+    const json header = json::parse(File("off.rec").substr(0, File("off.rec").find('\n')));
+    EXPECT_EQ(header["ads"], false);
+    ASSERT_EQ(Run({"--replay", P("off.rec"), "--dump", P("replayed.json")}), 0) << out << err;
+    EXPECT_FALSE(Dump("replayed.json")["ads"]["serving"]);
+    EXPECT_EQ(File("replayed.json"), File("played.json"));
+}
+
 TEST_F(AutoplayTest, ALevelTheSaveHasNotUnlockedStopsTheBotWithTheReason) {
     EXPECT_EQ(Run({"--headless", "--autoplay", "--autoplay-dino", "dilo_cs", "--autoplay-levels", "4",
                    "--dump", P("end.json")}),
