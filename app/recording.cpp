@@ -203,7 +203,8 @@ RecordingHeader ReadHeader(const json& h) {
     if (h[kMagic] != kVersion)
         Bad("a recording of version " + engine::Excerpt(h[kMagic]) + "; this build replays version " +
             std::to_string(kVersion) + " (record it again)");
-    OnlyKeys(h, {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window", "assists", "ads"},
+    OnlyKeys(h,
+             {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window", "assists", "ads"},
              "the header");
     RecordingHeader r;
     r.scene = Text(Member(h, "scene", "the header"), "scene");
