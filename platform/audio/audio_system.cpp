@@ -71,8 +71,10 @@ VoiceId AudioSystem::StartVoice(AudioSource& source, const std::shared_ptr<Audio
     return id;
 }
 
+// A full-screen ad over the game (Time::held) holds its sound as the listener's pause does;
+// closing it lets every sound go on from where it was.
 void AudioSystem::ApplyListener() {
-    bool paused = AudioListener::pause;
+    bool paused = AudioListener::pause || Time::held;
     if (paused == listenerPaused_) return;
     listenerPaused_ = paused;
     for (AudioSource* s : sources_) {

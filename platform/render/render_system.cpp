@@ -118,8 +118,9 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::HandleKeys() {
-    if (Input::GetKeyDown(KeyCode::F3)) showFrameTime = !showFrameTime;
-    if (Input::GetKeyDown(KeyCode::F4)) {
+    // The window's keys, read past a full-screen ad's hold on the game's input.
+    if (Input::System().KeyDown(KeyCode::F3)) showFrameTime = !showFrameTime;
+    if (Input::System().KeyDown(KeyCode::F4)) {
         int next = (static_cast<int>(RenderSettings::quality) + 1) % 3;
         RenderSettings::SetQuality(static_cast<RenderQuality>(next));
         if (RenderSettings::onQualityPicked) RenderSettings::onQualityPicked(RenderSettings::quality);

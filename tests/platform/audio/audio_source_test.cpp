@@ -188,6 +188,25 @@ TEST_F(AudioSourceTest, ListenerPauseHoldsEverySoundAndDelaysNewOnes) {
     EXPECT_FALSE(b->isPlaying());
 }
 
+// Something covering the screen (a full-screen ad) holds the game's time, and its sound too.
+struct ScreenCover : System {
+    bool on = false;
+    bool HoldsGameTime() const override { return on; }
+};
+
+TEST_F(AudioSourceTest, AHoldOnGameTimeHoldsTheSoundUntilItEnds) {
+    AudioSource* a = MakeSource(halfSecond);
+    a->Play();
+    Frames(2);
+    world.GetSystem<ScreenCover>().on = true;
+    Frames(20);
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_FLOAT_EQ(a->time(), 0.125f);
+    world.GetSystem<ScreenCover>().on = false;
+    Frames(2);
+    EXPECT_FLOAT_EQ(a->time(), 0.375f);
+}
+
 TEST_F(AudioSourceTest, OneShotsPlayOnTopAndEndOnTheirOwn) {
     AudioSource* s = MakeSource(halfSecond);
     auto blip = AudioClip::Silence("blip", 0.25f, 8000);
