@@ -69,9 +69,11 @@ struct CreatureTemplatesTest : wildlifetest::WildlifeWorld {
     Transform& Player() { return *dino->transform(); }
     // A copy of the template at the root, as the spawners make it.
     GameObject* Spawn(const std::string& kind, const Vector3& at, float yaw) {
-        GameObject* copy = nullptr;
+        // Found first, copied after: the copy joins the roots, which may move them.
+        GameObject* original = nullptr;
         for (GameObject* root : dino->gameObject()->scene()->roots)
-            if (root->name == kind && !root->activeSelf()) copy = Instantiate(root, at, Yaw(yaw));
+            if (root->name == kind && !root->activeSelf()) original = root;
+        GameObject* copy = original ? Instantiate(original, at, Yaw(yaw)) : nullptr;
         EXPECT_NE(copy, nullptr) << kind;
         if (copy) copy->SetActive(true);
         return copy;
