@@ -759,9 +759,12 @@ FolderLock LockFolder(const std::string& folder, int held) {
         ::close(fd);
         return lock;
     }
-    // Who holds it, for the message the next copy shows.
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    // Who holds it, for the message the next copy shows: a fixed-width field written over
+    // the last holder's, since truncating first makes some file systems flush at close.
+    std::string pid = std::to_string(::getpid());
+    pid.resize(15, ' ');
+    pid += '\n';
+    (void)!::pwrite(fd, pid.data(), pid.size(), 0);
     lock.fd = fd;
     return lock;
 }
@@ -1045,13 +1048,13 @@ bool SqlitePrefsStore::WriteFailed(std::string_view action, int code) {
     return false;
 }
 
-bool SqlitePrefsStore::WriteRow(std::string_view key, std::optional<int> value, int& code) {
+int SqlitePrefsStore::WriteRow(std::string_view key, std::optional<int> value) {
     const Statements& st = file_.statements;
     Digest digest;
     std::optional<int> old;
-    code = CurrentDigest(st, file_.db, digest);
+    int code = CurrentDigest(st, file_.db, digest);
     if (code == SQLITE_OK) code = Lookup(st.find, key, old);
-    if (code != SQLITE_OK) return false;
+    if (code != SQLITE_OK) return code;
     if (old) digest.Remove(key, *old);
     if (value) {
         digest.Add(key, *value);
@@ -1059,8 +1062,22 @@ bool SqlitePrefsStore::WriteRow(std::string_view key, std::optional<int> value, 
     } else {
         code = Remove(st.remove, key);
     }
-    if (code == SQLITE_OK) code = StoreDigestRows(st, digest);
-    return code == SQLITE_OK;
+    return code == SQLITE_OK ? StoreDigestRows(st, digest) : code;
+}
+
+template <typename Body>
+bool SqlitePrefsStore::Transaction(std::string_view action, Body&& body) {
+    int code = Step(file_.statements.begin);
+    if (code != SQLITE_DONE) return WriteFailed(action, code);
+    code = body();
+    if (code == SQLITE_OK) code = Step(file_.statements.commit);
+    if (code == SQLITE_DONE) {
+        lockReported_ = false;
+        return true;
+    }
+    WriteFailed(action, code);
+    Step(file_.statements.rollback);
+    return false;
 }
 
 bool SqlitePrefsStore::Write(std::string_view key, std::optional<int> value) {
@@ -1078,18 +1095,7 @@ bool SqlitePrefsStore::Write(std::string_view key, std::optional<int> value) {
             memory_->erase(it);
         return false;
     }
-    int code = Step(file_.statements.begin);
-    if (code != SQLITE_DONE) return WriteFailed(action, code);
-    if (WriteRow(key, value, code)) {
-        code = Step(file_.statements.commit);
-        if (code == SQLITE_DONE) {
-            lockReported_ = false;
-            return true;
-        }
-    }
-    WriteFailed(action, code);
-    Step(file_.statements.rollback);
-    return false;
+    return Transaction(action, [&] { return WriteRow(key, value); });
 }
 
 bool SqlitePrefsStore::SetInt(std::string_view key, int value) {
@@ -1106,19 +1112,10 @@ bool SqlitePrefsStore::DeleteAll() {
         memory_->clear();
         return false;
     }
-    const std::string action = "delete every key";
-    int code = Step(file_.statements.begin);
-    if (code != SQLITE_DONE) return WriteFailed(action, code);
-    code = Step(file_.statements.removeAll);
-    if (code == SQLITE_DONE) code = StoreDigestRows(file_.statements, Digest{});
-    if (code == SQLITE_OK) code = Step(file_.statements.commit);
-    if (code == SQLITE_DONE) {
-        lockReported_ = false;
-        return true;
-    }
-    WriteFailed(action, code);
-    Step(file_.statements.rollback);
-    return false;
+    return Transaction("delete every key", [&] {
+        const int code = Step(file_.statements.removeAll);
+        return code == SQLITE_DONE ? StoreDigestRows(file_.statements, Digest{}) : code;
+    });
 }
 
 std::map<std::string, int> SqlitePrefsStore::All() {

@@ -124,8 +124,12 @@ private:
     SqlitePrefsStore(std::string folder, std::string path);
     // One write in one transaction with the digest: a value to store, or none to delete.
     bool Write(std::string_view key, std::optional<int> value);
-    // The steps of Write inside the transaction; false with the failing code in `code`.
-    bool WriteRow(std::string_view key, std::optional<int> value, int& code);
+    // The steps of Write inside the transaction: SQLITE_OK, or the failing code.
+    int WriteRow(std::string_view key, std::optional<int> value);
+    // Runs `body` (SQLITE_OK or the failing code) in one committed transaction; false, after
+    // one log line naming `action`, when it could not be done.
+    template <typename Body>
+    bool Transaction(std::string_view action, Body&& body);
     // True when the file at path_ is still the one open; else the progress moves to a new
     // file at path_ (or into memory when it cannot), said once.
     bool StillTheSaveFile();
