@@ -395,6 +395,10 @@ void Recorder::Close() {
 Recording Recording::Read(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the recording " + file);
+    return Read(in, file);
+}
+
+Recording Recording::Read(std::istream& in, const std::string& file) {
     Recording r;
     std::string line;
     int lineNo = 1;

@@ -115,6 +115,8 @@ struct Recording {
     RecordingHeader header;
     std::vector<RecordedFrame> frames;
     static Recording Read(const std::string& file);
+    // The same from a stream; `file` names it in the messages.
+    static Recording Read(std::istream& in, const std::string& file);
 };
 
 // A clock that tells the recorder each frame's time.

@@ -95,8 +95,17 @@ ScriptText ReadScript(const Options& o) {
     return {o.script, text.str()};
 }
 
-std::vector<ScriptCommand> Commands(const ScriptText& script) {
-    return script.name.empty() ? std::vector<ScriptCommand>{} : ParseScript(script.text, script.name);
+// A recording's script is not the user's: it is confined to the run's folder, and its
+// messages name the recording it came in.
+std::string ScriptSource(const ScriptText& script, const Options& given) {
+    if (script.name.empty()) return "script";
+    return given.replay.empty() ? script.name : given.replay + ": script " + script.name;
+}
+
+std::vector<ScriptCommand> Commands(const ScriptText& script, const Options& given) {
+    if (script.name.empty()) return {};
+    return ParseScript(script.text, ScriptSource(script, given),
+                       given.replay.empty() ? ScriptOrigin::Given : ScriptOrigin::Replay);
 }
 
 std::optional<Recording> ReadReplay(const Options& o) {
@@ -230,7 +239,7 @@ void Play(const Options& given, void (*registerTypes)()) {
     std::unique_ptr<WindowedRun> windowed = PrepareWindow(o);
     ScriptText script =
         replay ? ScriptText{replay->header.scriptName, replay->header.scriptText} : ReadScript(o);
-    std::vector<ScriptCommand> commands = Commands(script);
+    std::vector<ScriptCommand> commands = Commands(script, given);
     const std::string saveFolder = OpenSaves(
         o, windowed && !WindowedRun::IsScreenshotRun(o) && !o.autoplay.on, replay ? &*replay : nullptr);
     LoadSettings(o, saveFolder);
@@ -253,7 +262,7 @@ void Play(const Options& given, void (*registerTypes)()) {
     engine::Random::InitState(o.seed);
     if (replay) engine::Screen::SetSize(replay->header.screenWidth, replay->header.screenHeight);
     engine::World world;
-    ScriptPlayer player(world, std::move(commands), script.name.empty() ? "script" : script.name);
+    ScriptPlayer player(world, std::move(commands), ScriptSource(script, given));
     std::optional<ReplayPlayer> replayer;
     if (replay) replayer.emplace(*replay);
     std::optional<Autoplay> bot;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -30,8 +31,22 @@ const std::string& ScriptCommand::name() const {
     return verb->name;
 }
 
-ScriptArgs::ScriptArgs(std::string rest, const std::string& source, int line)
-    : rest_(Trim(rest)), source_(source), line_(line) {}
+ScriptArgs::ScriptArgs(std::string rest, const std::string& source, int line, ScriptOrigin origin)
+    : rest_(Trim(rest)), source_(source), line_(line), origin_(origin) {}
+
+std::string ScriptArgs::FileWord(const std::string& usage, const std::string& what) {
+    std::string file = Word();
+    if (file.empty()) Fail("usage: " + usage);
+    if (origin_ == ScriptOrigin::Replay) {
+        const std::filesystem::path p(file);
+        bool climbs = std::any_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
+        if (p.is_absolute() || climbs)
+            Fail("a replayed script reads and writes only inside the run's folder: " + what + " \"" +
+                 ScriptVerbs::Printable(file) + "\" " +
+                 (climbs ? "climbs out with \"..\"" : "is an absolute path"));
+    }
+    return file;
+}
 
 std::string ScriptArgs::Word() {
     size_t sp = rest_.find_first_of(" \t");
@@ -56,7 +71,8 @@ void ScriptArgs::Fail(const std::string& message) const {
     throw ScriptError(source_, line_, message);
 }
 
-std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& source) {
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& source,
+                                       ScriptOrigin origin) {
     std::vector<ScriptCommand> out;
     std::istringstream in(text);
     std::string raw;
@@ -66,7 +82,7 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
         ++lineNo;
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
-        ScriptArgs words(line, source, lineNo);
+        ScriptArgs words(line, source, lineNo, origin);
         std::string at = words.Word();
         long long n = 0;
         if (at.size() < 2 || (at[0] != '@' && at[0] != '+') || !ParseFrameNumber(at.substr(1), n))

@@ -28,6 +28,12 @@ private:
 
 struct ScriptVerb;
 
+// Where a script comes from. A script the user gives (--script) is theirs; one carried by
+// a recording is not, so a replay lets it write and read only inside the run's folder (the
+// working directory) and the assets folder: a file path that is absolute or climbs with
+// ".." is a bad line, and one that leads out through a symbolic link fails when it runs.
+enum class ScriptOrigin { Given, Replay };
+
 struct ScriptCommand {
     int line = 0;
     long long frame = 0;
@@ -44,7 +50,12 @@ struct ScriptCommand {
 // The words after a verb, read one at a time; every failure is a ScriptError at the line.
 class ScriptArgs {
 public:
-    ScriptArgs(std::string rest, const std::string& source, int line);
+    ScriptArgs(std::string rest, const std::string& source, int line,
+               ScriptOrigin origin = ScriptOrigin::Given);
+    ScriptOrigin origin() const { return origin_; }
+    // A file path word of a verb: in a replayed script it must be relative and stay below
+    // its folder ("what" names the file in the message, e.g. "the dump").
+    std::string FileWord(const std::string& usage, const std::string& what);
 
     std::string Word();      // the next word, "" at the end
     std::string LastWord();  // the last word (the rest keeps what was before it)
@@ -56,10 +67,12 @@ private:
     std::string rest_;
     const std::string& source_;
     int line_;
+    ScriptOrigin origin_;
 };
 
 // Parses a whole script; throws ScriptError at the first bad line. Commands come back in
 // frame order (lines at the same frame keep their order).
-std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& source = "script");
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& source = "script",
+                                       ScriptOrigin origin = ScriptOrigin::Given);
 
 }  // namespace saurhunt

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
 #include "app/script_player.h"
 #include "platform/ads/ads_services.h"
@@ -197,12 +199,22 @@ void RunFocus(ScriptPlayer& p, const FocusArgs& r) {
 }
 
 DumpArgs ParseDump(ScriptArgs& a) {
-    DumpArgs r{a.Word()};
-    if (r.file.empty()) a.Fail("usage: dump FILE");
+    DumpArgs r{a.FileWord("dump FILE", "the dump")};
+    r.inRunFolder = a.origin() == ScriptOrigin::Replay;
     return r;
 }
 void RunDump(ScriptPlayer& p, const DumpArgs& r) {
-    WriteDumpFile(p.world(), r.file);
+    if (!r.inRunFolder) return WriteDumpFile(p.world(), r.file);
+    // Resolved when it runs: a link made on the way meanwhile is seen too.
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    std::string why;
+    std::optional<std::string> full = engine::ResolveInside(folder, r.file, why);
+    if (ec || !full)
+        throw std::runtime_error("a replayed script writes only inside the run's folder: the dump \"" +
+                                 ScriptVerbs::Printable(r.file) + "\" " +
+                                 (ec ? "has no folder to go in" : why));
+    WriteDumpFile(p.world(), *full);
 }
 
 LogArgs ParseLog(ScriptArgs& a) {
@@ -236,8 +248,8 @@ AdsArgs ParseAds(ScriptArgs& a) {
             a.Fail(r.action == "load" ? "usage: ads load ID|* fill|nofill|network|invalid|timeout"
                                       : "usage: ads show ID|* complete|skip|fail|wait");
     } else if (r.action == "settings") {
-        r.id = a.Word();
-        if (r.id.empty()) a.Fail("usage: ads settings FILE");
+        // A replayed script's is an assets path (which stays inside the assets folder).
+        r.id = a.FileWord("ads settings FILE", "the ad settings");
     } else if (r.action != "close" && r.action != "skip" && r.action != "click") {
         a.Fail(usage);
     }

@@ -64,6 +64,7 @@ struct FocusArgs {
 };
 struct DumpArgs {
     std::string file;
+    bool inRunFolder = false;  // a replayed script's: resolved, and refused outside the run's folder
 };
 struct LogArgs {
     std::string text;

@@ -1,6 +1,7 @@
 // The assets folder, JSON files in it, and the caches of assets and templates.
 #include "platform/core/asset.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -86,12 +87,59 @@ void Assets::SetRoot(const std::string& folder) {
     ClearAssetCache();
 }
 
-std::string Assets::FullPath(const std::string& relative) {
-    std::filesystem::path p(relative);
-    if (p.is_absolute()) throw DataError(relative, "", "", "asset paths are relative to the assets folder");
+std::optional<std::string> ResolveInside(const std::string& root, const std::string& relative,
+                                         std::string& why) {
+    namespace fs = std::filesystem;
+    const fs::path p(relative);
+    if (p.is_absolute()) {
+        why = "is an absolute path";
+        return std::nullopt;
+    }
     for (const auto& part : p)
-        if (part == "..") throw DataError(relative, "", "", "asset paths may not leave the assets folder");
-    return (std::filesystem::path(Root()) / p).string();
+        if (part == "..") {
+            why = "climbs out with \"..\"";
+            return std::nullopt;
+        }
+    std::error_code ec;
+    // The folder itself is resolved once (the assets folder is asked for on every load).
+    static std::string lastRoot;
+    static fs::path lastBase;
+    if (root != lastRoot || lastBase.empty()) {
+        lastBase = fs::weakly_canonical(fs::absolute(root, ec), ec);
+        if (ec) lastBase = fs::absolute(root, ec).lexically_normal();
+        lastRoot = root;
+    }
+    const fs::path base = lastBase;
+    fs::path full = fs::weakly_canonical(base / p, ec);
+    if (ec) {
+        why = "cannot be resolved (" + ec.message() + ")";
+        return std::nullopt;
+    }
+    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    if (b != base.end() && !(std::next(b) == base.end() && b->empty())) {
+        why = "leads out of its folder through a symbolic link";
+        return std::nullopt;
+    }
+    // Links that exist are resolved by now: one still on the way leads nowhere yet, and
+    // writing through it would make a file wherever it points.
+    fs::path walk = base;
+    for (; f != full.end(); ++f) {
+        walk /= *f;
+        if (fs::is_symlink(fs::symlink_status(walk, ec))) {
+            why = "goes through a symbolic link to nothing";
+            return std::nullopt;
+        }
+    }
+    return full.string();
+}
+
+std::string Assets::FullPath(const std::string& relative) {
+    std::string why;
+    std::optional<std::string> full = ResolveInside(Root(), relative, why);
+    if (!full)
+        throw DataError(relative, "", "",
+                        "an asset path must stay inside the assets folder, and this one " + why);
+    return *full;
 }
 
 bool Assets::Exists(const std::string& relative) {
@@ -153,6 +201,16 @@ void CacheAsset(const std::string& key, std::shared_ptr<Asset> asset) {
 }
 void ClearAssetCache() {
     AssetCache().clear();
+}
+
+void Assets::Forget(const std::string& relative) {
+    TemplateCache().erase(relative);
+    // Asset keys are "type:path".
+    const std::string tail = ":" + relative;
+    std::erase_if(AssetCache(), [&](const auto& entry) {
+        const std::string& key = entry.first;
+        return key.size() >= tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0;
+    });
 }
 
 }  // namespace engine

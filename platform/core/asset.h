@@ -2,6 +2,7 @@
 // templates (cleared when the folder changes).
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -30,16 +31,27 @@ enum class JsonLayout {
     ObjectTree,  // a scene or a template: places are object paths and component fields
 };
 
+// `relative` below the folder `root`, with every symbolic link on the way followed: the
+// resolved full path, or nothing (and `why`) when the path is absolute, climbs with "..",
+// or leads out of `root` (or to a link whose target does not exist) through a link. What
+// the path names need not exist yet.
+std::optional<std::string> ResolveInside(const std::string& root, const std::string& relative,
+                                         std::string& why);
+
 namespace Assets {
 // The folder data is loaded from (default: the build's assets folder).
 const std::string& Root();
 void SetRoot(const std::string& folder);
-// Full path of a file under the assets folder; rejects paths that climb out of it.
+// Full path of a file under the assets folder (links followed); a path that leaves it
+// (absolute, "..", or a link to a file or folder outside it) is a DataError.
 std::string FullPath(const std::string& relative);
 // Reads and parses a JSON file under the assets folder; throws DataError naming the file
 // (and, for a value nested too deep, the place) for a missing, unreadable or bad file.
 Json ReadJson(const std::string& relative, JsonLayout layout = JsonLayout::Data);
 bool Exists(const std::string& relative);
+// Drops what the caches hold of one file (a template, or an asset of any kind loaded from
+// it), so that its next load reads it again; the rest stays cached.
+void Forget(const std::string& relative);
 }  // namespace Assets
 
 // One object tree read from a template file (or a scene entry), ready to be copied.

@@ -92,4 +92,25 @@ TEST_F(DataFolder, TheSpeciesTableComesFromIt) {
         << r.err;
 }
 
+// A folder of the data that is a link to somewhere outside it is not read: every path is
+// resolved, and what lands outside the data folder is refused naming the file.
+TEST_F(DataFolder, AFolderLinkedFromOutsideIsRefused) {
+    for (const char* folder : {"scenes", "models"}) {
+        SCOPED_TRACE(folder);
+        fs::rename(assets / folder, dir / folder);
+        fs::create_directory_symlink(dir / folder, assets / folder);
+        Result r = Level();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(std::string(folder) + "/"), std::string::npos) << r.err;
+        EXPECT_NE(
+            r.err.find("an asset path must stay inside the assets folder, and this one leads out of its "
+                       "folder through a symbolic link"),
+            std::string::npos)
+            << r.err;
+        fs::remove(assets / folder);
+        fs::rename(dir / folder, assets / folder);
+    }
+    EXPECT_EQ(Level().status, 0) << "the folders back in place";
+}
+
 }  // namespace

@@ -258,4 +258,51 @@ TEST(ReplayTest, AnOverlongLineIsRefused) {
     EXPECT_NE(err.find("long.rec:2: a line longer than 1024 KiB"), std::string::npos) << err;
 }
 
+// A recording carries its script, and a replay runs it: there it may write only inside the
+// run's folder (the working directory). The user's own run of the same script may write
+// anywhere.
+TEST(ReplayTest, AReplayedScriptWritesOnlyInsideTheRunsFolder) {
+    auto dir = TempDir();
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(dir / "abs.script") << "@5 dump " << victim.string() << "\n";
+    ASSERT_EQ(RunWith({"--headless", "--scene", "GamePlay", "--frames", "10", "--script",
+                       (dir / "abs.script").string(), "--record", (dir / "abs.rec").string()}),
+              0);
+    ASSERT_TRUE(fs::exists(victim));
+    std::ofstream(victim, std::ios::trunc) << "keep me";
+    std::string err;
+    EXPECT_EQ(RunWith({"--replay", (dir / "abs.rec").string()}, &err), 1);
+    // (A long path is cut in the message.)
+    EXPECT_EQ(
+        err.rfind((dir / "abs.rec").string() + ": script " + (dir / "abs.script").string() +
+                      ":1: a replayed script reads and writes only inside the run's folder: the dump \"",
+                  0),
+        0u)
+        << err;
+    EXPECT_NE(err.find("\" is an absolute path"), std::string::npos) << err;
+    EXPECT_EQ(Slurp(victim), "keep me");
+
+    // A link in the run's folder that leads out of it is refused when the dump comes.
+    fs::create_directories(dir / "run");
+    fs::create_directories(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "run" / "out");
+    std::ofstream(dir / "link.script") << "@5 dump in.json\n@6 dump out/x.json\n";
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "run");
+    ASSERT_EQ(RunWith({"--headless", "--scene", "GamePlay", "--frames", "10", "--script",
+                       (dir / "link.script").string(), "--record", (dir / "link.rec").string()}),
+              0);
+    fs::remove(dir / "elsewhere" / "x.json");
+    fs::remove(dir / "run" / "in.json");
+    EXPECT_EQ(RunWith({"--replay", (dir / "link.rec").string()}, &err), 1);
+    fs::current_path(before);
+    EXPECT_NE(
+        err.find(":2: a replayed script writes only inside the run's folder: the dump \"out/x.json\" leads "
+                 "out of its folder through a symbolic link"),
+        std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::exists(dir / "run" / "in.json")) << "a dump inside the run's folder is written";
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "x.json"));
+}
+
 }  // namespace

@@ -74,6 +74,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"@0 prefs \xff\xfe 1\n", "script:1: prefs key \"\\xff\\xfe\" is not printable text (UTF-8)"},
         BadLine{"@0 fl\x01y\n", "script:1: unknown command \"fl\\x01y\""}));
 
+// A recording's script may name files only inside the run's folder (and the assets
+// folder): absolute paths and ".." are bad lines there; the user's own script may name any.
+TEST(ScriptParse, AReplayedScriptNamesFilesOnlyInsideItsFolders) {
+    struct Case {
+        const char* line;
+        const char* message;  // nullptr: accepted
+    } cases[] = {
+        {"@0 dump out.json\n", nullptr},
+        {"@0 dump dumps/out.json\n", nullptr},
+        {"@0 ads settings ads/test_network.json\n", nullptr},
+        {"@1 dump /home/player/.bashrc\n",
+         "rec: script s:1: a replayed script reads and writes only inside the run's folder: the dump "
+         "\"/home/player/.bashrc\" is an absolute path"},
+        {"@1 dump ../../x.json\n",
+         "rec: script s:1: a replayed script reads and writes only inside the run's folder: the dump "
+         "\"../../x.json\" climbs out with \"..\""},
+        {"@0 ads settings /etc/passwd\n",
+         "rec: script s:1: a replayed script reads and writes only inside the run's folder: the ad settings "
+         "\"/etc/passwd\" is an absolute path"},
+        {"@0 ads settings ads/../../../x.json\n",
+         "rec: script s:1: a replayed script reads and writes only inside the run's folder: the ad settings "
+         "\"ads/../../../x.json\" climbs out with \"..\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NO_THROW(ParseScript(c.line, "s")) << "the user's own script: " << c.line;
+        try {
+            ParseScript(c.line, "rec: script s", saurhunt::ScriptOrigin::Replay);
+            EXPECT_EQ(c.message, nullptr) << c.line;
+        } catch (const ScriptError& e) {
+            EXPECT_STREQ(e.what(), c.message ? c.message : "(accepted)");
+        }
+    }
+}
+
 TEST(ScriptParse, ErrorsNameTheScriptFile) {
     try {
         ParseScript("@0 quit\n@1 fly\n", "walk.script");

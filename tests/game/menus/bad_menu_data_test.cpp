@@ -21,7 +21,8 @@ using engine::GameObject;
 using Tandril::Widget::WidgetManager;
 using Tandril::Widget::WidgetName;
 
-// The assets as shipped, except for a copy of widgets/ that a case may damage.
+// A copy of the assets as shipped, whose widgets/ a case may damage (a folder linked to the
+// shipped one would be refused: it leads out of the data folder).
 struct BadMenuData : gametest::GameWorld {
     fs::path dir = fs::temp_directory_path() / ("saurhunt_bad_menus_" + std::to_string(::getpid()));
     std::string savedRoot = engine::Assets::Root();
@@ -29,12 +30,7 @@ struct BadMenuData : gametest::GameWorld {
     BadMenuData() {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(SAURHUNT_ASSETS_DIR)) {
-            if (entry.path().filename() == "widgets")
-                fs::copy(entry.path(), dir / "widgets", fs::copy_options::recursive);
-            else
-                fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-        }
+        fs::copy(SAURHUNT_ASSETS_DIR, dir, fs::copy_options::recursive);
         engine::Assets::SetRoot(dir.string());
         engine::ClearAssetCache();
     }
