@@ -160,23 +160,6 @@ void LoadSettings(const Options& o, const std::string& saveFolder) {
     if (!o.ads.empty()) GameSettings::Override("ads=" + o.ads);
 }
 
-// What the settings decide before the first frame: the look's quality and the volume.
-void ApplySettings() {
-    const std::string quality = GameSettings::Choice("quality");
-    if (quality != "auto")
-        engine::RenderSettings::SetQuality(quality == "low"      ? engine::RenderQuality::Low
-                                           : quality == "medium" ? engine::RenderQuality::Medium
-                                                                 : engine::RenderQuality::High);
-    engine::AudioListener::masterVolume = GameSettings::Fraction("masterVolume");
-    engine::AdsServices::adsOn = GameSettings::Flag("ads");
-    // F4's pick is kept for the next start (a --quality is for one run, F4's is the player's).
-    engine::RenderSettings::onQualityPicked = [](engine::RenderQuality q) {
-        GameSettings::Set("quality", q == engine::RenderQuality::Low      ? "low"
-                                     : q == engine::RenderQuality::Medium ? "medium"
-                                                                          : "high");
-    };
-}
-
 std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& scene,
                                          const ScriptText& script) {
     if (o.record.empty()) return nullptr;
@@ -251,7 +234,13 @@ void Play(const Options& given, void (*registerTypes)()) {
         GameSettings::UseAssists(assists);
     }
     GameSettings::LockAssists(replay || !o.record.empty());
-    ApplySettings();
+    GameSettings::Apply();
+    // F4's pick is kept for the next start (a --quality is for one run, F4's is the player's).
+    engine::RenderSettings::onQualityPicked = [](engine::RenderQuality q) {
+        GameSettings::Set("quality", q == engine::RenderQuality::Low      ? "low"
+                                     : q == engine::RenderQuality::Medium ? "medium"
+                                                                          : "high");
+    };
 
     engine::Application::isHeadless = !windowed;
     // The card before the first level is for a person at a window, and for the replay of

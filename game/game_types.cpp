@@ -48,6 +48,8 @@
 #include "game/menus/setting_button.h"
 #include "game/menus/settings_item.h"
 #include "game/menus/settings_menu.h"
+#include "game/menus/settings_row.h"
+#include "game/menus/settings_screen.h"
 #include "game/menus/ui_top_bar.h"
 #include "game/ui/actor.h"
 #include "game/ui/load_main_menu_widget.h"
@@ -162,6 +164,8 @@ void RegisterGameTypes() {
     RegisterComponent<MainMenu>();
     RegisterComponent<SelectionMenu>();
     RegisterComponent<SettingsMenu>();
+    RegisterComponent<SettingsRow>();
+    RegisterComponent<SettingsScreen>();
     RegisterComponent<SettingsItem>();
     RegisterComponent<RateUS>();
     RegisterComponent<UITopBar>();

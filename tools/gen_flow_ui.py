@@ -28,6 +28,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from glb_writer import png  # noqa: E402
 from ui_writer import HUNTING_TIPS, INK, image, label, on, rect, shadowed, write, write_bytes  # noqa: E402
+from settings_ui import settings_screen  # noqa: E402
 
 DIM = [0.02, 0.04, 0.02, 0.62]
 BOX = [0.06, 0.10, 0.06, 0.94]
@@ -171,13 +172,22 @@ def arrow_picture(direction):
 
 def pause_overlay():
     resume = [on("./Pause", "GamePause", "OnResumeButton"), on(PANEL_PATH, "GamePlayPanel", "ResumeButton")]
-    return overlay("Pause", {"type": "GamePause", "Name": "PAUSE"}, "PAUSED", INK, (560, 420), [
-        label("Hint", "The hunt waits for you.", 22, (0, 90), (500, 32)),
-        button("ResumeButton", "RESUME", (0, 14), resume, first=True),
-        button("RestartButton", "RESTART", (0, -66), [on(PANEL_PATH, "GamePlayPanel", "RestartButton")],
+    return overlay("Pause", {"type": "GamePause", "Name": "PAUSE"}, "PAUSED", INK, (560, 500), [
+        label("Hint", "The hunt waits for you.", 22, (0, 130), (500, 32)),
+        button("ResumeButton", "RESUME", (0, 54), resume, first=True),
+        button("SettingsButton", "SETTINGS", (0, -26), [on("./GameSettings", "SettingsScreen", "Open")],
+               color=BUTTON_GREY),
+        button("RestartButton", "RESTART", (0, -106), [on(PANEL_PATH, "GamePlayPanel", "RestartButton")],
                color=BUTTON_WARM),
-        button("HomeButton", "HOME", (0, -146), [on(PANEL_PATH, "GamePlayPanel", "HomeButton")], color=BUTTON_GREY),
+        button("HomeButton", "HOME", (0, -186), [on(PANEL_PATH, "GamePlayPanel", "HomeButton")], color=BUTTON_GREY),
     ])
+
+
+def screen_button(name, caption, pos, handlers, size, color, back):
+    b = button(name, caption, pos, handlers, size=size, color=color)
+    if back:
+        b["components"][2]["backButton"] = True
+    return b
 
 
 def fail_overlay():
@@ -283,7 +293,7 @@ def game_ui(screen_type):
                            rect(stretch=True),
                            {"type": "UIManager", "UI_LIST": ["./InPlay", "./Pause", "./Fail", "./Complete"]}],
             "children": [panel, in_play(), complete_overlay(screen_type), fail_overlay(), pause_overlay(),
-                         how_to_hunt(), quit_overlay()]}
+                         settings_screen("./GameSettings", screen_button), how_to_hunt(), quit_overlay()]}
 
 
 def loading_scene():

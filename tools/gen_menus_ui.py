@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_writer  # noqa: E402
 from glb_writer import png  # noqa: E402
 from ui_writer import INK, ROOT, image, label, on, rect, text, write, write_bytes  # noqa: E402
+from settings_ui import settings_screen  # noqa: E402
 
 DARK_INK = [0.10, 0.12, 0.08, 1]
 GROUND = [0.07, 0.12, 0.07, 1]
@@ -70,6 +71,10 @@ def button(name, caption, pos, handlers, size=(300, 66), color=GREEN, font=28, a
     if not active:
         o["active"] = False
     return o
+
+
+def screen_button(name, caption, pos, handlers, size, color, back):
+    return button(name, caption, pos, handlers, size=size, color=color, font=24, back=back)
 
 
 def press(handlers, first=False, back=False, navigable=True):
@@ -199,14 +204,17 @@ def loading_cover():
 
 def main_menu_scene():
     path = "/MainMenu"
-    settings = blocker("SettingPanel", children=[box("Box", (0, 0), (560, 430), children=[
-        *shadowed("Title", "SETTINGS", 42, (0, 160), (500, 60), GOLD),
-        label("SoundCaption", "SOUND", 24, (0, 92), (300, 34), INK, True),
-        button("SoundOnButton", "ON", (-95, 30), [on(path, "MainMenue", "SoundOn")], size=(170, 64)),
-        button("SoundOffButton", "OFF", (95, 30), [on(path, "MainMenue", "SoundOff")], size=(170, 64), color=GREY),
-        button("RemoveAdsButton", "REMOVE ADS", (0, -56), [on(path, "MainMenue", "RemoveAds")], size=(360, 60),
+    settings = blocker("SettingPanel", children=[box("Box", (0, 0), (560, 500), children=[
+        *shadowed("Title", "SETTINGS", 42, (0, 195), (500, 60), GOLD),
+        label("SoundCaption", "SOUND", 24, (0, 127), (300, 34), INK, True),
+        button("SoundOnButton", "ON", (-95, 65), [on(path, "MainMenue", "SoundOn")], size=(170, 64)),
+        button("SoundOffButton", "OFF", (95, 65), [on(path, "MainMenue", "SoundOff")], size=(170, 64), color=GREY),
+        button("RemoveAdsButton", "REMOVE ADS", (0, -21), [on(path, "MainMenue", "RemoveAds")], size=(360, 60),
                color=WARM, font=24),
-        button("BackButton", "BACK", (0, -150), [on(path, "MainMenue", "SettingBack")], size=(360, 60), color=GREY,
+        # The settings that last (settings.json): quality, volume, text, colours, assists.
+        button("MoreButton", "MORE SETTINGS", (0, -101), [on("/MenuCanvas/GameSettings", "SettingsScreen", "Open")],
+               size=(360, 60), font=24),
+        button("BackButton", "BACK", (0, -185), [on(path, "MainMenue", "SettingBack")], size=(360, 60), color=GREY,
                back=True),
     ])])
     rate = rate_popup()
@@ -231,6 +239,7 @@ def main_menu_scene():
         button("QuitButton", "QUIT", (100, -60), [on(path, "MainMenue", "Quit")], size=(160, 60), anchor=(0, 1),
                color=GREY, font=24, back=True),
         settings,
+        settings_screen("/MenuCanvas/GameSettings", screen_button),
         rate,
         quit_question(path),
         loading_cover(),

@@ -2,8 +2,11 @@
 
 #include <map>
 
+#include "platform/ads/ads_services.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/core/settings_file.h"
+#include "platform/render/render_settings.h"
 
 using engine::Json;
 
@@ -288,4 +291,21 @@ void GameSettings::LockAssists(bool locked) {
 
 bool GameSettings::AssistsLocked() {
     return Current().assistsLocked;
+}
+
+void GameSettings::Apply() {
+    const std::string quality = Choice("quality");
+    if (quality == "auto") {
+        // A quality chosen before (F4, or the screen) gives way to the device's own again;
+        // the renderer picks it when it starts.
+        if (engine::RenderSettings::qualityChosen)
+            engine::RenderSettings::quality = engine::RenderSettings::DefaultQuality(false);
+        engine::RenderSettings::qualityChosen = false;
+    } else {
+        engine::RenderSettings::SetQuality(quality == "low"      ? engine::RenderQuality::Low
+                                           : quality == "medium" ? engine::RenderQuality::Medium
+                                                                 : engine::RenderQuality::High);
+    }
+    engine::AudioListener::masterVolume = Fraction("masterVolume");
+    engine::AdsServices::adsOn = Flag("ads");
 }

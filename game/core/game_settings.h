@@ -74,6 +74,10 @@ public:
     static void LockAssists(bool locked);
     static bool AssistsLocked();
 
+    // Puts the settings that act on the engine into force: the quality (auto: the device's
+    // default), the master volume and the ads switch. At start and after each change.
+    static void Apply();
+
     // Every setting in force, for the dump.
     static engine::Json ToJson();
     // The file in use (empty when none) and whether changes reach it.

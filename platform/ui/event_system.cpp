@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_navigation.h"
@@ -411,11 +412,26 @@ bool AnyDown(const InputSystem& in, std::initializer_list<KeyCode> keys) {
     return false;
 }
 
+bool AnyHeld(const InputSystem& in, std::initializer_list<KeyCode> keys) {
+    for (KeyCode k : keys)
+        if (in.Key(k)) return true;
+    return false;
+}
+
 // The left stick as a focus step: it counts once as it passes half tilt, and again only
 // after it came back near the middle.
 constexpr float kStickPush = 0.5f;
 constexpr float kStickRest = 0.3f;
+// A held arrow repeats after this long, then this often (seconds of real time).
+constexpr double kRepeatDelay = 0.4;
+constexpr double kRepeatEvery = 0.08;
 }  // namespace
+
+bool EventSystem::Arrow(const Vector2& direction) {
+    RefreshFocus(false);
+    if (Selectable* s = Focused(); s && s->OnMoveKey(direction)) return true;
+    return MoveFocus(direction);
+}
 
 void EventSystem::ReadFocusKeys() {
     bool navigable = false;
@@ -435,6 +451,32 @@ void EventSystem::ReadFocusKeys() {
                                                            : Vector2(0, stick.y > 0 ? 1.0f : -1.0f);
     }
 
+    // A held arrow (or stick) repeats its step, so a slider or a long list can be run through.
+    Vector2 held(0);
+    if (AnyHeld(in, {KeyCode::LeftArrow, KeyCode::PadLeft}) || (stickHeld_ && stick.x <= -kStickPush))
+        held.x = -1;
+    if (AnyHeld(in, {KeyCode::RightArrow, KeyCode::PadRight}) || (stickHeld_ && stick.x >= kStickPush))
+        held.x = 1;
+    if (held.x == 0 &&
+        (AnyHeld(in, {KeyCode::UpArrow, KeyCode::PadUp}) || (stickHeld_ && stick.y >= kStickPush)))
+        held.y = 1;
+    if (held.x == 0 &&
+        (AnyHeld(in, {KeyCode::DownArrow, KeyCode::PadDown}) || (stickHeld_ && stick.y <= -kStickPush)))
+        held.y = -1;
+    bool repeat = false;
+    if (held != heldArrow_) {
+        heldArrow_ = held;
+        heldFor_ = 0;
+        nextRepeat_ = kRepeatDelay;
+    } else if (held != Vector2(0)) {
+        heldFor_ += Time::unscaledDeltaTime;
+        if (heldFor_ >= nextRepeat_) {
+            repeat = true;
+            nextRepeat_ += kRepeatEvery;
+        }
+    }
+    if (repeat) stickStep = held;
+
     if (AnyDown(in, {KeyCode::Return, KeyCode::Space, KeyCode::PadSouth})) {
         SubmitFocus();
     } else if (AnyDown(in, {KeyCode::Escape, KeyCode::PadEast})) {
@@ -442,13 +484,13 @@ void EventSystem::ReadFocusKeys() {
     } else if (in.KeyDown(KeyCode::Tab)) {
         StepFocus(in.Key(KeyCode::LeftShift) || in.Key(KeyCode::RightShift));
     } else if (AnyDown(in, {KeyCode::LeftArrow, KeyCode::PadLeft}) || stickStep.x < 0) {
-        MoveFocus(Vector2(-1, 0));
+        Arrow(Vector2(-1, 0));
     } else if (AnyDown(in, {KeyCode::RightArrow, KeyCode::PadRight}) || stickStep.x > 0) {
-        MoveFocus(Vector2(1, 0));
+        Arrow(Vector2(1, 0));
     } else if (AnyDown(in, {KeyCode::UpArrow, KeyCode::PadUp}) || stickStep.y > 0) {
-        MoveFocus(Vector2(0, 1));
+        Arrow(Vector2(0, 1));
     } else if (AnyDown(in, {KeyCode::DownArrow, KeyCode::PadDown}) || stickStep.y < 0) {
-        MoveFocus(Vector2(0, -1));
+        Arrow(Vector2(0, -1));
     } else {
         RefreshFocus(false);
     }

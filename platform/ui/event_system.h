@@ -85,6 +85,8 @@ public:
     // What the focus keys do, as PollInput calls them; each returns false when nothing took
     // it. `direction` is a unit axis, +y up.
     bool MoveFocus(const Vector2& direction);
+    // An arrow: to the focused control first (a slider steps), else the focus moves.
+    bool Arrow(const Vector2& direction);
     bool StepFocus(bool backwards);
     bool SubmitFocus();
     bool PressBack();
@@ -121,6 +123,9 @@ private:
     bool placedByPlayer_ = false;
     std::vector<uint64_t> firstSeen_;
     bool stickHeld_ = false;
+    // The arrow held (key, d-pad or stick), for repeats while it stays down.
+    Vector2 heldArrow_{0};
+    double heldFor_ = 0, nextRepeat_ = 0;
 };
 
 }  // namespace engine

@@ -41,6 +41,12 @@ public:
     // Enter, Space or the gamepad's south button on the focused control: a press and release
     // over it, as a tap would make.
     virtual void OnSubmit();
+    // An arrow (or the pad's d-pad or stick) pressed while it has the focus: true when the
+    // control used it (a slider steps), false to let the focus move on that way.
+    virtual bool OnMoveKey(const Vector2& direction) {
+        (void)direction;
+        return false;
+    }
 
     void Awake() override;
     void OnDisable() override;

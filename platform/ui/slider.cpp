@@ -70,6 +70,25 @@ void Slider::SetFromPointer(const Vector2& screenPoint) {
     SetNormalizedValue(t);
 }
 
+float Slider::KeyStep() const {
+    if (keyStep > 0) return keyStep;
+    const float range = std::abs(maxValue - minValue);
+    if (wholeNumbers && range <= 10) return 1;
+    return wholeNumbers ? std::max(1.0f, std::round(range / 10)) : range / 10;
+}
+
+bool Slider::OnMoveKey(const Vector2& d) {
+    if (!IsInteractable()) return false;
+    const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    float along = horizontal ? d.x : d.y;
+    if (along == 0) return false;
+    if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) along = -along;
+    // Steps go the way the value grows on screen, whichever end is the minimum.
+    const float sign = (along > 0) == (maxValue >= minValue) ? 1.0f : -1.0f;
+    SetValue(value() + sign * KeyStep());
+    return true;
+}
+
 void Slider::UpdateVisuals() {
     float t = normalizedValue();
     bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
@@ -111,6 +130,7 @@ SAURHUNT_REFLECT(Slider) {
     t.Field("minValue", &Slider::minValue);
     t.Field("maxValue", &Slider::maxValue);
     t.Field("wholeNumbers", &Slider::wholeNumbers);
+    t.Field("keyStep", &Slider::keyStep);
     t.Field("onValueChanged", &Slider::onValueChanged);
     // Loading a scene sets the value quietly; a script's `set` after start-up notifies.
     t.Property<float>(

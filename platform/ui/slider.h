@@ -21,6 +21,9 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
+    // How far one arrow press moves it; 0: a tenth of the range (1 for a whole-number range
+    // of ten or less).
+    float keyStep = 0;
     // Called with the new value (float) on every change.
     Event onValueChanged;
 
@@ -35,6 +38,9 @@ public:
     void OnDrag(const PointerEventData& e) override;
     // A slider has no press of its own: submitting the focus on it leaves the value alone.
     void OnSubmit() override {}
+    // The arrows along its direction step it (the others move the focus on).
+    bool OnMoveKey(const Vector2& direction) override;
+    float KeyStep() const;
     void Awake() override;
     void LateUpdate() override;
 

@@ -1,0 +1,39 @@
+#include "game/menus/settings_screen.h"
+
+#include "game/core/game_manager.h"
+#include "game/core/game_settings.h"
+#include "platform/audio/audio_source.h"
+
+SAURHUNT_REFLECT(SettingsScreen) {
+    t.Field("messageText", &SettingsScreen::messageText);
+    t.Method("Open", &SettingsScreen::Open);
+    t.Method("Close", &SettingsScreen::Close);
+}
+
+namespace {
+void Click() {
+    if (GameManager* gm = GameManager::Instance().Get())
+        if (engine::AudioSource* click = gm->buttonSound.Get()) click->Play();
+}
+}  // namespace
+
+void SettingsScreen::Open() {
+    Click();
+    gameObject()->SetActive(true);
+}
+
+void SettingsScreen::Close() {
+    Click();
+    gameObject()->SetActive(false);
+}
+
+void SettingsScreen::OnEnable() {
+    engine::Text* m = messageText.Get();
+    if (!m) return;
+    if (GameSettings::AssistsLocked())
+        m->text = "Assists stay as they are while a recording runs.";
+    else if (GameSettings::Saving())
+        m->text = "Changes are saved as you make them.";
+    else
+        m->text = "Changes last until the game closes.";
+}

@@ -1,0 +1,17 @@
+// SettingsScreen: the settings of GameSettings' table, one SettingsRow each, over the main
+// menu or the pause screen. Open and Close are its buttons' handlers (the opener's and its
+// own BACK, which Escape and the pad's B also press); every change is saved as it is made.
+#pragma once
+#include "platform/core/world.h"
+#include "platform/ui/text.h"
+
+class SettingsScreen : public engine::Component {
+    SAURHUNT_COMPONENT(SettingsScreen)
+public:
+    // The line that says where the settings are kept, or why a change was refused.
+    engine::Handle<engine::Text> messageText;
+
+    void Open();
+    void Close();
+    void OnEnable() override;
+};
