@@ -68,7 +68,7 @@ public:
     static inline const std::string kNoMoneyAdsOff =
         "Not enough money. Rewarded coins are unavailable while ads are off.";
     static inline const std::string kAdsOff = "Rewarded coins are unavailable while ads are off.";
-    static inline const std::string kNoVideo = "No video to watch right now. Try again in a moment.";
+    static inline const std::string kNoVideo = "No video available right now.";
     static inline const std::string kBought = "Bought Sucessfully";
     static inline const std::string kNoDino = "You must select a dino to start mission";
     static inline const std::string kChose = "Chose";

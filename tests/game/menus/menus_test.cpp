@@ -275,7 +275,7 @@ TEST_F(Shop, WithoutAVideoTheShopSaysWhyAndPaysNothing) {
     EXPECT_EQ(shop->dialogueText->text, "Rewarded coins are unavailable while ads are off.");
     engine::AdsServices::adsOn = true;
     shop->OnRewardedVideoButton();
-    EXPECT_EQ(shop->dialogueText->text, "No video to watch right now. Try again in a moment.");
+    EXPECT_EQ(shop->dialogueText->text, "No video available right now.");
     Frames(5);
     EXPECT_EQ(PlayerPrefs::GetInt(AppConstants::TOTAL_STARS), 100);
 }
