@@ -72,9 +72,11 @@ const json& Member(const json& o, const char* key, const std::string& where) {
 
 // Only the keys of its kind: anything else is a line that was changed by hand or damaged.
 void OnlyKeys(const json& o, std::initializer_list<const char*> keys, const std::string& where) {
-    for (const auto& [key, value] : o.items())
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const std::string& key = it.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             Bad(where + ": unknown field " + engine::Quote(key));
+    }
 }
 
 float Number(const json& v, const std::string& what) {

@@ -102,8 +102,8 @@ std::optional<std::string> ResolveInside(const std::string& root, const std::str
         }
     std::error_code ec;
     // The folder itself is resolved once (the assets folder is asked for on every load).
-    static std::string lastRoot;
-    static fs::path lastBase;
+    thread_local std::string lastRoot;
+    thread_local fs::path lastBase;
     if (root != lastRoot || lastBase.empty()) {
         lastBase = fs::weakly_canonical(fs::absolute(root, ec), ec);
         if (ec) lastBase = fs::absolute(root, ec).lexically_normal();
