@@ -85,16 +85,23 @@ struct AdOverLevel : gametest::GameWorld {
         for (int i = 0; i < 600 && Health() > 0.9f; ++i) Frames(1);
         ASSERT_LT(Health(), 0.9f) << "the enemy bites";
     }
+
+    // The bitten level with a full-screen ad over it that stays until the player closes it.
+    TestAdNetwork* net = nullptr;
+    void ShowOverBittenLevel(void (AdsManager::*show)()) {
+        StartBitten();
+        if (HasFatalFailure()) return;
+        net = AdsServices::Current().testNetwork();
+        ASSERT_NE(net, nullptr);
+        net->SetNextShow("*", TestShowOutcome::Wait);
+        (AdsManager::Instance().Get()->*show)();
+        ASSERT_TRUE(net->Showing());
+    }
 };
 
 TEST_F(AdOverLevel, AnInterstitialHoldsTheClockTheEnemyAndTheHealthUntilClosed) {
-    StartBitten();
+    ShowOverBittenLevel(&AdsManager::ShowInterstitialAdAdmob);
     if (HasFatalFailure()) return;
-    TestAdNetwork* net = AdsServices::Current().testNetwork();
-    ASSERT_NE(net, nullptr);
-    net->SetNextShow("*", TestShowOutcome::Wait);  // up until the player closes it
-    AdsManager::Instance()->ShowInterstitialAdAdmob();
-    ASSERT_TRUE(net->Showing());
 
     const float health = Health(), clock = panel->mapTime;
     const double gameTime = Time::time;
@@ -122,12 +129,8 @@ TEST_F(AdOverLevel, AnInterstitialHoldsTheClockTheEnemyAndTheHealthUntilClosed) 
 // The keys are the ad's while it is up: Escape closes it (its back button) and does not also
 // ask the level's quit question; W held does not walk the dinosaur.
 TEST_F(AdOverLevel, TheKeysGoToTheAdNotToTheLevelBeneath) {
-    StartBitten();
+    ShowOverBittenLevel(&AdsManager::ShowInterstitialAdAdmob);
     if (HasFatalFailure()) return;
-    TestAdNetwork* net = AdsServices::Current().testNetwork();
-    net->SetNextShow("*", TestShowOutcome::Wait);
-    AdsManager::Instance()->ShowInterstitialAdAdmob();
-    ASSERT_TRUE(net->Showing());
     Frames(2);
     auto& input = world.GetSystem<InputSystem>();
     input.SetKey(KeyCode::W, true);
@@ -146,12 +149,8 @@ TEST_F(AdOverLevel, TheKeysGoToTheAdNotToTheLevelBeneath) {
 }
 
 TEST_F(AdOverLevel, ARewardedVideoHoldsTheLevelToo) {
-    StartBitten();
+    ShowOverBittenLevel(&AdsManager::ShowRewardedVendraAd);
     if (HasFatalFailure()) return;
-    TestAdNetwork* net = AdsServices::Current().testNetwork();
-    net->SetNextShow("*", TestShowOutcome::Wait);
-    AdsManager::Instance()->ShowRewardedVendraAd();
-    ASSERT_TRUE(net->Showing());
     ASSERT_TRUE(net->currentShow()->rewarded);
     const float health = Health(), clock = panel->mapTime;
     RunReal(net->settings().rewardedSeconds + 1);
