@@ -67,9 +67,11 @@ fuzz: deps
 
 # The level pictures of docs/screenshots/ (the how-to-hunt card, the hunt, a kill, the
 # complete panel, each dinosaur on its level), taken by the windowed bot test at 1280 x 720
-# under xvfb-run as it checks them.
+# under xvfb-run as it checks them; and the failed panel, from a script.
 screenshots: build
 	@cd $(BUILD) && SAURHUNT_SHOTS_DIR=$(CURDIR)/docs/screenshots ctest -R test_app_windowed_bot --output-on-failure
+	@$(BUILD)/app/saurhunt --scene GamePlay --frames 400 --dt 0.1 --script tools/level_failed_shot.txt \
+	  --screenshot docs/screenshots/hud_level_failed.png > /dev/null
 
 # The autoplay bot from a fresh save through levels 1 to 10 with dilo_cs, comp_cs and rex_cs
 # in turn (buying the two in the shop on the way), once per seed of SOAK_SEEDS. PRESET=asan

@@ -192,7 +192,7 @@ def screen_button(name, caption, pos, handlers, size, color, back):
 
 def fail_overlay():
     slider = {"name": "HealthSlider",
-              "components": [rect((0.5, 0.5), (40, 62), (400, 24)), image([0.05, 0.07, 0.05, 1]),
+              "components": [rect((0.5, 0.5), (40, 48), (400, 24)), image([0.05, 0.07, 0.05, 1]),
                              {"type": "Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": True, "value": 0,
                               "interactable": False, "fillRect": "./Fail/Box/HealthSlider/Fill"}],
               "children": [{"name": "Fill", "components": [rect(stretch=True), image(RED)]}]}
@@ -203,18 +203,18 @@ def fail_overlay():
     # watched to its end continues.
     cont = [on("./Fail", "GameOver", "OnRewardedVideoButtonHealth")]
     tally = {"type": "LevelTally", "preyText": "./Fail/Box/PreyValue", "timeText": "./Fail/Box/TimeValue"}
-    return overlay("Fail", screen, "LEVEL FAILED", RED, (600, 560), [
-        label("Reason", "Out of time, or out of health.", 22, (0, 166), (540, 30)),
-        *tally_pair("Prey", "PREY", "0 / 2", (-250, 116)),
-        *tally_pair("Time", "TIME", "00:00", (30, 116)),
-        label("HealthCaption", "HEALTH", 18, (-210, 62), (110, 24), GOLD, True),
+    return overlay("Fail", screen, "LEVEL FAILED", RED, (600, 500), [
+        label("Reason", "Out of time, or out of health.", 22, (0, 140), (540, 30)),
+        *tally_pair("Prey", "PREY", "0 / 2", (-250, 94)),
+        *tally_pair("Time", "TIME", "00:00", (30, 94)),
+        label("HealthCaption", "HEALTH", 18, (-210, 48), (110, 24), GOLD, True),
         slider,
-        button("ContinueButton", "CONTINUE +30 s", (0, -14), cont, size=(400, 64), color=BUTTON_WARM),
+        button("ContinueButton", "CONTINUE +30 s", (0, -24), cont, size=(400, 64), color=BUTTON_WARM),
         button("RestartButton", "RESTART", (-106, -110), [on(PANEL_PATH, "GamePlayPanel", "RestartButton")],
                size=(200, 64)),
         button("HomeButton", "HOME", (106, -110), [on(PANEL_PATH, "GamePlayPanel", "HomeButton")], size=(200, 64),
                color=BUTTON_GREY),
-        label("VideoHint", "Watch a video: full health and 30 more seconds.", 16, (0, -196), (560, 24)),
+        label("VideoHint", "Watch a video: full health and 30 more seconds.", 16, (0, -180), (560, 24)),
     ], components=[tally])
 
 
