@@ -130,8 +130,8 @@ def in_play():
     pointer = {"name": "PreyPointer",
                "components": [rect((0, 0), (-200, -200), (64, 64)),
                               {"type": "PreyPointer", "arrows": ARROWS, "arrow": "./InPlay/PreyPointer/Arrow",
-                               "distance": "./InPlay/PreyPointer/Distance/Value", "margin": 190,
-                               "bottomMargin": 330, "topMargin": 200}],
+                               "distance": "./InPlay/PreyPointer/Distance/Value", "leftMargin": 190, "rightMargin": 340,
+                               "bottomMargin": 370, "topMargin": 250}],
                "children": [
                    {"name": "Arrow", "active": False, "components": [
                        rect(stretch=True), {"type": "Image", "color": GOLD, "sprite": ARROWS[6],

@@ -15,7 +15,8 @@ SAURHUNT_REFLECT(PreyPointer) {
     t.Field("arrows", &PreyPointer::arrows);
     t.Field("arrow", &PreyPointer::arrow);
     t.Field("distance", &PreyPointer::distance);
-    t.Field("margin", &PreyPointer::margin);
+    t.Field("leftMargin", &PreyPointer::leftMargin);
+    t.Field("rightMargin", &PreyPointer::rightMargin);
     t.Field("bottomMargin", &PreyPointer::bottomMargin);
     t.Field("topMargin", &PreyPointer::topMargin);
 }
@@ -65,17 +66,19 @@ PreyPointer::Placement PreyPointer::Place(const engine::Vector3& screen, const e
         p.at = {screen.x, std::min(screen.y + kAbovePixels, size.y - kAbovePixels)};
         return p;
     }
-    const engine::Vector2 centre = (lo + hi) * 0.5f;
+    const engine::Vector2 centre = size * 0.5f;
     // Behind the camera the projection comes out mirrored through the centre.
     engine::Vector2 d = engine::Vector2(screen.x, screen.y) - centre;
     if (!inFront) d = -d;
     // At the camera's own place (or a projection of nothing) it points down, toward the dinosaur.
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !(std::abs(d.x) > 1e-3f || std::abs(d.y) > 1e-3f))
         d = {0, -1};
-    const engine::Vector2 half = hi - centre;
+    // Along d from the screen's centre to its edge, then into the frame: the arrow's place
+    // along the frame follows the direction (a flat frame on a short screen included).
+    const engine::Vector2 half = centre;
     const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : std::numeric_limits<float>::max();
     const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : std::numeric_limits<float>::max();
-    p.at = centre + d * std::min(tx, ty);
+    p.at = glm::clamp(centre + d * std::min(tx, ty), lo, hi);
     p.direction = DirectionOf(d);
     return p;
 }
@@ -89,7 +92,9 @@ void PreyPointer::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
     auto* rect = GetComponent<engine::RectTransform>();
     const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
-    if (!dino || !camera || !canvas || GamePlayPanel::LevelIsComplete || GamePlayPanel::GameOver) {
+    const engine::Transform* parent = transform()->parent();
+    const auto* area = parent ? parent->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!dino || !camera || !canvas || !area || GamePlayPanel::LevelIsComplete || GamePlayPanel::GameOver) {
         Show(false);
         return;
     }
@@ -108,10 +113,12 @@ void PreyPointer::LateUpdate() {
     const engine::Vector3 target = nearest->transform()->position() + engine::Vector3(0, kAboveFeet, 0);
     const engine::Vector2 screenSize(static_cast<float>(camera->pixelWidth()),
                                      static_cast<float>(camera->pixelHeight()));
-    const engine::Vector2 lo(margin * scale, bottomMargin * scale);
-    const engine::Vector2 hi = screenSize - engine::Vector2(margin * scale, topMargin * scale);
+    // The arrow is placed from its parent's lower left corner (its anchor).
+    const engine::Rect hud = area->screenRect();
+    const engine::Vector2 lo = hud.min() + engine::Vector2(leftMargin, bottomMargin) * scale;
+    const engine::Vector2 hi = hud.max() - engine::Vector2(rightMargin, topMargin) * scale;
     const Placement p = Place(camera->WorldToScreenPoint(target), screenSize, lo, glm::max(hi, lo));
-    rect->anchoredPosition = p.at / scale;
+    rect->anchoredPosition = (p.at - hud.min()) / scale;
     if (engine::Image* a = arrow.Get(); a && !arrows.empty())
         a->sprite = arrows[static_cast<size_t>(p.direction) % arrows.size()];
     if (engine::Text* t = distance.Get())

@@ -20,11 +20,13 @@ public:
     std::vector<std::shared_ptr<engine::Sprite>> arrows;
     engine::Handle<engine::Image> arrow;
     engine::Handle<engine::Text> distance;
-    // How far the arrow's centre keeps from the screen's sides, bottom and top, in canvas
-    // units: clear of the controls along the sides and the bottom and of the top bars.
-    float margin = 190;
-    float bottomMargin = 330;
-    float topMargin = 200;
+    // How far the arrow's centre keeps from the edges of the HUD's rectangle (the canvas,
+    // under any banner strip), in canvas units: clear of the controls along the sides and
+    // the bottom (FIGHT and PICK stand left of the top right column) and of the top bars.
+    float leftMargin = 190;
+    float rightMargin = 340;
+    float bottomMargin = 370;
+    float topMargin = 250;
 
     // After the camera has followed, so the arrow never trails the picture by a frame.
     void LateUpdate() override;
@@ -35,7 +37,8 @@ public:
 
     // Where the arrow goes for a point at `screen` (pixels, origin lower-left; z <= 0: behind
     // the camera) on a screen of `size` pixels: over the point while it is on screen, else
-    // on the edge of the frame `lo`..`hi` (pixels) toward it.
+    // where the ray from the screen's centre toward it leaves the screen, brought into the
+    // frame `lo`..`hi` (pixels) the arrow keeps to.
     struct Placement {
         engine::Vector2 at{0};  // the arrow's centre, pixels
         int direction = 0;      // index into `arrows`

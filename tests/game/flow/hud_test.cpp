@@ -70,7 +70,7 @@ TEST(LevelTallyText, PreyAndTime) {
 }
 
 TEST(PreyPointerPlace, OverThePreyOnScreenElseAtTheFramesEdge) {
-    const Vector2 size(1000, 600), lo(100, 200), hi(900, 500);  // the frame's centre: (500, 350)
+    const Vector2 size(1000, 600), lo(100, 200), hi(900, 500);  // the screen's centre: (500, 300)
     struct Case {
         Vector3 screen;
         bool onScreen;
@@ -80,16 +80,22 @@ TEST(PreyPointerPlace, OverThePreyOnScreenElseAtTheFramesEdge) {
         {{500, 300, 10}, true, {500, 344}, 6},              // in view: over it, pointing down
         {{500, 580, 10}, true, {500, 556}, 6},              // near the top: kept on the screen
         {{950, 100, 10}, true, {950, 144}, 6},              // on screen outside the frame: still over it
-        {{1500, 350, 10}, false, {900, 350}, 0},            // off to the right
-        {{-500, 350, 10}, false, {100, 350}, 4},            // off to the left
-        {{500, 2000, 10}, false, {500, 500}, 2},            // far above
-        {{1400, 1250, 10}, false, {650, 500}, 1},           // up and right: along the ray to the top edge
-        {{500, 300, -10}, false, {500, 500}, 2},            // behind, under the centre: mirrored, points up
+        {{1500, 350, 10}, false, {900, 325}, 0},            // off to the right: the right side
+        {{-500, 350, 10}, false, {100, 325}, 4},            // off to the left
+        {{500, 2000, 10}, false, {500, 500}, 2},            // far above: the top
+        {{1400, 1250, 10}, false, {784, 500}, 1},           // up and right: where the ray leaves the screen
+        {{500, 250, -10}, false, {500, 500}, 2},            // behind, under the centre: mirrored, points up
         {{500, 500, -10}, false, {500, 200}, 6},            // behind, above the centre: points down
-        {{300, 350, -10}, false, {900, 350}, 0},            // behind on the left: mirrored to the right
-        {{500, 350, -10}, false, {500, 200}, 6},            // straight behind: down
+        {{300, 350, -10}, false, {900, 200}, 0},            // behind on the left: mirrored to the right
+        {{500, 300, -10}, false, {500, 200}, 6},            // straight behind: down
         {{std::nanf(""), 350, -10}, false, {500, 200}, 6},  // no projection: down
     };
+    // A frame squeezed to a line (a short screen): the arrow keeps to the line, at the end
+    // on the prey's side.
+    const PreyPointer::Placement flat = PreyPointer::Place({1500, 900, 10}, size, {100, 300}, {900, 300});
+    EXPECT_NEAR(flat.at.x, 900, 0.5f);
+    EXPECT_NEAR(flat.at.y, 300, 0.5f);
+    EXPECT_EQ(flat.direction, 1);
     for (const Case& c : cases) {
         const PreyPointer::Placement p = PreyPointer::Place(c.screen, size, lo, hi);
         SCOPED_TRACE(testing::Message()
