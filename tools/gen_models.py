@@ -352,8 +352,10 @@ def quadruped_tubes(sk, kind, predator=False):
         st.append(along(sk, "head", f, r * 0.85, r * (1.0 if f < 0.5 else 0.8), length=hl))
     st.append(along(sk, "head", 1.0, seg_radius(head, 1) * 0.6, seg_radius(head, 1) * 0.5, length=hl))
     tubes = [Tube("body", st, body_paint, sides=9, sub=1, start_cap="point", tex=(128, 64))]
-    rh = seg_radius(head, 0.3)
-    tubes += eyes(sk, "head", 0.3, hl, rh * 0.17, rh * 0.66, rh * 0.45,
+    # Eyes on the upper face, in front of a mane where there is one.
+    at = 0.8 if any(role[n][0] == "mane" for n in bones) else 0.4
+    rh = seg_radius(head, at)
+    tubes += eyes(sk, "head", at, hl, rh * 0.21, rh * 0.72, rh * 0.4,
                   (214, 160, 40) if predator else (34, 24, 18), slit=predator)
 
     if "jaw" in bones:
