@@ -48,9 +48,10 @@ bench: build
 
 # Each fuzz harness for FUZZ_SECONDS (default 60), in the fuzz preset's build (clang with
 # libFuzzer and the sanitizers). The corpus grows in build/fuzz/corpus/<name>, seeded from
-# assets/; a crash stops with its input in build/fuzz/crashes/ and a non-zero status.
+# assets/ and fuzz/seeds/; a crash stops with its input in build/fuzz/crashes/ and a
+# non-zero status.
 FUZZ_SECONDS ?= 60
-FUZZERS := script scene save assets
+FUZZERS := script scene save assets recording model tables
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))

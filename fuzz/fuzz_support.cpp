@@ -49,12 +49,13 @@ const std::string& AssetsCopy() {
 void WriteAsset(const std::string& relative, const std::string& bytes) {
     std::ofstream out(fs::path(AssetsCopy()) / relative, std::ios::binary | std::ios::trunc);
     out << bytes;
+    engine::Assets::Forget(relative);
 }
 
 void ResetEngineState() {
     engine::SetLogToStderr(false);
-    engine::Assets::SetRoot(AssetsCopy());
-    engine::ClearAssetCache();
+    // Setting the folder again would empty the caches.
+    if (engine::Assets::Root() != AssetsCopy()) engine::Assets::SetRoot(AssetsCopy());
     engine::Application::isHeadless = true;
     engine::Application::ResetQuit();
     engine::Time::Reset();

@@ -4,15 +4,19 @@
 #   scene:  every scene and template under assets/
 #   save:   a small save made by SQLite (and the same save with a -wal appended)
 #   assets: every data file of each format, behind the byte that names the format
+#   recording: the recordings in fuzz/seeds/recording/
+#   model:  every .glb under assets/
+#   tables: the wildlife traits and the species table, behind the byte that names the table
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:?usage: fuzz_seeds.sh DIR}
 rm -rf "$out"
-mkdir -p "$out/script" "$out/scene" "$out/save" "$out/assets"
+mkdir -p "$out/script" "$out/scene" "$out/save" "$out/assets" "$out/recording" "$out/model" "$out/tables"
 
 cp fuzz/seeds/script/* "$out/script/"
+cp fuzz/seeds/recording/* "$out/recording/"
 # Inputs that once crashed a harness stay in its seeds (fuzz/seeds/<harness>/).
-for harness in scene save assets; do
+for harness in scene save assets model tables; do
   if [ -d "fuzz/seeds/$harness" ]; then cp "fuzz/seeds/$harness"/* "$out/$harness/"; fi
 done
 
@@ -38,6 +42,15 @@ seed_format 4 assets/physics/*.json assets/physics/**/*.json
 seed_format 5 assets/sounds/*.json assets/dinos/sounds/*.json
 seed_format 6 assets/ui/sprites/*.json
 seed_format 7 assets/scenes/gameplay/*.json assets/dinos/*.json
+
+n=0
+while IFS= read -r f; do
+  cp "$f" "$out/model/$((n++)).glb"
+done < <(find assets -name '*.glb' | sort)
+
+# The index is the table's place in fuzz_tables.cpp's kTables.
+{ printf '\000'; cat assets/wildlife/traits.json; } > "$out/tables/0-traits.json"
+{ printf '\001'; cat assets/dinos/species.json; } > "$out/tables/1-species.json"
 
 db="$out/save/prefs.sqlite3"
 sqlite3 "$db" "PRAGMA journal_mode=WAL;
