@@ -1,5 +1,8 @@
 #include "game/wildlife/animal_behaviour.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/dino/dilo_cs.h"
 #include "game/wildlife/creature_checks.h"
 #include "platform/core/log.h"
@@ -49,12 +52,59 @@ void AnimalBehaviour::Start() {
     myAnim = GetComponent<engine::Animator>();
 }
 
+namespace {
+
+// Whether the segment from `o` along unit `d` for `length` passes through the box `b`.
+bool SegmentMeetsBox(const Vector3& o, const Vector3& d, float length, const engine::Bounds& b) {
+    const Vector3 lo = b.min(), hi = b.max();
+    float enter = 0, leave = length;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-9f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return false;
+            continue;
+        }
+        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AnimalBehaviour::MaySeePlayer(const Vector3& origin, const Vector3* directions, int count) {
+    GameObject* player = Player.Get();
+    if (!player) return true;
+    if (player != lookoutOf_) {
+        lookoutOf_ = player;
+        lookoutTargets_.clear();
+        for (engine::Collider* c : player->GetComponentsInChildren<engine::Collider>(true))
+            if (c->gameObject()->name == traits_.lookoutName) lookoutTargets_.emplace_back(c);
+    }
+    if (lookoutTargets_.empty()) return true;
+    for (const auto& handle : lookoutTargets_) {
+        const engine::Collider* target = handle.Get();
+        if (!target) return true;  // the player changed: cast as always
+        if (!target->IsSimulated()) continue;
+        engine::Bounds b = target->bounds();
+        b.extents += Vector3(0.05f);  // the shapes' own padding
+        for (int i = 0; i < count; ++i)
+            if (SegmentMeetsBox(origin, directions[i], kLookoutRange, b)) return true;
+    }
+    return false;
+}
+
 void AnimalBehaviour::RaycastCheck() {
     GameObject* eye = Cube.Get();
     if (!eye) return;
     const engine::Transform& t = *eye->transform();
     const Vector3 origin = t.position();
     const Vector3 directions[] = {t.forward(), -t.right(), t.right()};
+    // Only a hit on the player's named collider changes anything: when no ray can reach it,
+    // none is cast (hitPoint keeps the last ray's hit).
+    if (!MaySeePlayer(origin, directions, 3)) return;
     for (const Vector3& direction : directions) {
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(origin, direction, hit, kLookoutRange)) continue;
@@ -66,11 +116,12 @@ void AnimalBehaviour::RaycastCheck() {
 }
 
 void AnimalBehaviour::Update() {
-    RaycastCheck();
-
     GameObject* player = Player.Get();
+    const float d = player ? glm::distance(transform()->position(), player->transform()->position()) : 0;
+    // From 25 units on the distance check below clears whatever the look-out would set.
+    if (!player || d < kLoseDistance) RaycastCheck();
+
     if (!player) return;
-    const float d = glm::distance(transform()->position(), player->transform()->position());
     if (d >= kLoseDistance) {
         if (traits_.setsAnimalIsRunning) dilo_cs::animalIsRunning = false;
         RunFlag() = false;

@@ -73,6 +73,13 @@ private:
     void StartRunIfFirst();
     void SetRunningFlag(bool on);
     bool Dead() const;
+    // Whether a look-out ray from `origin` along one of `directions` can reach the player's
+    // collider it looks for (true when that collider is not known).
+    bool MaySeePlayer(const engine::Vector3& origin, const engine::Vector3* directions, int count);
+
+    // The player's colliders named as the look-out looks for, found for `lookoutOf_`.
+    std::vector<engine::Handle<engine::Collider>> lookoutTargets_;
+    engine::GameObject* lookoutOf_ = nullptr;
 
     const AnimalTraits& traits_;
     bool* run_;

@@ -89,6 +89,34 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// The narrow phase of one pair. A body's box trigger meeting a terrain is only asked
+// whether it overlaps (BoxTouchesTerrain), which costs a fraction of Bullet's contact points
+// against the ground's triangles; every other pair goes to Bullet.
+void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto boxTrigger = [](const btCollisionObject* o) {
+        return (o->getUserIndex() & kTrigger) && o->getUserIndex2() == kColliderObject &&
+               o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    };
+    auto terrain = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kStatic && o->getUserIndex2() == kColliderObject &&
+               o->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+    };
+    btCollisionObject* trigger = boxTrigger(o0) && terrain(o1) ? o0 : boxTrigger(o1) && terrain(o0) ? o1 : nullptr;
+    if (!trigger) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    btCollisionObject* ground = trigger == o0 ? o1 : o0;
+    auto* tr = static_cast<ColliderRecord*>(trigger->getUserPointer());
+    auto* gr = static_cast<ColliderRecord*>(ground->getUserPointer());
+    const auto* box = static_cast<const btBoxShape*>(trigger->getCollisionShape());
+    if (BoxTouchesTerrain(*gr, ground->getWorldTransform(), trigger->getWorldTransform(),
+                          box->getHalfExtentsWithMargin()))
+        tr->sim->NoteTriggerOnTerrain(*tr, *gr);
+}
+
 }  // namespace
 
 // --- set-up and filters --------------------------------------------------------------------
@@ -102,6 +130,7 @@ Simulation::Simulation()
                                                        config_.get())),
       filter_(std::make_unique<PairFilter>()) {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    dispatcher_->setNearCallback(TriggerNearCallback);
     world_->setGravity(btVector3(0, 0, 0));  // each body gets the global gravity itself
     // Static colliders move only when we move them (and then we update their boxes).
     world_->setForceUpdateAllAabbs(false);
@@ -670,6 +699,7 @@ void Simulation::Step(float dt) {
         b->preStepCentre = ShapeCentre(*b->body);
         if (!b->kinematic) b->body->setGravity(b->rigidbody->useGravity ? g : btVector3(0, 0, 0));
     }
+    triggersOnTerrain_.clear();
     world_->stepSimulation(dt, 0, dt);
     ++steps_;
     KeepAboveTerrains();
@@ -800,6 +830,18 @@ void Simulation::CollectEvents() {
     events_.clear();
     // Mark the pairs that still touch; gather the new ones with their contact points.
     std::vector<std::pair<PairKey, ContactPair>> began;
+    // The pair of two colliders: none when it touched already, else the new pair's record.
+    auto touch = [&](ColliderRecord* ra, ColliderRecord* rb) -> ContactPair* {
+        PairKey key{ra->collider->GetInstanceID(), rb->collider->GetInstanceID()};
+        if (auto it = touchingIndex_.find(key); it != touchingIndex_.end()) {
+            touching_[it->second].seenStep = steps_;
+            return nullptr;
+        }
+        auto fresh = std::find_if(began.rbegin(), began.rend(), [&](const auto& p) { return p.first == key; });
+        if (fresh != began.rend()) return &fresh->second;
+        return &began.emplace_back(key, Describe(ra->collider, rb->collider, ra->trigger || rb->trigger, false))
+                    .second;
+    };
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
@@ -811,20 +853,8 @@ void Simulation::CollectEvents() {
             bool swap = r1->collider->GetInstanceID() < r0->collider->GetInstanceID();
             ColliderRecord* ra = swap ? r1 : r0;
             ColliderRecord* rb = swap ? r0 : r1;
-            PairKey key{ra->collider->GetInstanceID(), rb->collider->GetInstanceID()};
-            if (auto it = touchingIndex_.find(key); it != touchingIndex_.end()) {
-                touching_[it->second].seenStep = steps_;
-                continue;
-            }
-            auto fresh =
-                std::find_if(began.rbegin(), began.rend(), [&](const auto& p) { return p.first == key; });
-            ContactPair* p = fresh == began.rend() ? nullptr : &fresh->second;
-            if (!p)
-                p = &began
-                         .emplace_back(
-                             key, Describe(ra->collider, rb->collider, ra->trigger || rb->trigger, false))
-                         .second;
-            if (p->trigger) continue;
+            ContactPair* p = touch(ra, rb);
+            if (!p || p->trigger) continue;
             ContactPoint cp;
             cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             // Bullet's normal points from body 1 to body 0.
@@ -834,6 +864,11 @@ void Simulation::CollectEvents() {
             cp.otherCollider = rb->collider;
             p->pointsOnA.push_back(cp);
         }
+    }
+    for (auto [r0, r1] : triggersOnTerrain_) {
+        if (!r0->collider || !r1->collider) continue;
+        const bool swap = r1->collider->GetInstanceID() < r0->collider->GetInstanceID();
+        touch(swap ? r1 : r0, swap ? r0 : r1);
     }
 
     // Pairs not seen this step have ended; the new ones join the list.

@@ -89,6 +89,10 @@ std::unique_ptr<btCollisionShape> MakePaddedBox(const btVector3& halfExtents);
 std::unique_ptr<btCollisionShape> MakePaddedSphere(btScalar radius);
 std::unique_ptr<btCollisionShape> MakePaddedCapsule(int axis, btScalar radius, btScalar cylinderHeight);
 
+// Whether a box (half extents, world pose) overlaps a terrain's surface (trigger_overlap.cpp).
+bool BoxTouchesTerrain(const ColliderRecord& terrain, const btTransform& terrainPose, const btTransform& boxPose,
+                       const btVector3& half);
+
 inline btVector3 ToBt(const Vector3& v) {
     return btVector3(v.x, v.y, v.z);
 }
@@ -152,6 +156,12 @@ public:
     int triggerPairCount() const { return triggerPairs_; }
     int64_t stepCount() const { return steps_; }
 
+    // A trigger found overlapping a terrain in this step's narrow phase (tested by us, not
+    // by a Bullet contact algorithm; see TriggerNearCallback).
+    void NoteTriggerOnTerrain(ColliderRecord& trigger, ColliderRecord& terrain) {
+        triggersOnTerrain_.emplace_back(&trigger, &terrain);
+    }
+
 private:
     // A pair touching after the last step.
     struct Pair {
@@ -207,6 +217,7 @@ private:
     // Pairs touching after the last step, in the order they began.
     std::vector<Pair> touching_;
     std::unordered_map<PairKey, size_t, PairKeyHash> touchingIndex_;
+    std::vector<std::pair<ColliderRecord*, ColliderRecord*>> triggersOnTerrain_;
     ContactEvents events_;
     int contactPairs_ = 0;
     int triggerPairs_ = 0;

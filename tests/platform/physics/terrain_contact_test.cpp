@@ -130,6 +130,62 @@ TEST_F(TerrainContactTest, ABodyBelowTheTerrainIsPutBackOnTopWithOneLine) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+// A body's box trigger (an enemy's bite volume) lowered through the hills by code: the ground
+// hears it enter once the box reaches the surface under it and leave once the box is wholly
+// below, on a slope and turned as well as flat.
+TEST_F(TerrainContactTest, ABodysBoxTriggerEntersAndLeavesTheGroundOnce) {
+    LevelGround();
+    ContactProbe* groundProbe = Probe(terrain->gameObject());
+    const Vector3 half(1.5f, 0.5f, 5.5f);
+    struct Case {
+        Vector3 at;
+        float yaw;
+    };
+    int index = 0;
+    for (const Case& c : {Case{{10, 0, 20}, 0}, Case{{-73, 0, 41}, 35}, Case{{120, 0, -150}, 80}}) {
+        const std::string name = "Bite" + std::to_string(index++);
+        GameObject* body = GameObject::Create("Enemy");
+        body->transform()->SetPosition(c.at + Vector3(0, 30, 0));
+        body->transform()->SetRotation(glm::angleAxis(glm::radians(c.yaw), Vector3(0, 1, 0)));
+        auto* rb = body->AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        GameObject* bite = GameObject::Create(name);
+        bite->transform()->SetParent(body->transform(), false);
+        auto* box = bite->AddComponent<BoxCollider>();
+        box->size = half * 2.0f;
+        box->isTrigger = true;
+        // The highest and lowest ground under the box (sampled finely).
+        float low = 1e9f, high = -1e9f;
+        for (float x = -half.x; x <= half.x; x += 0.25f)
+            for (float z = -half.z; z <= half.z; z += 0.25f) {
+                const float h = Surface(bite->transform()->TransformPoint(Vector3(x, 0, z) ));
+                low = std::min(low, h);
+                high = std::max(high, h);
+            }
+        float enteredAt = 1e9f, leftAt = 1e9f;
+        for (int step = 0; step < 400 && leftAt > 1e8f; ++step) {
+            body->transform()->Translate(Vector3(0, -0.1f, 0), Space::World);
+            const size_t before = groundProbe->calls.size();
+            Steps(1);
+            for (size_t i = before; i < groundProbe->calls.size(); ++i) {
+                const float y = body->transform()->position().y;
+                if (groundProbe->calls[i] == "TriggerEnter:" + name) enteredAt = y;
+                if (groundProbe->calls[i] == "TriggerExit:" + name) leftAt = y;
+            }
+        }
+        EXPECT_EQ(groundProbe->Count("TriggerEnter:" + name), 1) << name;
+        EXPECT_EQ(groundProbe->Count("TriggerExit:" + name), 1) << name;
+        // The box's bottom had reached the highest ground under it, but not gone past it.
+        EXPECT_LE(enteredAt - half.y, high + 0.15f) << name;
+        EXPECT_GE(enteredAt - half.y, high - 0.3f) << name;
+        // Its top was below the lowest ground under it, by at most a step.
+        EXPECT_LE(leftAt + half.y, low + 0.05f) << name;
+        EXPECT_GE(leftAt + half.y, low - 0.3f) << name;
+        Destroy(body);
+        Steps(1);
+    }
+}
+
 // Off the terrain's edges there is no ground to return to: a body falling there is left to
 // the game (the map's edge keeps the player in).
 TEST_F(TerrainContactTest, ABodyOutsideTheTerrainIsLeftAlone) {
