@@ -5,9 +5,20 @@
 // the player, looking outwards (so they cast their three look-out rays every frame without
 // fleeing), the rest of the N are spread over the map asleep (only their activators' distance
 // checks run), and the enemies stand 30 to 60 units out, where the third kind closes in.
+//
+// HeadlessResident runs the game program itself on the standard level headless and reports
+// the most memory it held resident.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/core/game_manager.h"
 #include "game/wildlife/animal_behaviour.h"
@@ -95,7 +106,57 @@ void Level(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The walking demo: the bot walks the dilophosaurus round an empty level, its nine target
+// rays cast every frame (the scene the Godot peer's Demo compares with).
+void Demo(benchmark::State& state) {
+    engine::LogCapture quiet;
+    engine::World world;
+    engine::Random::InitState(1);
+    world.LoadSceneNow("Demo");
+    for (int i = 0; i < 60; ++i) world.Step(1.0f / 60);
+    for (auto _ : state) world.Step(1.0f / 60);
+}
+
+// The game on the standard level for ten seconds of play, headless, its output discarded.
+void HeadlessResident(benchmark::State& state) {
+    double peakMib = 0;
+    for (auto _ : state) {
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+        std::string program = SAURHUNT_GAME_BINARY;
+        std::vector<std::string> args = {program, "--headless", "--scene", "GamePlay", "--frames", "600"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &io, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&io);
+        if (spawned != 0) {
+            state.SkipWithError("the game program did not start");
+            return;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game program failed");
+            return;
+        }
+        peakMib = std::max(peakMib, static_cast<double>(usage.ru_maxrss) / 1024.0);  // kB on Linux
+    }
+    state.counters["peak_rss_mib"] = peakMib;
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    state.counters["launcher_peak_mib"] = static_cast<double>(self.ru_maxrss) / 1024.0;
+}
+
 }  // namespace
+
+// First, while this program is small: a spawned child's high-water mark starts from its
+// parent's (launcher_peak_mib shows that it stayed below the game's).
+BENCHMARK(HeadlessResident)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The standard level, then more prey to see how the cost grows.
 BENCHMARK(Level)
@@ -105,3 +166,4 @@ BENCHMARK(Level)
     ->Args({300, 10})
     ->Args({1000, 10})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(Demo)->Unit(benchmark::kMillisecond);

@@ -72,9 +72,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame hooks' defaults do nothing and mark themselves, so the frame loop visits a
+    // component only for the hooks it has (an override must not call these defaults).
+    virtual void Update() { defaultHooks_ |= kDefaultUpdate; }
+    virtual void FixedUpdate() { defaultHooks_ |= kDefaultFixedUpdate; }
+    virtual void LateUpdate() { defaultHooks_ |= kDefaultLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -92,7 +94,10 @@ private:
     friend struct SequenceRecord;
     friend class SceneBuilder;
 
+    enum : unsigned char { kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4 };
+
     GameObject* gameObject_ = nullptr;
+    unsigned char defaultHooks_ = 0;  // the frame hooks found to be the defaults
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -37,6 +37,7 @@ void GameObject::SetSceneRecursive(Scene* s) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    if (World* w = World::CurrentOrNull()) w->NoteLookupChange();
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
@@ -90,19 +91,37 @@ GameObject* GameObject::Find(std::string_view path) {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view tail = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    // A plain name's answer is kept as FindWithTag keeps its own.
+    World::TagMemo* memo = tail.empty() ? &w.MemoForName(first) : nullptr;
+    if (memo && memo->version == w.lookupVersion() && memo->any)
+        if (GameObject* o = memo->found.Get();
+            o && o->name == first && !o->IsDestroyPending() && Usable(*o) && o->scene_ && o->scene_->isLoaded)
+            return o;
     GameObject* found = nullptr;
     w.ForEachLiveObject([&](GameObject* o) {
         if (found || o->name != first) return;
         if (GameObject* g = WalkPath(o, tail); g && Usable(*g)) found = g;
     });
+    if (memo) *memo = {w.lookupVersion(), Handle<GameObject>(found), found != nullptr};
     return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
+    // The first usable object with the tag, remembered while no object comes, goes or
+    // changes activity. Tags are set as objects are built, so an answer of none is not kept.
+    World& w = World::Current();
+    World::TagMemo& memo = w.MemoForTag(t);
+    if (memo.version == w.lookupVersion() && memo.any)
+        if (GameObject* o = memo.found.Get();
+            o && o->tag == t && !o->IsDestroyPending() && Usable(*o) && o->scene_ && o->scene_->isLoaded)
+            return o;
     GameObject* found = nullptr;
-    World::Current().ForEachLiveObject([&](GameObject* o) {
+    w.ForEachLiveObject([&](GameObject* o) {
         if (!found && o->tag == t && Usable(*o)) found = o;
     });
+    memo.version = w.lookupVersion();
+    memo.any = found != nullptr;
+    memo.found = Handle<GameObject>(found);
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/precondition.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
+#include "platform/core/world.h"
 
 namespace engine {
 namespace {
@@ -188,6 +189,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     SAURHUNT_PRECONDITION(!newParent || !newParent->IsChildOf(this));  // would make a cycle
     if (newParent && newParent->IsChildOf(this)) return;
+    if (World* w = World::CurrentOrNull()) w->NoteLookupChange();
     Vector3 p = position();
     Quaternion r = rotation();
     Vector3 s = lossyScale();

@@ -35,6 +35,7 @@ World::World() : persistent_(std::make_unique<Scene>()), previous_(g_current) {
     // An empty active scene so objects can be made before any load.
     Scene& s = NewScene("Untitled");
     s.isLoaded = true;
+        NoteLookupChange();
 }
 
 World::~World() {
@@ -89,11 +90,18 @@ GameObject* World::CreateObject(const std::string& name, Scene* scene) {
     go->name = name;
     go->scene_ = scene ? scene : &ActiveScene();
     objects_.push_back(std::move(owned));
+    NoteLookupChange();
     auto t = std::make_unique<Transform>();
     go->transform_ = t.get();
     go->Attach(std::move(t));
     go->scene_->roots.push_back(go);
     return go;
+}
+
+World::TagMemo& World::Memo(std::unordered_map<std::string, TagMemo>& memos, std::string_view key) {
+    auto it = memos.find(std::string(key));
+    if (it == memos.end()) it = memos.emplace(std::string(key), TagMemo{}).first;
+    return it->second;
 }
 
 std::vector<GameObject*> World::LiveObjects() const {
@@ -145,6 +153,7 @@ void World::ActivateTree(GameObject& go) {
 }
 
 void World::OnActivationChanged(GameObject& go, bool nowActive) {
+    NoteLookupChange();
     if (activationHolds_ || !go.scene_ || !go.scene_->isLoaded) return;
     if (nowActive) {
         ActivateTree(go);
@@ -211,12 +220,12 @@ void World::Step(float realDeltaTime) {
 
     RunFixedSteps();
     RunStarts();
-    RunHook(&Component::Update, "Update");
+    RunHook(&Component::Update, "Update", Component::kDefaultUpdate);
     for (System* s : SystemsNow()) s->Update(Time::deltaTime);
     RunSequences();
     RunInvokes();
     for (System* s : SystemsNow()) s->Animate(Time::deltaTime);
-    RunHook(&Component::LateUpdate, "LateUpdate");
+    RunHook(&Component::LateUpdate, "LateUpdate", Component::kDefaultLateUpdate);
     for (System* s : SystemsNow()) s->Render();
     EndOfFrame();
     ++frame_;
@@ -234,7 +243,7 @@ void World::RunFixedSteps() {
         }
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
-        RunHook(&Component::FixedUpdate, "FixedUpdate");
+        RunHook(&Component::FixedUpdate, "FixedUpdate", Component::kDefaultFixedUpdate);
         for (System* s : SystemsNow()) s->FixedStep(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
     }
@@ -257,12 +266,12 @@ void World::RunStarts() {
     }
 }
 
-void World::RunHook(void (Component::*hook)(), const char* name) {
+void World::RunHook(void (Component::*hook)(), const char* name, unsigned char defaultBit) {
     // Up to the length at the start: components added by a hook wait for the next frame.
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_ && !c->IsDestroyPending())
+        if (c && !(c->defaultHooks_ & defaultBit) && c->live_ && c->started_ && !c->IsDestroyPending())
             GuardHook(*c, name, [&] { (c->*hook)(); });
     }
 }
@@ -401,6 +410,7 @@ void World::RunInvokes() {
 
 void World::Destroy(Object* target, float delay) {
     if (!target || target->IsDestroyPending()) return;
+    NoteLookupChange();
     if (delay > 0) {
         timedDestroys_.push_back({target->Life(), Time::time + delay});
         return;
@@ -419,6 +429,7 @@ void World::Destroy(Object* target, float delay) {
 }
 
 void World::MarkDestroyPending(GameObject& go) {
+    NoteLookupChange();
     go.destroyPending_ = true;
     for (auto& c : go.components_) c->destroyPending_ = true;
     for (Transform* child : go.transform_->children()) MarkDestroyPending(*child->gameObject());
@@ -434,9 +445,11 @@ void World::DestroyComponentNow(Component& c) {
     // Handles read as none from here on; the memory goes at the next Compact.
     c.life_->target = nullptr;
     c.gone_ = true;
+    anyGone_ = true;
 }
 
 void World::DestroyNow(GameObject& go) {
+    NoteLookupChange();
     // Children first, so a parent's OnDestroy still sees its own components.
     std::vector<Transform*> children = go.transform_->children();
     for (Transform* child : children) DestroyNow(*child->gameObject());
@@ -447,9 +460,13 @@ void World::DestroyNow(GameObject& go) {
         std::erase(go.scene_->roots, &go);
     go.life_->target = nullptr;
     go.gone_ = true;
+    anyGone_ = true;
 }
 
 void World::Compact() {
+    // Every frame ends here: with nothing destroyed there is nothing to sweep.
+    if (!anyGone_ && graveyard_.empty()) return;
+    anyGone_ = false;
     auto gone = [](const Component* c) { return !c || c->gone_; };
     std::erase_if(behaviours_, gone);
     std::erase_if(pendingStart_, gone);
@@ -508,6 +525,7 @@ Scene& World::ActiveScene() {
         // Only while scenes are being swapped (a destroy hook creating an object).
         Scene& s = NewScene("Untitled");
         s.isLoaded = true;
+        NoteLookupChange();
     }
     return *scenes_.front();
 }
@@ -541,6 +559,7 @@ void World::UnloadScenesExceptPersistent() {
         for (GameObject* r : s->roots) MarkDestroyPending(*r);
         for (GameObject* r : std::vector<GameObject*>(s->roots)) DestroyNow(*r);
         s->isLoaded = false;
+        NoteLookupChange();
     }
     scenes_.clear();
     // Delayed calls and timed destroys aimed at unloaded objects lapse by themselves (their
@@ -555,6 +574,7 @@ void World::RequestSceneLoad(const std::string& name) {
 void World::FinishSceneLoad(std::unique_ptr<Scene> scene) {
     UnloadScenesExceptPersistent();
     scene->isLoaded = true;
+    NoteLookupChange();
     Scene* s = scene.get();
     scenes_.insert(scenes_.begin(), std::move(scene));
     std::vector<GameObject*> roots = s->roots;

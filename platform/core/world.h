@@ -87,6 +87,25 @@ public:
 
     // Objects.
     GameObject* CreateObject(const std::string& name, Scene* scene = nullptr);
+    // Counts changes to which objects a lookup can find: objects made, destroyed, activated
+    // or moved, components added or removed, scenes loaded. Lookups by tag and by type keep
+    // their answer while it stands still (a level of 1000 prey asks for the player in every
+    // prey's start and for the HUD's panels every frame).
+    uint64_t lookupVersion() const { return lookupVersion_; }
+    void NoteLookupChange() { ++lookupVersion_; }
+    struct TagMemo {
+        uint64_t version = ~0ull;
+        Handle<GameObject> found;
+        bool any = false;
+    };
+    struct TypeMemo {
+        uint64_t version = ~0ull;
+        Handle<Component> found;
+        bool any = false;
+    };
+    TagMemo& MemoForTag(std::string_view tag) { return Memo(tagMemos_, tag); }
+    TagMemo& MemoForName(std::string_view name) { return Memo(nameMemos_, name); }
+    TypeMemo& MemoForType(std::type_index type) { return typeMemos_[type]; }
     // Every live object of the loaded scenes in creation order (skips destroyed ones).
     std::vector<GameObject*> LiveObjects() const;
     template <class Fn>
@@ -175,7 +194,7 @@ private:
     void RunFixedSteps();
     void RunStarts();
     // Calls one hook on every started, live component of the frame list.
-    void RunHook(void (Component::*hook)(), const char* name);
+    void RunHook(void (Component::*hook)(), const char* name, unsigned char defaultBit);
     void RunSequences();
     void RunInvokes();
     void EndOfFrame();
@@ -204,6 +223,11 @@ private:
     int activationHolds_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t lookupVersion_ = 0;
+    bool anyGone_ = false;  // something was destroyed since the last Compact
+    std::unordered_map<std::string, TagMemo> tagMemos_, nameMemos_;
+    static TagMemo& Memo(std::unordered_map<std::string, TagMemo>& memos, std::string_view key);
+    std::unordered_map<std::type_index, TypeMemo> typeMemos_;
     std::vector<Component*> behaviours_;
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<SequenceRecord>> sequences_;
@@ -225,11 +249,24 @@ private:
 
 template <class T>
 T* FindObjectOfType() {
+    World& w = World::Current();
+    World::TypeMemo& memo = w.MemoForType(typeid(T));
+    if (memo.version == w.lookupVersion()) {
+        if (!memo.any) return nullptr;
+        Component* c = memo.found.Get();
+        GameObject* o = c ? c->gameObject() : nullptr;
+        if (o && !c->IsDestroyPending() && !o->IsDestroyPending() && o->activeInHierarchy() && o->scene() &&
+            o->scene()->isLoaded)
+            return static_cast<T*>(c);
+    }
     T* found = nullptr;
-    World::Current().ForEachLiveObject([&](GameObject* o) {
+    w.ForEachLiveObject([&](GameObject* o) {
         if (!found && o->activeInHierarchy())
             if (T* c = o->GetComponent<T>()) found = c;
     });
+    memo.version = w.lookupVersion();
+    memo.any = found != nullptr;
+    memo.found = Handle<Component>(found);
     return found;
 }
 template <class T>

@@ -121,8 +121,19 @@ void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatch
 
 // --- set-up and filters --------------------------------------------------------------------
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms (3.6 MB, every page
+// touched up front); a level needs a few hundred, and past the pools Bullet allocates.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
 Simulation::Simulation()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -696,7 +707,9 @@ void Simulation::Step(float dt) {
     for (auto& b : bodies_) {
         if (!b->body) continue;
         b->preStepVelocity = b->body->getLinearVelocity();
-        b->preStepCentre = ShapeCentre(*b->body);
+        // An asleep body is where it was when it last moved.
+        b->activeBeforeStep = b->body->isActive();
+        if (b->activeBeforeStep) b->preStepCentre = ShapeCentre(*b->body);
         if (!b->kinematic) b->body->setGravity(b->rigidbody->useGravity ? g : btVector3(0, 0, 0));
     }
     triggersOnTerrain_.clear();
@@ -785,6 +798,12 @@ bool Simulation::PutOnTop(BodyRecord& b, const ColliderRecord& t) {
     return true;
 }
 
+bool Simulation::Rested(const btCollisionObject* o) const {
+    if (o->isActive()) return false;
+    if (o->getUserIndex2() == kBodyObject) return !static_cast<const BodyRecord*>(o->getUserPointer())->activeBeforeStep;
+    return true;
+}
+
 std::vector<Collider*> Simulation::TouchingOf(const Collider& c) const {
     std::vector<Collider*> out;
     for (const Pair& p : touching_) {
@@ -844,6 +863,8 @@ void Simulation::CollectEvents() {
     };
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        // Between two sides at rest nothing was tested this step: such pairs stand (below).
+        if (Rested(m->getBody0()) && Rested(m->getBody1())) continue;
         int n = m->getNumContacts();
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
@@ -870,6 +891,16 @@ void Simulation::CollectEvents() {
         const bool swap = r1->collider->GetInstanceID() < r0->collider->GetInstanceID();
         touch(swap ? r1 : r0, swap ? r0 : r1);
     }
+
+    // A pair whose two sides were both at rest through the step (asleep, or static) still touches.
+    auto resting = [&](const Collider* c) {
+        const ColliderRecord* r = c ? c->record_ : nullptr;
+        if (!r) return false;
+        const btCollisionObject* o = r->object ? r->object.get() : r->body ? r->body->body.get() : nullptr;
+        return o && Rested(o);
+    };
+    for (Pair& p : touching_)
+        if (p.seenStep != steps_ && resting(p.a.Get()) && resting(p.b.Get())) p.seenStep = steps_;
 
     // Pairs not seen this step have ended; the new ones join the list.
     std::vector<Pair> ended;

@@ -77,6 +77,7 @@ struct BodyRecord {
     uint64_t seenVersion = 0;
     btVector3 preStepVelocity{0, 0, 0};
     btVector3 preStepCentre{0, 0, 0};  // the middle of its shape
+    bool activeBeforeStep = true;
     bool hasMovePosition = false, hasMoveRotation = false;
     Vector3 movePosition{0};
     Quaternion moveRotation{1, 0, 0, 0};
@@ -192,6 +193,8 @@ private:
     void SyncPoses();
     void WriteBack();
     void CollectEvents();
+    // Asleep or static, and so untested, through the last step.
+    bool Rested(const btCollisionObject* o) const;
     void KeepAboveTerrains();
     bool PutOnTop(BodyRecord& b, const ColliderRecord& terrain);
     ContactPair Describe(Collider* a, Collider* b, bool trigger, bool afterStep) const;
