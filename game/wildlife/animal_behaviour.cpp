@@ -77,8 +77,11 @@ bool SegmentMeetsBox(const Vector3& o, const Vector3& d, float length, const eng
 bool AnimalBehaviour::MaySeePlayer(const Vector3& origin, const Vector3* directions, int count) {
     GameObject* player = Player.Get();
     if (!player) return true;
-    if (player != lookoutOf_) {
+    // Found again whenever objects or components came or went.
+    const uint64_t version = engine::World::Current().lookupVersion();
+    if (player != lookoutOf_ || version != lookoutVersion_) {
         lookoutOf_ = player;
+        lookoutVersion_ = version;
         lookoutTargets_.clear();
         for (engine::Collider* c : player->GetComponentsInChildren<engine::Collider>(true))
             if (c->gameObject()->name == traits_.lookoutName) lookoutTargets_.emplace_back(c);

@@ -80,6 +80,7 @@ private:
     // The player's colliders named as the look-out looks for, found for `lookoutOf_`.
     std::vector<engine::Handle<engine::Collider>> lookoutTargets_;
     engine::GameObject* lookoutOf_ = nullptr;
+    uint64_t lookoutVersion_ = ~0ull;
 
     const AnimalTraits& traits_;
     bool* run_;

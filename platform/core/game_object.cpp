@@ -126,10 +126,28 @@ GameObject* GameObject::FindWithTag(std::string_view t) {
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+    // Kept as FindWithTag keeps its answer; a kept list is used only while every object in
+    // it still answers (an empty list is not kept).
+    World& w = World::Current();
+    World::TagListMemo& memo = w.MemoForTagList(t);
     std::vector<GameObject*> out;
-    World::Current().ForEachLiveObject([&](GameObject* o) {
+    if (memo.version == w.lookupVersion() && !memo.found.empty()) {
+        out.reserve(memo.found.size());
+        for (const Handle<GameObject>& h : memo.found) {
+            GameObject* o = h.Get();
+            if (!o || o->tag != t || o->IsDestroyPending() || !Usable(*o) || !o->scene_ ||
+                !o->scene_->isLoaded)
+                break;
+            out.push_back(o);
+        }
+        if (out.size() == memo.found.size()) return out;
+        out.clear();
+    }
+    w.ForEachLiveObject([&](GameObject* o) {
         if (o->tag == t && Usable(*o)) out.push_back(o);
     });
+    memo.version = w.lookupVersion();
+    memo.found.assign(out.begin(), out.end());
     return out;
 }
 

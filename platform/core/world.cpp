@@ -35,7 +35,7 @@ World::World() : persistent_(std::make_unique<Scene>()), previous_(g_current) {
     // An empty active scene so objects can be made before any load.
     Scene& s = NewScene("Untitled");
     s.isLoaded = true;
-        NoteLookupChange();
+    NoteLookupChange();
 }
 
 World::~World() {
@@ -101,6 +101,12 @@ GameObject* World::CreateObject(const std::string& name, Scene* scene) {
 World::TagMemo& World::Memo(std::unordered_map<std::string, TagMemo>& memos, std::string_view key) {
     auto it = memos.find(std::string(key));
     if (it == memos.end()) it = memos.emplace(std::string(key), TagMemo{}).first;
+    return it->second;
+}
+
+World::TagListMemo& World::MemoForTagList(std::string_view tag) {
+    auto it = tagListMemos_.find(std::string(tag));
+    if (it == tagListMemos_.end()) it = tagListMemos_.emplace(std::string(tag), TagListMemo{}).first;
     return it->second;
 }
 

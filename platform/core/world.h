@@ -103,6 +103,11 @@ public:
         Handle<Component> found;
         bool any = false;
     };
+    struct TagListMemo {
+        uint64_t version = ~0ull;
+        std::vector<Handle<GameObject>> found;
+    };
+    TagListMemo& MemoForTagList(std::string_view tag);
     TagMemo& MemoForTag(std::string_view tag) { return Memo(tagMemos_, tag); }
     TagMemo& MemoForName(std::string_view name) { return Memo(nameMemos_, name); }
     TypeMemo& MemoForType(std::type_index type) { return typeMemos_[type]; }
@@ -226,6 +231,7 @@ private:
     uint64_t lookupVersion_ = 0;
     bool anyGone_ = false;  // something was destroyed since the last Compact
     std::unordered_map<std::string, TagMemo> tagMemos_, nameMemos_;
+    std::unordered_map<std::string, TagListMemo> tagListMemos_;
     static TagMemo& Memo(std::unordered_map<std::string, TagMemo>& memos, std::string_view key);
     std::unordered_map<std::type_index, TypeMemo> typeMemos_;
     std::vector<Component*> behaviours_;

@@ -10,11 +10,13 @@
 //   (ray casts: raycast.cpp)
 #include "platform/physics/simulation.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -92,7 +94,8 @@ struct PairFilter : btOverlapFilterCallback {
 // The narrow phase of one pair. A body's box trigger meeting a terrain is only asked
 // whether it overlaps (BoxTouchesTerrain), which costs a fraction of Bullet's contact points
 // against the ground's triangles; every other pair goes to Bullet.
-void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     auto boxTrigger = [](const btCollisionObject* o) {
@@ -103,10 +106,21 @@ void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatch
         return o->getUserIndex() == kStatic && o->getUserIndex2() == kColliderObject &&
                o->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
     };
-    btCollisionObject* trigger = boxTrigger(o0) && terrain(o1) ? o0 : boxTrigger(o1) && terrain(o0) ? o1 : nullptr;
+    btCollisionObject* trigger = boxTrigger(o0) && terrain(o1)   ? o0
+                                 : boxTrigger(o1) && terrain(o0) ? o1
+                                                                 : nullptr;
     if (!trigger) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
+    }
+    if (!dispatcher.needsCollision(o0, o1)) return;
+    // Bullet's algorithm is still made (and with it the pair's empty manifold), though never
+    // run: the dispatcher's list of manifolds, and so the order the solver meets contacts in,
+    // stays as it would be.
+    if (!pair.m_algorithm) {
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     }
     btCollisionObject* ground = trigger == o0 ? o1 : o0;
     auto* tr = static_cast<ColliderRecord*>(trigger->getUserPointer());
@@ -622,12 +636,13 @@ void Simulation::SyncPoses() {
         }
         // Colliders on child objects moved relative to the body (animated bones): a part of
         // a compound or a trigger moves in place; anything else rebuilds the body's shape.
-        btTransform toBody = BodyPose(b).inverse();
+        std::optional<btTransform> toBody;  // made only when a part moved
         for (ColliderRecord* m : b.members) {
             Transform& mt = *m->collider->transform();
             if (&mt == &t) continue;
             uint64_t v = mt.poseVersion();
             if (v == m->seenVersion) continue;
+            if (!toBody) toBody = BodyPose(b).inverse();
             m->seenVersion = v;
             if (mt.parent() != m->parent) {
                 topologyDirty_ = true;
@@ -639,7 +654,7 @@ void Simulation::SyncPoses() {
                 anyDirty_ = true;
                 continue;
             }
-            btTransform local = toBody * ColliderPose(*m);
+            btTransform local = *toBody * ColliderPose(*m);
             if (NearPose(local, m->local)) continue;
             auto child = std::find(b.shapeMembers.begin(), b.shapeMembers.end(), m);
             if (m->trigger) {
@@ -800,7 +815,8 @@ bool Simulation::PutOnTop(BodyRecord& b, const ColliderRecord& t) {
 
 bool Simulation::Rested(const btCollisionObject* o) const {
     if (o->isActive()) return false;
-    if (o->getUserIndex2() == kBodyObject) return !static_cast<const BodyRecord*>(o->getUserPointer())->activeBeforeStep;
+    if (o->getUserIndex2() == kBodyObject)
+        return !static_cast<const BodyRecord*>(o->getUserPointer())->activeBeforeStep;
     return true;
 }
 
@@ -856,9 +872,12 @@ void Simulation::CollectEvents() {
             touching_[it->second].seenStep = steps_;
             return nullptr;
         }
-        auto fresh = std::find_if(began.rbegin(), began.rend(), [&](const auto& p) { return p.first == key; });
+        auto fresh =
+            std::find_if(began.rbegin(), began.rend(), [&](const auto& p) { return p.first == key; });
         if (fresh != began.rend()) return &fresh->second;
-        return &began.emplace_back(key, Describe(ra->collider, rb->collider, ra->trigger || rb->trigger, false))
+        return &began
+                    .emplace_back(key,
+                                  Describe(ra->collider, rb->collider, ra->trigger || rb->trigger, false))
                     .second;
     };
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {

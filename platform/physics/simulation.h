@@ -91,8 +91,8 @@ std::unique_ptr<btCollisionShape> MakePaddedSphere(btScalar radius);
 std::unique_ptr<btCollisionShape> MakePaddedCapsule(int axis, btScalar radius, btScalar cylinderHeight);
 
 // Whether a box (half extents, world pose) overlaps a terrain's surface (trigger_overlap.cpp).
-bool BoxTouchesTerrain(const ColliderRecord& terrain, const btTransform& terrainPose, const btTransform& boxPose,
-                       const btVector3& half);
+bool BoxTouchesTerrain(const ColliderRecord& terrain, const btTransform& terrainPose,
+                       const btTransform& boxPose, const btVector3& half);
 
 inline btVector3 ToBt(const Vector3& v) {
     return btVector3(v.x, v.y, v.z);

@@ -16,7 +16,8 @@ namespace {
 // Separating axes of a box centred at the origin with `half` extents along its own axes and
 // a triangle already in the box's frame (the usual thirteen: three box faces, the triangle's
 // face, nine edge crosses).
-bool BoxTouchesTriangle(const btVector3& half, const btVector3& v0, const btVector3& v1, const btVector3& v2) {
+bool BoxTouchesTriangle(const btVector3& half, const btVector3& v0, const btVector3& v1,
+                        const btVector3& v2) {
     auto separated = [&](const btVector3& axis) {
         const btScalar p0 = axis.dot(v0), p1 = axis.dot(v1), p2 = axis.dot(v2);
         const btScalar r =
@@ -41,8 +42,8 @@ bool BoxTouchesTriangle(const btVector3& half, const btVector3& v0, const btVect
 
 }  // namespace
 
-bool BoxTouchesTerrain(const ColliderRecord& terrain, const btTransform& terrainPose, const btTransform& boxPose,
-                       const btVector3& half) {
+bool BoxTouchesTerrain(const ColliderRecord& terrain, const btTransform& terrainPose,
+                       const btTransform& boxPose, const btVector3& half) {
     const int res = terrain.terrainResolution;
     if (res < 2 || terrain.heights.empty()) return false;
     const btScalar n = btScalar(res - 1);
@@ -61,8 +62,8 @@ bool BoxTouchesTerrain(const ColliderRecord& terrain, const btTransform& terrain
     const int z1 = std::min(res - 2, cell(hi.z(), corner.z(), terrain.cellZ));
     if (x0 > x1 || z0 > z1) return false;
     auto height = [&](int x, int z) {
-        return corner.y() +
-               btScalar(terrain.heights[static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x)]);
+        return corner.y() + btScalar(terrain.heights[static_cast<size_t>(z) * static_cast<size_t>(res) +
+                                                     static_cast<size_t>(x)]);
     };
     // Wholly above or below the covered cells: no triangle can reach it.
     btScalar low = BT_LARGE_FLOAT, high = -BT_LARGE_FLOAT;
@@ -83,7 +84,8 @@ bool BoxTouchesTerrain(const ColliderRecord& terrain, const btTransform& terrain
         for (int x = x0; x <= x1; ++x) {
             const btVector3 v00 = vertex(x, z), v10 = vertex(x + 1, z), v01 = vertex(x, z + 1),
                             v11 = vertex(x + 1, z + 1);
-            if (BoxTouchesTriangle(half, v00, v10, v01) || BoxTouchesTriangle(half, v10, v11, v01)) return true;
+            if (BoxTouchesTriangle(half, v00, v10, v01) || BoxTouchesTriangle(half, v10, v11, v01))
+                return true;
         }
     return false;
 }

@@ -51,6 +51,27 @@ TEST_F(AnimalTest, SightingOnlyStartsARunWithinTwentyFiveUnits) {
     }
 }
 
+// Each of the three rays sees the player where it stands; behind the eye none does (the
+// look-out casts nothing then, and the last hit stands).
+TEST_F(AnimalTest, EachLookoutRaySeesThePlayerAndNoneSeesBehind) {
+    struct Case {
+        Vector3 player;
+        bool runs;
+    };
+    for (Case c : {Case{{0, 0, 12}, true}, Case{{-12, 0, 1}, true}, Case{{12, 0, 1}, true},
+                   Case{{0, 0, -12}, false}}) {
+        SCOPED_TRACE(c.player.x + c.player.z * 100);
+        wildlifetest::TestPlayer player = MakePlayer(c.player, 90);
+        auto* animal = MakeAnimal<ElephantScript>(Vector3(0), 0);
+        Frames(1);
+        EXPECT_EQ(ElephantScript::run, c.runs);
+        EXPECT_EQ(animal->hitPoint.gameObject.Get() != nullptr, c.runs);
+        Destroy(player.root);
+        Destroy(animal->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(AnimalTest, OneSightingRunsTheWholeClassButOnlyTheFirstTurns) {
     MakePlayer(Vector3(0, 0, 10), 90);
     auto* seer = MakeAnimal<ElephantScript>(Vector3(0), 0);

@@ -172,6 +172,49 @@ TEST_F(LifecycleTest, FindByTagAndPathSkipInactiveObjects) {
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("bar").size(), 1u);
 }
 
+// Lookups keep their answers between changes: each change below must give the answer a
+// fresh walk over every object gives.
+TEST_F(LifecycleTest, KeptLookupsFollowEveryChangeToTheObjects) {
+    world.LoadSceneFromJson("T", Json::parse(R"({"objects": [
+        {"name": "Holder"},
+        {"name": "Dino", "tag": "dino", "components": [{"type": "Recorder", "label": "d"}]},
+        {"name": "Spare", "tag": "dino", "active": false}
+    ]})"));
+    GameObject* holder = GameObject::Find("Holder");
+    GameObject* dino = GameObject::Find("Dino");
+    GameObject* spare = world.ActiveScene().roots[2];
+    auto expect = [&](GameObject* byTag, GameObject* byName, Recorder* byType, const char* after) {
+        for (int twice = 0; twice < 2; ++twice) {  // the walk, then the kept answer
+            EXPECT_EQ(GameObject::FindWithTag("dino"), byTag) << after;
+            EXPECT_EQ(GameObject::Find("Dino"), byName) << after;
+            EXPECT_EQ(FindObjectOfType<Recorder>(), byType) << after;
+        }
+    };
+    Recorder* first = dino->GetComponent<Recorder>();
+    expect(dino, dino, first, "loading");
+    Recorder* earlier = holder->AddComponent<Recorder>();
+    expect(dino, dino, earlier, "a component on an earlier object");
+    dino->SetActive(false);
+    expect(nullptr, nullptr, earlier, "deactivating");
+    spare->SetActive(true);
+    expect(spare, nullptr, earlier, "activating another");
+    holder->SetActive(false);
+    expect(spare, nullptr, nullptr, "deactivating the holder");
+    dino->SetActive(true);
+    dino->transform()->SetParent(holder->transform());
+    expect(spare, nullptr, nullptr, "moving under an inactive parent");
+    dino->transform()->SetParent(nullptr);
+    expect(dino, dino, first, "moving out again");
+    Destroy(first);
+    Frames(1);
+    expect(dino, dino, nullptr, "destroying the component");
+    Destroy(dino);
+    expect(spare, nullptr, nullptr, "destroying the object");
+    GameObject* late = GameObject::Create("Dino");
+    late->tag = "dino";
+    expect(spare, late, nullptr, "making another");
+}
+
 TEST_F(LifecycleTest, SendMessageReachesEveryReceiverAndReportsNone) {
     GameObject* go = GameObject::Create("M");
     go->AddComponent<Recorder>()->label = "x";

@@ -188,6 +188,26 @@ TEST_F(ContactEventsTest, ColliderReparentedUnderABodyJoinsIt) {
     EXPECT_EQ(plate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
 }
 
+// Once a box falls asleep on the floor nothing tests the pair, yet it still touches: no
+// exit while it sleeps, none when it is woken in place, one when it is lifted off.
+TEST_F(ContactEventsTest, APairAsleepStillTouchesUntilItParts) {
+    Floor("Floor");
+    GameObject* box = Box("Crate", Vector3(0, 0.5f, 0), Vector3(1), true);
+    ContactProbe* probe = Probe(box);
+    Rigidbody* rb = box->GetComponent<Rigidbody>();
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(probe->calls, Calls{"Enter:Floor"});
+    EXPECT_EQ(world.GetSystem<PhysicsWorld>().contactPairCount(), 1);
+    rb->WakeUp();
+    Steps(5);
+    EXPECT_EQ(probe->calls, Calls{"Enter:Floor"});
+    rb->useGravity = false;
+    rb->SetVelocity(Vector3(0, 5, 0));
+    Steps(20);
+    EXPECT_EQ(probe->calls, (Calls{"Enter:Floor", "Exit:Floor"}));
+}
+
 TEST_F(ContactEventsTest, StaticCollidersTouchingEachOtherSendNothing) {
     GameObject* a = Box("A", Vector3(0), Vector3(2));
     GameObject* b = Box("B", Vector3(0.5f, 0, 0), Vector3(2));

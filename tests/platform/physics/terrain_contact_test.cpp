@@ -158,7 +158,7 @@ TEST_F(TerrainContactTest, ABodysBoxTriggerEntersAndLeavesTheGroundOnce) {
         float low = 1e9f, high = -1e9f;
         for (float x = -half.x; x <= half.x; x += 0.25f)
             for (float z = -half.z; z <= half.z; z += 0.25f) {
-                const float h = Surface(bite->transform()->TransformPoint(Vector3(x, 0, z) ));
+                const float h = Surface(bite->transform()->TransformPoint(Vector3(x, 0, z)));
                 low = std::min(low, h);
                 high = std::max(high, h);
             }
