@@ -22,7 +22,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
-#include "tests/platform/render/offscreen_context.h"
+#include "tests/app/windowed/offscreen_world.h"
 
 using namespace engine;
 
@@ -43,21 +43,8 @@ bool IsBody(const Vector3& c) {
     return c.y < 0.12f && c.x > 0.35f && c.z > 0.35f;
 }
 
-class CameraView : public ::testing::Test {
+class CameraView : public windowed_test::OffscreenWorld<kW, kH, RenderQuality::Medium> {
 protected:
-    void SetUp() override {
-        if (!context_.Open(kW, kH, error_)) GTEST_SKIP() << "no GL context can be made here: " << error_;
-        PlayerPrefs::UseMemory();
-        RenderSettings::SetQuality(RenderQuality::Medium);
-        render_ = &world_.GetSystem<RenderSystem>();
-        ASSERT_TRUE(render_->InitGL(error_)) << error_;
-        render_->SetViewport(kW, kH);
-    }
-    void TearDown() override {
-        if (render_) render_->ShutdownGL();
-        PlayerPrefs::UseStore(nullptr);
-    }
-
     // The level with dinosaur `gun` (1 dilo, 2 comp, 3 rex), without its wildlife (the
     // spawner puts creatures anywhere), stood and followed for a dozen frames; the body key
     // coloured and the HUD hidden.
@@ -88,14 +75,9 @@ protected:
     Picture Draw(bool withFocus, const char* png = nullptr) {
         Handle<Transform> focus = camera_->focus;
         if (!withFocus) camera_->focus = nullptr;
-        render_->Render();
+        Picture p{OffscreenWorld::Draw(std::getenv("SAURHUNT_CAMERA_PNG"),
+                                       png ? std::string(png) + (withFocus ? "" : "_nofocus") : "")};
         camera_->focus = focus;
-        Picture p;
-        int w = 0, h = 0;
-        EXPECT_TRUE(render_->ReadPixels(p.rgba, w, h));
-        if (const char* dir = std::getenv("SAURHUNT_CAMERA_PNG"); dir && png)
-            WritePng(std::string(dir) + "/" + png + (withFocus ? "" : "_nofocus") + ".png", p.rgba, kW, kH,
-                     error_);
         return p;
     }
     static int Count(const Picture& p, const std::function<bool(const Vector3&)>& test) {
@@ -114,10 +96,6 @@ protected:
         return p;
     }
 
-    render_test::OffscreenContext context_;
-    std::string error_;
-    World world_;
-    RenderSystem* render_ = nullptr;
     Camera* camera_ = nullptr;
 };
 

@@ -18,7 +18,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/texture.h"
-#include "tests/platform/render/offscreen_context.h"
+#include "tests/app/windowed/offscreen_world.h"
 
 using namespace engine;
 
@@ -26,21 +26,13 @@ namespace {
 
 constexpr int kW = 480, kH = 360;
 
-class CreatureLook : public ::testing::Test {
+class CreatureLook : public windowed_test::OffscreenWorld<kW, kH, RenderQuality::Low> {
 protected:
     void SetUp() override {
-        if (!context_.Open(kW, kH, error_)) GTEST_SKIP() << "no GL context can be made here: " << error_;
-        PlayerPrefs::UseMemory();
-        RenderSettings::SetQuality(RenderQuality::Low);
-        render_ = &world_.GetSystem<RenderSystem>();
-        ASSERT_TRUE(render_->InitGL(error_)) << error_;
-        render_->SetViewport(kW, kH);
+        OffscreenWorld::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         world_.LoadSceneNow("ModelCheck");
         world_.Step(1.0f / 30);
-    }
-    void TearDown() override {
-        if (render_) render_->ShutdownGL();
-        PlayerPrefs::UseStore(nullptr);
     }
 
     // `name` alone in the key colour, seen from `eye` looking along `angles` (Euler degrees);
@@ -60,12 +52,7 @@ protected:
         Transform* camera = GameObject::Find("/Camera")->transform();
         camera->SetPosition(creature->transform()->position() + eye);
         camera->SetRotation(Math::Euler(angles));
-        render_->Render();
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(render_->ReadPixels(rgba, w, h));
-        if (const char* dir = std::getenv("SAURHUNT_CREATURE_PNG"))
-            WritePng(std::string(dir) + "/" + png + ".png", rgba, kW, kH, error_);
+        const std::vector<uint8_t> rgba = Draw(std::getenv("SAURHUNT_CREATURE_PNG"), png);
         std::vector<std::vector<bool>> mask(kH, std::vector<bool>(kW, false));
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
@@ -94,11 +81,6 @@ protected:
                     left = std::min(left, x), right = std::max(right, x);
                 }
     }
-
-    render_test::OffscreenContext context_;
-    std::string error_;
-    World world_;
-    RenderSystem* render_ = nullptr;
 };
 
 TEST_F(CreatureLook, RexFromTheFrontStandsOnTwoLegsApart) {
@@ -141,12 +123,8 @@ TEST_F(CreatureLook, RexHandsShowOutsideItsChest) {
     Transform* camera = GameObject::Find("/Camera")->transform();
     camera->SetPosition(rex->transform()->position() + Vector3(5.5f, 2.2f, -7));
     camera->SetRotation(Math::Euler(0, -35, 0));
-    render_->Render();
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(render_->ReadPixels(rgba, w, h));
-    if (const char* dir = std::getenv("SAURHUNT_CREATURE_PNG"))
-        WritePng(std::string(dir) + "/rex_claws.png", rgba, kW, kH, error_);
+    const std::vector<uint8_t> rgba = Draw(std::getenv("SAURHUNT_CREATURE_PNG"), "rex_claws");
+    ASSERT_EQ(rgba.size(), static_cast<size_t>(kW * kH * 4));
     // The body's rows (grey or key), and the key's rows among them.
     int top = kH, bottom = -1;
     std::vector<int> claws(kH, 0);
