@@ -52,7 +52,9 @@ def settings_screen(base, button):
     box = {"name": "Box", "components": [rect((0.5, 0.5), (0, 0), BOX_SIZE), image(BOX)],
            "children": [*shadowed("Title", "SETTINGS", 38, (0, h / 2 - 40), (w - 40, 50), GOLD)] + rows + [
                label("Message", "", 16, (0, -h / 2 + 86), (w - 40, 22), INK),
-               button("BackButton", "BACK", (0, -h / 2 + 42), close, (240, 52), GREY, True)]}
+               button("ResetButton", "RESET CONTROLS", (-145, -h / 2 + 42),
+                      [on(base, "SettingsScreen", "ResetControls")], (270, 52), GREY, False),
+               button("BackButton", "BACK", (145, -h / 2 + 42), close, (240, 52), GREY, True)]}
     return {"name": "GameSettings", "active": False,
             "components": [rect(stretch=True), image(DIM, sliced=False, raycast=True),
                            {"type": "SettingsScreen", "messageText": base + "/Box/Message"}],

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/core/settings_file.h"
+#include "platform/input/key_bindings.h"
 #include "platform/render/render_settings.h"
 
 using engine::Json;
@@ -40,6 +41,12 @@ std::string Describe(const GameSettings::Setting& s) {
             for (const char* c : s.choices) words += std::string(words.empty() ? "" : ", ") + c;
             return "one of " + words;
         }
+        case GameSettings::Kind::Key: {
+            if (s.choices.empty()) return "the name of a key (\"Space\", \"LeftShift\", \"Q\")";
+            std::string words;
+            for (const char* c : s.choices) words += std::string(words.empty() ? "" : ", ") + c;
+            return "a pad button: one of " + words;
+        }
     }
     return {};
 }
@@ -61,6 +68,19 @@ std::optional<std::string> Check(const GameSettings::Setting& s, const Json& val
             if (value.is_string())
                 for (const char* c : s.choices) ok = ok || value.get<std::string>() == c;
             break;
+        case GameSettings::Kind::Key:
+            if (!value.is_string()) break;
+            if (!s.choices.empty()) {
+                for (const char* c : s.choices) ok = ok || value.get<std::string>() == c;
+            } else {
+                // A key the game has, but neither a pad button nor one the game keeps for
+                // itself (Escape asks to quit, the F keys and Enter run the window).
+                const engine::KeyCode k = engine::KeyCodeFromName(value.get<std::string>());
+                ok = k != engine::KeyCode::None && k < engine::KeyCode::PadSouth &&
+                     k != engine::KeyCode::Escape && k != engine::KeyCode::Return &&
+                     (k < engine::KeyCode::F1 || k > engine::KeyCode::F12);
+            }
+            break;
     }
     if (ok) return std::nullopt;
     return "takes " + Describe(s) + ", got " + engine::Excerpt(value);
@@ -81,9 +101,14 @@ std::optional<Json> FromWord(const GameSettings::Setting& s, const std::string& 
                 return std::nullopt;
             }
         case GameSettings::Kind::Choice:
+        case GameSettings::Kind::Key:
             return Json(word);
     }
     return std::nullopt;
+}
+
+bool IsKeyBinding(const GameSettings::Setting& s) {
+    return s.kind == GameSettings::Kind::Key && s.choices.empty();
 }
 
 bool SaveNow(std::string* error) {
@@ -119,6 +144,37 @@ const std::vector<GameSettings::Setting>& GameSettings::Table() {
          {"hold", "toggle"},
          "hold",
          "run while the run key is held, or toggle it"},
+        // The controls: one key each for the keyboard's actions, one button each for the pad's.
+        {"key.forward", Kind::Key, 0, 0, {}, "W", "the key that walks forward (the up arrow too)"},
+        {"key.back", Kind::Key, 0, 0, {}, "S", "the key that walks back (the down arrow too)"},
+        {"key.left", Kind::Key, 0, 0, {}, "A", "the key that turns left (the left arrow too)"},
+        {"key.right", Kind::Key, 0, 0, {}, "D", "the key that turns right (the right arrow too)"},
+        {"key.run", Kind::Key, 0, 0, {}, "LeftShift", "the key that runs, with forward"},
+        {"key.jump", Kind::Key, 0, 0, {}, "Space", "the key that jumps (the rex: bites)"},
+        {"key.crouch", Kind::Key, 0, 0, {}, "LeftControl", "the key that crouches"},
+        {"key.growl", Kind::Key, 0, 0, {}, "E", "the key that growls"},
+        // The pad's face buttons by place: south (A on most pads), east, west, north.
+        {"pad.jump",
+         Kind::Key,
+         0,
+         0,
+         {"PadSouth", "PadEast", "PadWest", "PadNorth"},
+         "PadSouth",
+         "the pad button that jumps (the rex: bites)"},
+        {"pad.growl",
+         Kind::Key,
+         0,
+         0,
+         {"PadSouth", "PadEast", "PadWest", "PadNorth"},
+         "PadEast",
+         "the pad button that growls"},
+        {"pad.attack",
+         Kind::Key,
+         0,
+         0,
+         {"PadSouth", "PadEast", "PadWest", "PadNorth"},
+         "PadWest",
+         "the pad button of the attack move"},
         {"ads",
          Kind::Flag,
          0,
@@ -195,6 +251,18 @@ void GameSettings::Load(const std::string& path) {
         }
         st.fromFile[name] = value;
     }
+    // Two actions on one key cannot both work: the file's bindings of that kind give way to
+    // the defaults, which never share a key.
+    for (const Setting& s : Table()) {
+        if (s.kind != Kind::Key) continue;
+        if (const Setting* other = BoundTo(s.name, Value(s.name)); other && st.fromFile.contains(s.name)) {
+            engine::Log(path + ": entry \"" + s.name + "\": " + Value(s.name).dump() + " is also \"" +
+                        other->name + "\"; the default bindings of the " +
+                        (IsKeyBinding(s) ? "keys" : "pad buttons") + " are used");
+            for (const Setting& t : Table())
+                if (t.kind == Kind::Key && IsKeyBinding(t) == IsKeyBinding(s)) st.fromFile.erase(t.name);
+        }
+    }
 }
 
 std::optional<std::string> GameSettings::Override(std::string_view assignment) {
@@ -212,6 +280,8 @@ std::optional<std::string> GameSettings::Override(std::string_view assignment) {
     std::optional<Json> value = FromWord(*s, word);
     if (!value) return "--set " + name + " takes " + Describe(*s) + ", got \"" + word + "\"";
     if (auto why = Check(*s, *value)) return "--set " + name + " " + *why;
+    if (const Setting* other = BoundTo(name, *value))
+        return "--set " + name + ": " + word + " is already \"" + other->name + "\"'s; change that one too";
     Current().overrides[name] = *value;
     return std::nullopt;
 }
@@ -221,6 +291,9 @@ std::optional<std::string> GameSettings::Set(std::string_view name, const Json& 
     if (!s) return "no setting named \"" + std::string(name) + "\"";
     if (auto why = Check(*s, value)) return std::string(name) + " " + *why;
     State& st = Current();
+    if (const Setting* other = BoundTo(s->name, value))
+        return value.get<std::string>() + " is already " + other->meaning + " (\"" + other->name +
+               "\"): change that one first";
     if (s->assist && st.assistsLocked && value != Value(s->name))
         return std::string(s->name) + " stays as it was while a recording is made or replayed";
     st.fromFile[s->name] = value;
@@ -308,4 +381,32 @@ void GameSettings::Apply() {
     }
     engine::AudioListener::masterVolume = Fraction("masterVolume");
     engine::AdsServices::adsOn = Flag("ads");
+    std::map<engine::KeyCode, engine::KeyCode> bindings;
+    for (const Setting& s : Table())
+        if (s.kind == Kind::Key)
+            bindings[engine::KeyCodeFromName(s.byDefault.get<std::string>())] =
+                engine::KeyCodeFromName(Choice(s.name));
+    engine::KeyBindings::Set(bindings);
+}
+
+const GameSettings::Setting* GameSettings::BoundTo(std::string_view setting, const Json& key) {
+    const Setting* s = Find(setting);
+    if (!s || s->kind != Kind::Key) return nullptr;
+    for (const Setting& t : Table())
+        if (t.kind == Kind::Key && IsKeyBinding(t) == IsKeyBinding(*s) && setting != t.name &&
+            Value(t.name) == key)
+            return &t;
+    return nullptr;
+}
+
+void GameSettings::ResetBindings() {
+    State& st = Current();
+    for (const Setting& s : Table()) {
+        if (s.kind != Kind::Key) continue;
+        st.fromFile.erase(s.name);
+        st.overrides.erase(s.name);
+    }
+    std::string error;
+    if (!SaveNow(&error)) engine::Log(error);
+    Apply();
 }

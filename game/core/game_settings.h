@@ -22,7 +22,8 @@ public:
     // The version of the file this build writes and the newest it reads.
     static constexpr int kVersion = 1;
 
-    enum class Kind { Flag, Whole, Fraction, Choice };
+    // Key: a binding, the name of a key ("Space"); with choices, one of those pad buttons.
+    enum class Kind { Flag, Whole, Fraction, Choice, Key };
     struct Setting {
         const char* name;
         Kind kind;
@@ -77,6 +78,12 @@ public:
     // Puts the settings that act on the engine into force: the quality (auto: the device's
     // default), the master volume and the ads switch. At start and after each change.
     static void Apply();
+
+    // The bindings back to the defaults (the controls' "reset to defaults").
+    static void ResetBindings();
+    // The binding that already uses `key` among the bindings of `setting`'s kind (keys or pad
+    // buttons), other than `setting` itself; nullptr when none does.
+    static const Setting* BoundTo(std::string_view setting, const engine::Json& key);
 
     // Every setting in force, for the dump.
     static engine::Json ToJson();

@@ -31,6 +31,7 @@ float SettingsRow::Position(std::string_view setting, const engine::Json& value)
         case Kind::Whole:
         case Kind::Fraction:
             return value.get<float>();
+        case Kind::Key:
         case Kind::Choice:
             for (size_t i = 0; i < s.choices.size(); ++i)
                 if (value.get<std::string>() == s.choices[i]) return static_cast<float>(i);
@@ -50,6 +51,7 @@ engine::Json SettingsRow::ValueAt(std::string_view setting, float position) {
         case Kind::Fraction:
             // Hundredths: the file keeps 0.8, not 0.800000011920929.
             return std::clamp(std::round(static_cast<double>(position) * 100) / 100, s.min, s.max);
+        case Kind::Key:
         case Kind::Choice: {
             const long last = static_cast<long>(s.choices.size()) - 1;
             return s.choices[static_cast<size_t>(std::clamp(std::lround(position), 0L, last))];
@@ -67,6 +69,8 @@ std::string SettingsRow::Words(std::string_view setting, const engine::Json& val
             return std::to_string(value.get<int>()) + " %";
         case Kind::Fraction:
             return std::to_string(static_cast<int>(std::lround(value.get<double>() * 100))) + " %";
+        case Kind::Key:
+            return value.get<std::string>();
         case Kind::Choice: {
             std::string w = value.get<std::string>();
             for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -85,6 +89,7 @@ void SettingsRow::Shape(engine::Slider& sl, std::string_view setting) {
         case Kind::Flag:
             sl.maxValue = 1;
             break;
+        case Kind::Key:
         case Kind::Choice:
             sl.maxValue = static_cast<float>(s.choices.size()) - 1;
             break;

@@ -8,6 +8,7 @@ SAURHUNT_REFLECT(SettingsScreen) {
     t.Field("messageText", &SettingsScreen::messageText);
     t.Method("Open", &SettingsScreen::Open);
     t.Method("Close", &SettingsScreen::Close);
+    t.Method("ResetControls", &SettingsScreen::ResetControls);
 }
 
 namespace {
@@ -25,6 +26,12 @@ void SettingsScreen::Open() {
 void SettingsScreen::Close() {
     Click();
     gameObject()->SetActive(false);
+}
+
+void SettingsScreen::ResetControls() {
+    Click();
+    GameSettings::ResetBindings();
+    if (engine::Text* m = messageText.Get()) m->text = "The keys and pad buttons are back to their defaults.";
 }
 
 void SettingsScreen::OnEnable() {

@@ -13,5 +13,7 @@ public:
 
     void Open();
     void Close();
+    // Every key and pad binding back to its default (saved), and the line says so.
+    void ResetControls();
     void OnEnable() override;
 };

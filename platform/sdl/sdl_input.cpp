@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/key_bindings.h"
+
 namespace engine {
 
 KeyCode KeyCodeFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
@@ -178,7 +180,8 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& e, World& world) {
                 (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                 return Request::ToggleFullscreen;
             if (e.key.repeat) return Request::None;
-            KeyCode k = KeyCodeFromSdl(sym, e.key.keysym.scancode);
+            // The player's bindings: the game only ever sees its own keys.
+            KeyCode k = KeyBindings::ToGame(KeyCodeFromSdl(sym, e.key.keysym.scancode));
             if (k == KeyCode::None) return Request::None;
             held_[static_cast<size_t>(k)] = down;
             input.SetKey(k, down, InputSource::Device);
@@ -270,8 +273,19 @@ void SdlInput::Flush(World& world) {
     input.SetAxis("Mouse Y", -clamp1(look.y) * kLookStickPerFrame, InputSource::Gamepad);
     // Both shoulders stand for one key: it is held while either is.
     bool shift = buttons[SDL_CONTROLLER_BUTTON_LEFTSHOULDER] || buttons[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER];
+    // A face button the player gave to another action acts as that action's button: its
+    // place is looked up in the bindings, and the button of that place stands in.
+    auto boundButton = [&](SDL_GameControllerButton own) -> bool {
+        for (const PadBinding& place : kPadPlaces) {
+            if (place.button != own) continue;
+            for (const PadBinding& other : kPadPlaces)
+                if (KeyBindings::ToGame(other.key) == place.key) return buttons[other.button];
+            return false;
+        }
+        return buttons[own];
+    };
     for (const PadBinding& b : kPadKeys) {
-        bool held = b.key == KeyCode::LeftShift ? shift : buttons[b.button];
+        bool held = b.key == KeyCode::LeftShift ? shift : boundButton(b.button);
         if (b.key == KeyCode::None)
             input.SetMouseButton(0, held, InputSource::Gamepad);
         else

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/input/key_bindings.h"
 
 namespace fs = std::filesystem;
 using engine::Json;
@@ -169,4 +170,74 @@ TEST_F(GameSettingsTest, AssistsAreNamedLockedWhileRecordingAndTakenFromARecordi
     EXPECT_FALSE(GameSettings::Set("textSize", 120));        // not an assist
     GameSettings::LockAssists(false);
     EXPECT_FALSE(GameSettings::Set("aimHelp", false));
+}
+
+TEST_F(GameSettingsTest, BindingsRefuseConflictsFallBackAloneAndResetToTheDefaults) {
+    Write(R"({"version": 1, "settings": {"key.jump": "Q", "key.growl": "NoSuchKey", "key.run": "Escape",
+             "pad.jump": "PadNorth", "pad.growl": "Space"}})");
+    engine::LogCapture log;
+    GameSettings::Load(path);
+    EXPECT_EQ(GameSettings::Choice("key.jump"), "Q");
+    EXPECT_EQ(GameSettings::Choice("key.growl"), "E");
+    EXPECT_EQ(GameSettings::Choice("key.run"), "LeftShift") << "Escape stays the game's own";
+    EXPECT_EQ(GameSettings::Choice("pad.jump"), "PadNorth");
+    EXPECT_EQ(GameSettings::Choice("pad.growl"), "PadEast") << "a key is no pad button";
+    ASSERT_EQ(log.Lines().size(), 3u);
+    for (const char* entry : {"\"key.growl\"", "\"key.run\"", "\"pad.growl\""})
+        EXPECT_TRUE(log.Contains(std::string("entry ") + entry)) << entry;
+
+    // The input sees the game's keys: Q jumps, Space does nothing, the pad's north jumps.
+    GameSettings::Apply();
+    EXPECT_EQ(engine::KeyBindings::ToGame(engine::KeyCode::Q), engine::KeyCode::Space);
+    EXPECT_EQ(engine::KeyBindings::ToGame(engine::KeyCode::Space), engine::KeyCode::None);
+    EXPECT_EQ(engine::KeyBindings::ToGame(engine::KeyCode::PadNorth), engine::KeyCode::PadSouth);
+
+    // A key another action has is refused, and says whose it is.
+    auto why = GameSettings::Set("key.growl", "W");
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("key.forward"), std::string::npos) << *why;
+    EXPECT_EQ(GameSettings::Choice("key.growl"), "E");
+    EXPECT_TRUE(GameSettings::Override("key.crouch=Q"));
+    EXPECT_FALSE(GameSettings::Set("key.growl", "R"));
+
+    GameSettings::ResetBindings();
+    for (const GameSettings::Setting& s : GameSettings::Table()) {
+        if (s.kind == GameSettings::Kind::Key) {
+            EXPECT_EQ(GameSettings::Value(s.name), s.byDefault) << s.name;
+        }
+    }
+    EXPECT_EQ(engine::KeyBindings::ToGame(engine::KeyCode::Q), engine::KeyCode::Q);
+    GameSettings::Load(path);
+    EXPECT_EQ(GameSettings::Choice("key.jump"), "Space") << "the reset is saved";
+}
+
+TEST_F(GameSettingsTest, TwoActionsOnOneKeyInTheFileGiveTheDefaultKeys) {
+    Write(R"({"version": 1, "settings": {"key.jump": "W", "key.growl": "Q", "pad.attack": "PadNorth"}})");
+    engine::LogCapture log;
+    GameSettings::Load(path);
+    EXPECT_EQ(GameSettings::Choice("key.jump"), "Space");
+    EXPECT_EQ(GameSettings::Choice("key.growl"), "E");
+    EXPECT_EQ(GameSettings::Choice("key.forward"), "W");
+    EXPECT_EQ(GameSettings::Choice("pad.attack"), "PadNorth") << "the pad's bindings are apart";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("default bindings of the keys")) << log.Lines()[0];
+}
+
+// The README's table of the default bindings is the table's: on a change, paste the block
+// this prints.
+TEST(ControlsTable, TheReadmeListsTheDefaultBindings) {
+    std::string block = "| Setting | Action | Default |\n|---|---|---|\n";
+    for (const GameSettings::Setting& s : GameSettings::Table())
+        if (s.kind == GameSettings::Kind::Key)
+            block += std::string("| `") + s.name + "` | " + s.meaning + " | " +
+                     s.byDefault.get<std::string>() + " |\n";
+    std::ifstream in(fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    const std::string text = readme.str();
+    const size_t from = text.find("<!-- bindings -->\n"), to = text.find("<!-- /bindings -->");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const std::string shown = text.substr(from + 18, to - from - 18);
+    EXPECT_EQ(shown, block) << "README.md's block should read:\n" << block;
 }

@@ -45,6 +45,7 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
         "@350 key RightArrow down\n"
         "@410 key RightArrow up\n"
         "@412 DUMP:stepped\n"
+        "@413 click /MenuCanvas/GameSettings/Box/ResetButton\n"
         "@414 tap Escape\n";
     ASSERT_EQ(Run("MainMenu", script, 420), 0) << Log();
     const Json open = Dump("open"), stepped = Dump("stepped"), end = Dump("end");
@@ -58,6 +59,9 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
               "Changes are saved as you make them.");
     // Escape presses BACK.
     EXPECT_FALSE(Active(end, "/MenuCanvas/GameSettings"));
+    EXPECT_EQ(Component(end, "/MenuCanvas/GameSettings/Box/Message", "Text")["text"],
+              "The keys and pad buttons are back to their defaults.");
+    // RESET CONTROLS leaves the other settings as they are.
     EXPECT_EQ(Saved(), Json({{"quality", "low"}, {"textSize", 190}}));
     EXPECT_EQ(end["signals"]["RenderSettings.quality"], "Low");
 
@@ -90,10 +94,12 @@ TEST_F(SettingsScreenTest, FromThePauseScreenAClickSwitchesAnAssistOn) {
     EXPECT_TRUE(Active(end, "/GameUI/Pause"));
 }
 
-// Every shipped settings screen lists the table's entries, once each and in its order.
+// Every shipped settings screen lists the table's entries but the bindings (the README and
+// settings.json hold those), once each and in its order.
 TEST(SettingsScreenRowsTest, TheShippedScreensHaveARowForEachSetting) {
     std::vector<std::string> table;
-    for (const GameSettings::Setting& s : GameSettings::Table()) table.push_back(s.name);
+    for (const GameSettings::Setting& s : GameSettings::Table())
+        if (s.kind != GameSettings::Kind::Key) table.push_back(s.name);
     for (const char* file :
          {"scenes/MainMenu.json", "scenes/gameplay/game_ui.json", "scenes/gameplay/game_ui_assault.json"}) {
         SCOPED_TRACE(file);
