@@ -2,7 +2,7 @@
 # Writes the fuzz harnesses' seed inputs into DIR/<harness>/ from the game's own data.
 #   script: the scripts in fuzz/seeds/script/
 #   scene:  every scene and template under assets/
-#   save:   a small save made by SQLite (and the same save with a -wal appended)
+#   save:   a small save made by SQLite, before the digest and in the current format
 #   assets: every data file of each format, behind the byte that names the format
 #   recording: the recordings in fuzz/seeds/recording/
 #   model:  every .glb under assets/
@@ -59,3 +59,26 @@ sqlite3 "$db" "PRAGMA journal_mode=WAL;
     ('LEVEL_STARS1', 3), ('LEVEL_REMAINING_TIME1', 212), ('UnlockLevel2', 1);" >/dev/null
 mv "$db" "$out/save/small-save"
 rm -f "$db"-wal "$db"-shm
+# The same save in the current format (user_version 1), with the digest rows the store keeps
+# (docs/FORMATS.md, "Digest"), so that mutations reach the digest check.
+cp "$out/save/small-save" "$out/save/small-save-v1"
+python3 - "$out/save/small-save-v1" <<'PY'
+import sqlite3, struct, sys
+M = (1 << 64) - 1
+def row_hash(key, value):
+    h = 0xcbf29ce484222325
+    for b in struct.pack('<Q', len(key)) + key + struct.pack('<i', value):
+        h = ((h ^ b) * 0x100000001b3) & M
+    h ^= h >> 30; h = (h * 0xbf58476d1ce4e5b9) & M
+    h ^= h >> 27; h = (h * 0x94d049bb133111eb) & M
+    return h ^ (h >> 31)
+db = sqlite3.connect(sys.argv[1])
+rows = db.execute("SELECT CAST(key AS BLOB), value FROM prefs").fetchall()
+digest = sum(row_hash(k, v) for k, v in rows) & M
+signed = lambda x: x - (1 << 32) if x >= 1 << 31 else x
+db.execute("INSERT INTO prefs VALUES('#digest-low', ?), ('#digest-high', ?)",
+           (signed(digest & 0xffffffff), signed(digest >> 32)))
+db.execute("PRAGMA user_version = 1")
+db.commit()
+db.close()
+PY
