@@ -15,7 +15,8 @@ namespace engine {
 class PlayerPrefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
-    // False (after one log line) when the store could not keep the value.
+    // False when the store could not keep the value: after one log line, or after the one
+    // that said the store no longer saves (see NotSaving).
     static bool SetInt(std::string_view key, int value);
     static bool HasKey(std::string_view key);
     static bool DeleteKey(std::string_view key);
