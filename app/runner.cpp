@@ -154,6 +154,8 @@ std::string OpenSaves(const Options& o, bool playedInAWindow, const Recording* r
 void LoadSettings(const Options& o, const std::string& saveFolder) {
     GameSettings::Load(saveFolder.empty() ? std::string()
                                           : (std::filesystem::path(saveFolder) / kSettingsFile).string());
+    // A copy that does not save its progress does not write its settings either.
+    if (!engine::PlayerPrefs::NotSaving().empty()) GameSettings::StopSaving();
     for (const std::string& assignment : o.settings)
         if (auto error = GameSettings::Override(assignment)) throw Stop{2, "saurhunt: " + *error};
     if (!o.quality.empty()) GameSettings::Override("quality=" + o.quality);

@@ -410,3 +410,7 @@ void GameSettings::ResetBindings() {
     if (!SaveNow(&error)) engine::Log(error);
     Apply();
 }
+
+void GameSettings::StopSaving() {
+    Current().saving = false;
+}

@@ -90,4 +90,7 @@ public:
     // The file in use (empty when none) and whether changes reach it.
     static const std::string& Path();
     static bool Saving();
+    // From now on changes last for the run only (another copy of the game owns the save
+    // folder, or its save is a newer build's: this copy must not write beside it either).
+    static void StopSaving();
 };

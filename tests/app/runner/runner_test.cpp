@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/core/game_settings.h"
 #include "platform/core/application.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
@@ -219,6 +220,7 @@ TEST(RunnerTest, ASecondCopyOnTheSameSaveFolderIsToldAndSavesNothing) {
               std::string::npos)
         << err;
     EXPECT_FALSE(engine::PlayerPrefs::NotSaving().empty());
+    EXPECT_FALSE(GameSettings::Saving()) << "nor does it write the settings beside the save";
     auto end = nlohmann::json::parse(std::ifstream(dir / "end.json"));
     EXPECT_EQ(end["prefs"]["TOTAL_STARS"], 700);
     EXPECT_EQ(end["prefs"]["SCORES"], 300);
