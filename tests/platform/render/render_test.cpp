@@ -629,8 +629,9 @@ TEST(RenderOnGles, SameShadersDrawOnAnEsContext) {
     box->transform()->SetPosition(Vector3(0, 2, 0));
     box->material()->SetColor("_Color", {0.9f, 0.1f, 0.1f, 1});
     box->material()->shader = "Unlit";
-    // The box as the camera's focus: it goes through the focus's own programs (the outline
-    // and the near fade) too.
+    // The box as the camera's focus, the camera near enough for the near-fade programs to
+    // draw it (its front face is still past where they fade anything).
+    camObject->transform()->SetPosition(Vector3(0, 2, -5));
     camObject->GetComponent<Camera>()->focus = box->transform();
     auto* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>()->referenceResolution = {320, 180};
