@@ -211,7 +211,7 @@ def main_menu_scene():
         button("SoundOffButton", "OFF", (95, 65), [on(path, "MainMenue", "SoundOff")], size=(170, 64), color=GREY),
         button("RemoveAdsButton", "REMOVE ADS", (0, -21), [on(path, "MainMenue", "RemoveAds")], size=(360, 60),
                color=WARM, font=24),
-        # The settings that last (settings.json): quality, volume, text, colours, assists.
+        # The settings that last (settings.json): quality, volume, ads and the assists.
         button("MoreButton", "MORE SETTINGS", (0, -101), [on("/MenuCanvas/GameSettings", "SettingsScreen", "Open")],
                size=(360, 60), font=24),
         button("BackButton", "BACK", (0, -185), [on(path, "MainMenue", "SettingBack")], size=(360, 60), color=GREY,

@@ -4,14 +4,16 @@ each a caption, a slider and its value in words (SettingsRow fills in the slider
 the words from the table). The rows here follow the table's order; a test keeps the two the
 same.
 
-The box is 620 x 600 canvas units, so it fits a 1280 x 720 canvas, a phone held upright
-(720 units across) and a wide 1200 x 500 window (620 units high).
+The box is 620 canvas units wide and at most 620 high (ten rows), so it fits a 1280 x 720
+canvas, a phone held upright (720 units across) and a wide 1200 x 500 window (620 units
+high).
 """
 from ui_writer import INK, image, label, on, rect, shadowed
 
-# (entry in the table, caption)
-ROWS = [("quality", "QUALITY"), ("masterVolume", "VOLUME"), ("textSize", "TEXT SIZE"), ("palette", "COLOURS"),
-        ("run", "RUN KEY"), ("ads", "ADS"), ("soundCues", "SOUND CUES"), ("longerClock", "LONGER CLOCK"),
+# (entry in the table, caption). The screen lists the settings the game puts into force; the
+# bindings are settings.json's, and textSize, palette, run and soundCues join the screen once
+# the game acts on them.
+ROWS = [("quality", "QUALITY"), ("masterVolume", "VOLUME"), ("ads", "ADS"), ("longerClock", "LONGER CLOCK"),
         ("slowerEnemies", "SLOWER ENEMIES"), ("aimHelp", "AIM HELP")]
 DIM = [0.02, 0.04, 0.02, 0.78]
 BOX = [0.11, 0.18, 0.11, 0.97]
@@ -21,8 +23,8 @@ FILL = [0.98, 0.80, 0.30, 1]
 HANDLE = [0.96, 0.94, 0.86, 1]
 GREY = [0.34, 0.37, 0.33, 1]
 GOLD = [0.98, 0.80, 0.30, 1]
-BOX_SIZE = (620, 600)
 ROW_STEP = 42
+BOX_SIZE = (620, 200 + ROW_STEP * len(ROWS))
 
 
 def row(base, name, caption, y, first):

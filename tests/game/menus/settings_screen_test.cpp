@@ -8,8 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "game/core/game_settings.h"
+#include "platform/audio/audio_listener.h"
 #include "tests/support/game/headless_run.h"
 
 namespace {
@@ -38,12 +40,11 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
         "@332 DUMP:open\n"
         // The focus starts on the quality: one step right is low.
         "@333 tap RightArrow\n"
-        // Down to the text size; right held for a second: one step, then a repeat every
-        // 0.08 s after 0.4 s.
+        // Down to the volume; left held for a second: one step, then a repeat every 0.08 s
+        // after 0.4 s.
         "@340 tap DownArrow\n"
-        "@342 tap DownArrow\n"
-        "@350 key RightArrow down\n"
-        "@410 key RightArrow up\n"
+        "@350 key LeftArrow down\n"
+        "@410 key LeftArrow up\n"
         "@412 DUMP:stepped\n"
         "@413 click /MenuCanvas/GameSettings/Box/ResetButton\n"
         "@414 tap Escape\n";
@@ -51,10 +52,10 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
     const Json open = Dump("open"), stepped = Dump("stepped"), end = Dump("end");
     EXPECT_TRUE(Active(open, "/MenuCanvas/GameSettings"));
     EXPECT_EQ(Shown(open, "quality"), "AUTO");
-    EXPECT_EQ(Shown(open, "textSize"), "100 %");
+    EXPECT_EQ(Shown(open, "masterVolume"), "100 %");
     EXPECT_EQ(Shown(stepped, "quality"), "LOW");
-    // Steps of 10: the press, then eight repeats at 0.4, 0.48 ... 0.96 s of the 0.98 s held.
-    EXPECT_EQ(Shown(stepped, "textSize"), "190 %");
+    // Steps of a tenth: the press, then eight repeats at 0.4, 0.48 ... 0.96 s of the 0.98 s held.
+    EXPECT_EQ(Shown(stepped, "masterVolume"), "10 %");
     EXPECT_EQ(Component(stepped, "/MenuCanvas/GameSettings/Box/Message", "Text")["text"],
               "Changes are saved as you make them.");
     // Escape presses BACK.
@@ -62,8 +63,9 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
     EXPECT_EQ(Component(end, "/MenuCanvas/GameSettings/Box/Message", "Text")["text"],
               "The keys and pad buttons are back to their defaults.");
     // RESET CONTROLS leaves the other settings as they are.
-    EXPECT_EQ(Saved(), Json({{"quality", "low"}, {"textSize", 190}}));
+    EXPECT_EQ(Saved(), Json({{"quality", "low"}, {"masterVolume", 0.1}}));
     EXPECT_EQ(end["signals"]["RenderSettings.quality"], "Low");
+    EXPECT_FLOAT_EQ(engine::AudioListener::masterVolume, 0.1f) << "the change is heard at once";
 
     // The next start shows and uses what was kept.
     ASSERT_EQ(
@@ -75,7 +77,7 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
         << Log();
     const Json again = Dump("again");
     EXPECT_EQ(Shown(again, "quality"), "LOW");
-    EXPECT_EQ(Shown(again, "textSize"), "190 %");
+    EXPECT_EQ(Shown(again, "masterVolume"), "10 %");
 }
 
 TEST_F(SettingsScreenTest, FromThePauseScreenAClickSwitchesAnAssistOn) {
@@ -94,12 +96,14 @@ TEST_F(SettingsScreenTest, FromThePauseScreenAClickSwitchesAnAssistOn) {
     EXPECT_TRUE(Active(end, "/GameUI/Pause"));
 }
 
-// Every shipped settings screen lists the table's entries but the bindings (the README and
-// settings.json hold those), once each and in its order.
+// Every shipped settings screen lists the table's entries that the game puts into force, once
+// each and in its order: not the bindings (settings.json's), nor the four the game does not
+// act on yet.
 TEST(SettingsScreenRowsTest, TheShippedScreensHaveARowForEachSetting) {
+    const std::set<std::string> notActedOn = {"textSize", "palette", "run", "soundCues"};
     std::vector<std::string> table;
     for (const GameSettings::Setting& s : GameSettings::Table())
-        if (s.kind != GameSettings::Kind::Key) table.push_back(s.name);
+        if (s.kind != GameSettings::Kind::Key && !notActedOn.contains(s.name)) table.push_back(s.name);
     for (const char* file :
          {"scenes/MainMenu.json", "scenes/gameplay/game_ui.json", "scenes/gameplay/game_ui_assault.json"}) {
         SCOPED_TRACE(file);
