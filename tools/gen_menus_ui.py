@@ -589,16 +589,18 @@ def settings_panel():
             "modeText": base + "/Box/Mode/Value", "onSprite": "menus/sprites/on.json",
             "offSprite": "menus/sprites/off.json", "soundImage": base + "/Box/Sound/State",
             "musicImage": base + "/Box/Music/State"}
-    return blocker("Settings", components=[comp], children=[box("Box", (0, 0), (560, 520), children=[
-        *shadowed("Title", "SETTINGS", 42, (0, 210), (500, 60), GOLD),
+    return blocker("Settings", components=[comp], children=[box("Box", (0, 0), (560, 600), children=[
+        *shadowed("Title", "SETTINGS", 42, (0, 240), (500, 60), GOLD),
         indicator("Sound", "SOUND", (0, 120), "OnSoundIndicatorButton", image_name="State"),
         indicator("Music", "MUSIC", (0, 50), "OnMusicIndicatorButton", image_name="State"),
         indicator("Controls", "CONTROLS", (0, -20), "OnControlsIndicatorButton", value_name="Value"),
         indicator("Mode", "MODE", (0, -90), "OnModeIndicatorButton", value_name="Value"),
-        button("MenuButton", "MENU", (-120, -190), [on(base, "SettingsMenu", "OnMenuButton"),
+        button("MoreButton", "MORE SETTINGS", (0, -166), [on("/MenuCanvas/GameSettings", "SettingsScreen", "Open")],
+               size=(360, 56), font=24),
+        button("MenuButton", "MENU", (-120, -240), [on(base, "SettingsMenu", "OnMenuButton"),
                                                     on("/MenuCanvas/MainPanel", "MainMenu", "OnSettingsButton")],
                size=(200, 60), color=GREY, font=24),
-        button("BackButton", "DONE", (120, -190), [on(base, "SettingsMenu", "OnBackButton"),
+        button("BackButton", "DONE", (120, -240), [on(base, "SettingsMenu", "OnBackButton"),
                                                    on("/MenuCanvas/MainPanel", "MainMenu", "OnSettingsButton")],
                size=(200, 60), font=24, back=True),
     ])])
@@ -635,7 +637,8 @@ def main_panel():
 
 
 def menu_scene():
-    ui = canvas("MenuCanvas", [main_panel(), shop_panel(), level_panel()],
+    ui = canvas("MenuCanvas", [main_panel(), shop_panel(), level_panel(),
+                               settings_screen("/MenuCanvas/GameSettings", screen_button)],
                 components=[{"type": "UIManager", "UI_LIST": ["./MainPanel", "./Shop", "./LevelPanel"]}])
     light = {"name": "Directional Light", "rotation": [40, -30, 0],
              "components": [{"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.1}]}

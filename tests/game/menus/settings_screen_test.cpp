@@ -104,8 +104,8 @@ TEST(SettingsScreenRowsTest, TheShippedScreensHaveARowForEachSetting) {
     std::vector<std::string> table;
     for (const GameSettings::Setting& s : GameSettings::Table())
         if (s.kind != GameSettings::Kind::Key && !notActedOn.contains(s.name)) table.push_back(s.name);
-    for (const char* file :
-         {"scenes/MainMenu.json", "scenes/gameplay/game_ui.json", "scenes/gameplay/game_ui_assault.json"}) {
+    for (const char* file : {"scenes/MainMenu.json", "scenes/Menu.json", "scenes/gameplay/game_ui.json",
+                             "scenes/gameplay/game_ui_assault.json"}) {
         SCOPED_TRACE(file);
         std::ifstream in(std::filesystem::path(SAURHUNT_ASSETS_DIR) / file);
         ASSERT_TRUE(in) << file;
