@@ -7,7 +7,7 @@
 // checks run), and the enemies stand 30 to 60 units out, where the third kind closes in.
 //
 // HeadlessResident runs the game program itself on the standard level headless and reports
-// the most memory it held resident.
+// the memory it holds resident while it plays and the most it ever held.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -117,16 +118,16 @@ void Demo(benchmark::State& state) {
     for (auto _ : state) world.Step(1.0f / 60);
 }
 
-// The game on the standard level for ten seconds of play, headless, its output discarded.
+// The game on the standard level for fifty seconds of play, headless, its output discarded.
 void HeadlessResident(benchmark::State& state) {
-    double peakMib = 0;
+    double peakMib = 0, residentMib = 0;
     for (auto _ : state) {
         posix_spawn_file_actions_t io;
         posix_spawn_file_actions_init(&io);
         posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
         std::string program = SAURHUNT_GAME_BINARY;
-        std::vector<std::string> args = {program, "--headless", "--scene", "GamePlay", "--frames", "600"};
+        std::vector<std::string> args = {program, "--headless", "--scene", "GamePlay", "--frames", "3000"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -137,9 +138,21 @@ void HeadlessResident(benchmark::State& state) {
             state.SkipWithError("the game program did not start");
             return;
         }
+        // Its resident memory while it plays (read until it ends: most readings fall in play,
+        // after the load), then its peak.
         int status = 0;
         rusage usage{};
-        wait4(pid, &status, 0, &usage);
+        std::vector<double> readings;
+        while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+            std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(file, line);)
+                if (line.rfind("VmRSS:", 0) == 0) readings.push_back(std::stod(line.substr(6)) / 1024.0);
+            usleep(2000);
+        }
+        if (!readings.empty()) {
+            std::nth_element(readings.begin(), readings.begin() + readings.size() / 2, readings.end());
+            residentMib = readings[readings.size() / 2];
+        }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the game program failed");
             return;
@@ -147,6 +160,7 @@ void HeadlessResident(benchmark::State& state) {
         peakMib = std::max(peakMib, static_cast<double>(usage.ru_maxrss) / 1024.0);  // kB on Linux
     }
     state.counters["peak_rss_mib"] = peakMib;
+    state.counters["playing_rss_mib"] = residentMib;  // the median reading
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
     state.counters["launcher_peak_mib"] = static_cast<double>(self.ru_maxrss) / 1024.0;

@@ -9,6 +9,10 @@
 //   scenes
 #include "platform/core/world.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 
 #include "platform/core/application.h"
@@ -588,9 +592,16 @@ void World::FinishSceneLoad(std::unique_ptr<Scene> scene) {
 }
 
 void World::LoadSceneNow(const std::string& name) {
-    std::string file = "scenes/" + name + ".json";
-    Json data = Assets::ReadJson(file, JsonLayout::ObjectTree);
-    LoadSceneFromJson(name, data, file);
+    {
+        std::string file = "scenes/" + name + ".json";
+        Json data = Assets::ReadJson(file, JsonLayout::ObjectTree);
+        LoadSceneFromJson(name, data, file);
+    }
+#ifdef __GLIBC__
+    // The scene's parsed files and the scene before it are freed by now: give their pages
+    // back, or a level keeps its loading's peak resident for good (about 3 MB headless).
+    malloc_trim(0);
+#endif
 }
 
 void World::LoadSceneFromJson(const std::string& name, const Json& data, const std::string& file) {
