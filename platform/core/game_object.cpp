@@ -81,6 +81,10 @@ namespace {
 bool Usable(const GameObject& o) {
     return o.activeInHierarchy();
 }
+// A kept answer still stands: live, in a loaded scene and active.
+bool Stands(const GameObject& o) {
+    return !o.IsDestroyPending() && o.scene() && o.scene()->isLoaded && Usable(o);
+}
 }  // namespace
 
 GameObject* GameObject::Find(std::string_view path) {
@@ -94,9 +98,7 @@ GameObject* GameObject::Find(std::string_view path) {
     // A plain name's answer is kept as FindWithTag keeps its own.
     World::TagMemo* memo = tail.empty() ? &w.MemoForName(first) : nullptr;
     if (memo && memo->version == w.lookupVersion() && memo->any)
-        if (GameObject* o = memo->found.Get();
-            o && o->name == first && !o->IsDestroyPending() && Usable(*o) && o->scene_ && o->scene_->isLoaded)
-            return o;
+        if (GameObject* o = memo->found.Get(); o && o->name == first && Stands(*o)) return o;
     GameObject* found = nullptr;
     w.ForEachLiveObject([&](GameObject* o) {
         if (found || o->name != first) return;
@@ -112,9 +114,7 @@ GameObject* GameObject::FindWithTag(std::string_view t) {
     World& w = World::Current();
     World::TagMemo& memo = w.MemoForTag(t);
     if (memo.version == w.lookupVersion() && memo.any)
-        if (GameObject* o = memo.found.Get();
-            o && o->tag == t && !o->IsDestroyPending() && Usable(*o) && o->scene_ && o->scene_->isLoaded)
-            return o;
+        if (GameObject* o = memo.found.Get(); o && o->tag == t && Stands(*o)) return o;
     GameObject* found = nullptr;
     w.ForEachLiveObject([&](GameObject* o) {
         if (!found && o->tag == t && Usable(*o)) found = o;
@@ -135,9 +135,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
         out.reserve(memo.found.size());
         for (const Handle<GameObject>& h : memo.found) {
             GameObject* o = h.Get();
-            if (!o || o->tag != t || o->IsDestroyPending() || !Usable(*o) || !o->scene_ ||
-                !o->scene_->isLoaded)
-                break;
+            if (!o || o->tag != t || !Stands(*o)) break;
             out.push_back(o);
         }
         if (out.size() == memo.found.size()) return out;
