@@ -10,6 +10,7 @@
 #include "game/core/game_settings.h"
 #include "game/core/scene_switch.h"
 #include "game/menus/level_selection.h"
+#include "game/menus/settings_screen.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/core/math.h"
@@ -154,7 +155,8 @@ void GamePlayPanel::Update() {
         engine::Time::timeScale = kOverlayTimeScale;
         SetActive(FailPanel, true);
     }
-    if (engine::Input::BackPressed()) {
+    // Over the settings screen the back key is its BACK.
+    if (engine::Input::BackPressed() && !SettingsScreen::HasBackKey()) {
         // Over the pause screen time stays stopped; elsewhere the question slows it.
         const bool paused = PausePanel && PausePanel->activeSelf();
         if (!QuitPanel || !QuitPanel->activeSelf()) timeScaleBeforeQuit_ = engine::Time::timeScale;

@@ -3,6 +3,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_settings.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/time.h"
 
 SAURHUNT_REFLECT(SettingsScreen) {
     t.Field("messageText", &SettingsScreen::messageText);
@@ -34,7 +35,17 @@ void SettingsScreen::ResetControls() {
     if (engine::Text* m = messageText.Get()) m->text = "The keys and pad buttons are back to their defaults.";
 }
 
+void SettingsScreen::OnDisable() {
+    closedAtFrame_ = engine::Time::frameCount;
+}
+
+bool SettingsScreen::HasBackKey() {
+    const SettingsScreen* s = lastOpened_.Get();
+    return (s && s->isActiveAndEnabled()) || closedAtFrame_ == engine::Time::frameCount;
+}
+
 void SettingsScreen::OnEnable() {
+    lastOpened_ = this;
     engine::Text* m = messageText.Get();
     if (!m) return;
     if (GameSettings::AssistsLocked())

@@ -16,4 +16,14 @@ public:
     // Every key and pad binding back to its default (saved), and the line says so.
     void ResetControls();
     void OnEnable() override;
+    void OnDisable() override;
+
+    // A settings screen is open, or was closed this frame: the back key was its (BACK), not a
+    // question to quit.
+    static bool HasBackKey();
+
+private:
+    // The screen opened last (a handle: a scene unloaded with it open leaves nothing behind).
+    static inline engine::Handle<SettingsScreen> lastOpened_;
+    static inline int64_t closedAtFrame_ = -1;
 };

@@ -87,13 +87,17 @@ TEST_F(SettingsScreenTest, FromThePauseScreenAClickSwitchesAnAssistOn) {
         "@12 click /GameUI/Pause/Box/SettingsButton\n"
         "@14 click /GameUI/GameSettings/Box/aimHelp/Slider\n"
         "@16 DUMP:on\n"
-        "@17 click /GameUI/GameSettings/Box/BackButton\n";
-    ASSERT_EQ(Run("GamePlay", script, 20), 0) << Log();
+        "@17 click /GameUI/GameSettings/Box/BackButton\n"
+        // Escape over the screen is its BACK, not the question to quit.
+        "@18 click /GameUI/Pause/Box/SettingsButton\n"
+        "@19 tap Escape\n";
+    ASSERT_EQ(Run("GamePlay", script, 22), 0) << Log();
     const Json on = Dump("on"), end = Dump("end");
     EXPECT_EQ(Component(on, "/GameUI/GameSettings/Box/aimHelp/Value", "Text")["text"], "ON");
     EXPECT_EQ(Saved(), Json({{"aimHelp", true}}));
     EXPECT_FALSE(Active(end, "/GameUI/GameSettings"));
     EXPECT_TRUE(Active(end, "/GameUI/Pause"));
+    EXPECT_FALSE(Active(end, "/GameUI/Quit"));
 }
 
 // Every shipped settings screen lists the table's entries that the game puts into force, once
