@@ -38,52 +38,67 @@ struct CopyReport {
 };
 
 // Both copies wait at the gate, then open the folder at the same moment; each wins levels
-// (+100 coins and its own key per level) as a player would.
+// (+100 coins and its own key per level) as a player would, and keeps the game open until
+// both have reported, as two games running side by side do (a copy that closed before the
+// other opened would rightly leave the save to the next one).
 std::vector<CopyReport> StartTwoCopies(const std::string& folder, int levels) {
-    int gate[2], reports[2][2];
-    if (::pipe(gate) != 0 || ::pipe(reports[0]) != 0 || ::pipe(reports[1]) != 0) return {};
+    int gate[2], release[2], reports[2][2];
+    if (::pipe(gate) != 0 || ::pipe(release) != 0 || ::pipe(reports[0]) != 0 || ::pipe(reports[1]) != 0)
+        return {};
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
         children[c] = ::fork();
         if (children[c] == 0) {
             ::close(gate[1]);
+            ::close(release[1]);
+            // The second copy's report pipe, which the first inherits: held open here, its
+            // reader would wait for this copy to end while this copy waits for the reader.
+            if (c == 0) ::close(reports[1][1]);
             char go;
             (void)!::read(gate[0], &go, 1);
             CopyReport report;
-            {
-                LogCapture log;
-                auto store = SqlitePrefsStore::Open(folder);
-                if (!store) ::_exit(2);
-                report.saving = store->NotSaving().empty();
-                report.found = store->GetInt("TOTAL_STARS");
-                for (int level = 1; level <= levels; ++level) {
-                    const bool a = store->SetInt("TOTAL_STARS", store->GetInt("TOTAL_STARS") + 100);
-                    const bool b =
-                        store->SetInt("copy" + std::to_string(c) + "_level" + std::to_string(level), 1);
-                    report.kept += a + b;
-                    report.refused += !a + !b;
-                }
-                report.lines = static_cast<int>(log.Lines().size());
-                if (!log.Lines().empty()) report.line = log.Lines()[0].substr(0, 200);
+            LogCapture log;
+            auto store = SqlitePrefsStore::Open(folder);
+            if (!store) ::_exit(2);
+            report.saving = store->NotSaving().empty();
+            report.found = store->GetInt("TOTAL_STARS");
+            for (int level = 1; level <= levels; ++level) {
+                const bool a = store->SetInt("TOTAL_STARS", store->GetInt("TOTAL_STARS") + 100);
+                const bool b =
+                    store->SetInt("copy" + std::to_string(c) + "_level" + std::to_string(level), 1);
+                report.kept += a + b;
+                report.refused += !a + !b;
             }
+            report.lines = static_cast<int>(log.Lines().size());
+            if (!log.Lines().empty()) report.line = log.Lines()[0].substr(0, 200);
             const std::string bytes = std::to_string(report.saving) + " " + std::to_string(report.found) +
                                       " " + std::to_string(report.kept) + " " +
                                       std::to_string(report.refused) + " " + std::to_string(report.lines) +
                                       " " + report.line;
             (void)!::write(reports[c][1], bytes.data(), bytes.size());
+            ::close(reports[c][1]);
+            // Still running: the store stays open until the parent has both reports.
+            (void)!::read(release[0], &go, 1);
+            store.reset();
             ::_exit(0);
         }
         ::close(reports[c][1]);
     }
     ::close(gate[0]);
+    ::close(release[0]);
     (void)!::write(gate[1], "gg", 2);
     ::close(gate[1]);
+    std::string received[2];
+    for (int c = 0; c < 2; ++c) {
+        char buffer[512];
+        for (ssize_t n; (n = ::read(reports[c][0], buffer, sizeof buffer)) > 0;)
+            received[c].append(buffer, n);
+        ::close(reports[c][0]);
+    }
+    ::close(release[1]);  // both have reported: let them close their games
     std::vector<CopyReport> out;
     for (int c = 0; c < 2; ++c) {
-        std::string bytes;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(reports[c][0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-        ::close(reports[c][0]);
+        const std::string& bytes = received[c];
         int status = 0;
         ::waitpid(children[c], &status, 0);
         CopyReport report;
