@@ -43,17 +43,41 @@ int DirectionOf(const engine::Vector2& d) {
 
 }  // namespace
 
+namespace {
+
+bool IsLiving(const engine::GameObject& body) {
+    if (!body.activeInHierarchy()) return false;
+    const engine::Animator* anim = body.GetComponent<engine::Animator>();
+    return !(anim->HasParameter("Dead") && anim->GetBool("Dead"));
+}
+
+}  // namespace
+
 std::vector<engine::GameObject*> PreyPointer::LivingPrey() {
     std::vector<engine::GameObject*> out;
     std::set<engine::GameObject*> seen;
     for (engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("enemy")) {
         engine::GameObject* body = PreyBody(*tagged);
-        if (!body || !body->activeInHierarchy() || !seen.insert(body).second) continue;
-        const engine::Animator* anim = body->GetComponent<engine::Animator>();
-        if (anim->HasParameter("Dead") && anim->GetBool("Dead")) continue;
+        if (!body || !seen.insert(body).second || !IsLiving(*body)) continue;
         out.push_back(body);
     }
     return out;
+}
+
+// The same walk as LivingPrey without gathering: each frame on a level of a thousand prey,
+// only a body nearer than the best so far is looked at further.
+const engine::GameObject* PreyPointer::NearestLivingPrey(const engine::Vector3& from, float& distance) {
+    const engine::GameObject* nearest = nullptr;
+    distance = std::numeric_limits<float>::max();
+    for (engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("enemy")) {
+        engine::GameObject* body = PreyBody(*tagged);
+        if (!body) continue;
+        const float d = glm::distance(from, body->transform()->position());
+        if (d >= distance || !IsLiving(*body)) continue;
+        distance = d;
+        nearest = body;
+    }
+    return nearest;
 }
 
 PreyPointer::Placement PreyPointer::Place(const engine::Vector3& screen, const engine::Vector2& size,
@@ -99,12 +123,8 @@ void PreyPointer::LateUpdate() {
         return;
     }
     const engine::Vector3 from = dino->transform()->position();
-    const engine::GameObject* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const engine::GameObject* prey : LivingPrey()) {
-        const float d = glm::distance(from, prey->transform()->position());
-        if (d < best) best = d, nearest = prey;
-    }
+    float best = 0;
+    const engine::GameObject* nearest = NearestLivingPrey(from, best);
     if (!nearest) {
         Show(false);
         return;

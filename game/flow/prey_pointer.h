@@ -34,6 +34,8 @@ public:
     // The bodies of the prey still alive: tagged "enemy" (or under one such shape), active,
     // with "Dead" clear on their animator.
     static std::vector<engine::GameObject*> LivingPrey();
+    // The living prey nearest to `from` (none when there is none) and its distance.
+    static const engine::GameObject* NearestLivingPrey(const engine::Vector3& from, float& distance);
 
     // Where the arrow goes for a point at `screen` (pixels, origin lower-left; z <= 0: behind
     // the camera) on a screen of `size` pixels: over the point while it is on screen, else
