@@ -276,13 +276,25 @@ uint64_t Hash(uint64_t h, const void* data, size_t n) {
     return h;
 }
 
-uint64_t SlotKey(const Renderer* r, int part) {
-    return (static_cast<uint64_t>(r->GetInstanceID()) << 8) ^ static_cast<uint64_t>(part);
+uint64_t SlotKey(const Renderer* r, int part, int lod) {
+    return (static_cast<uint64_t>(r->GetInstanceID()) << 12) ^ (static_cast<uint64_t>(part) << 2) ^
+           static_cast<uint64_t>(lod);
+}
+
+// Which of an entry's meshes to draw at `distance`: a lighter one past 10 and 25 times the
+// radius of its sphere (a creature about 60 and 25 pixels tall at 1280x720).
+int LodFor(const DrawEntry& e, float distance) {
+    if (!e.lods) return 0;
+    constexpr float kSteps[] = {10.0f, 25.0f};
+    int lod = 0;
+    for (float step : kSteps)
+        if (distance > step * e.boundsRadius && lod < static_cast<int>(e.lods->size())) ++lod;
+    return lod;
 }
 }  // namespace
 
-GpuMesh* Backend::MeshFor(const DrawEntry& e) {
-    Slot& slot = slots_[SlotKey(e.renderer, e.part)];
+GpuMesh* Backend::MeshFor(const DrawEntry& e, int lod) {
+    Slot& slot = slots_[SlotKey(e.renderer, e.part, lod)];
     slot.lastUsed = frame_;
     if (slot.meshVersion == e.meshVersion && slot.contentKey != 0) {
         auto it = meshes_.find(slot.contentKey);
@@ -291,7 +303,7 @@ GpuMesh* Backend::MeshFor(const DrawEntry& e) {
             return it->second.get();
         }
     }
-    const Mesh& mesh = *e.mesh;
+    const Mesh& mesh = lod > 0 ? (*e.lods)[static_cast<size_t>(lod - 1)] : *e.mesh;
     std::vector<WorldVertex> vertices(static_cast<size_t>(mesh.vertexCount()));
     for (size_t i = 0; i < vertices.size(); ++i) {
         WorldVertex& v = vertices[i];
@@ -661,7 +673,8 @@ void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, con
         float radius;
         WorldSphere(e, centre, radius);
         if (!WithinReach(e, centre, radius, cameraPos, 0) || !throwsIntoView(centre, radius)) continue;
-        AddItem(e, 0, throwsIntoView, casters_, seenCasterCopies_);
+        // A shadow needs less detail than the body: the lighter meshes from half as far.
+        AddItem(e, 2 * glm::length(centre - cameraPos), throwsIntoView, casters_, seenCasterCopies_);
     }
     UploadCopies(seenCasterCopiesVbo_, seenCasterCopies_);
     // One program, then one mesh after another: fewer switches.
@@ -923,7 +936,7 @@ void Backend::CullCopies(const DrawEntry& e, const Test& sees, const SightLine* 
 template <class Test>
 void Backend::AddItem(const DrawEntry& e, float distance, const Test& sees, std::vector<DrawItem>& items,
                       std::vector<glm::mat4>& copies, const SightLine* clear) {
-    DrawItem item{&e, MeshFor(e), distance, glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)};
+    DrawItem item{&e, MeshFor(e, LodFor(e, distance)), distance, glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)};
     if (e.instances) {
         item.firstCopy = static_cast<int>(copies.size());
         CullCopies(e, sees, clear, copies);

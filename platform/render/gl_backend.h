@@ -124,7 +124,8 @@ private:
 
     bool BuildProgram(Program& p, const char* vertex, const char* fragment, std::string& error,
                       const char* defines = "");
-    GpuMesh* MeshFor(const DrawEntry& e);
+    // `lod` 0 is the entry's mesh, 1.. its lighter ones.
+    GpuMesh* MeshFor(const DrawEntry& e, int lod);
     GLuint TextureFor(const std::shared_ptr<Texture2D>& texture);
     GLuint SpriteTexture(const std::string& path, Vector2& size);
     void Sweep();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <unordered_map>
 
 #include "platform/physics/terrain_data.h"
 
@@ -304,5 +305,120 @@ Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int s
 }
 
 }  // namespace Primitives
+
+namespace {
+// One grid cell of the simplified mesh's vertex clusters.
+uint64_t CellKey(const Vector3& p, const Vector3& lo, float cell) {
+    auto axis = [&](float v, float o) {
+        return static_cast<uint64_t>(std::clamp(std::floor((v - o) / cell), 0.0f, 65535.0f));
+    };
+    return axis(p.x, lo.x) | axis(p.y, lo.y) << 16 | axis(p.z, lo.z) << 32;
+}
+
+// One clustering pass at `cell`: the indices into `src` that each output vertex copies its
+// place and skin from (`placeFrom`) and its surface (normal, colour, texture) from (`lookFrom`).
+struct Clustered {
+    std::vector<uint32_t> placeFrom, lookFrom, indices;
+};
+Clustered Cluster(const Mesh& src, float cell) {
+    const size_t n = src.positions.size();
+    Vector3 lo = src.boundsMin();
+    // Every vertex in a cell goes to the one nearest the cell's mean, so vertices that share
+    // a place (seams in the texture) keep sharing it and the surface stays closed.
+    std::unordered_map<uint64_t, uint32_t> cellOf;
+    std::vector<uint32_t> cluster(n);
+    std::vector<Vector3> sum;
+    std::vector<int> count;
+    for (size_t i = 0; i < n; ++i) {
+        auto [it, added] = cellOf.try_emplace(CellKey(src.positions[i], lo, cell), static_cast<uint32_t>(sum.size()));
+        if (added) {
+            sum.emplace_back(0);
+            count.push_back(0);
+        }
+        cluster[i] = it->second;
+        sum[it->second] += src.positions[i];
+        ++count[it->second];
+    }
+    std::vector<uint32_t> rep(sum.size(), UINT32_MAX);
+    std::vector<float> best(sum.size(), 0);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = cluster[i];
+        float d = glm::length(src.positions[i] - sum[c] / static_cast<float>(count[c]));
+        if (rep[c] == UINT32_MAX || d < best[c]) {
+            rep[c] = static_cast<uint32_t>(i);
+            best[c] = d;
+        }
+    }
+    // Inside a cell, vertices far apart on the texture (the two sides of a seam) stay two
+    // vertices at the same place, each with its own look.
+    auto lookKey = [&](size_t i) {
+        Vector2 uv = i < src.uvs.size() ? src.uvs[i] : Vector2(0);
+        auto q = [](float v) { return static_cast<uint64_t>(std::clamp(std::floor(v * 32.0f) + 512.0f, 0.0f, 1023.0f)); };
+        return static_cast<uint64_t>(cluster[i]) << 20 | q(uv.x) << 10 | q(uv.y);
+    };
+    Clustered out;
+    std::unordered_map<uint64_t, uint32_t> vertexOf;
+    std::vector<uint32_t> remap(n);
+    for (size_t i = 0; i < n; ++i) {
+        auto [it, added] = vertexOf.try_emplace(lookKey(i), static_cast<uint32_t>(out.placeFrom.size()));
+        if (added) {
+            out.placeFrom.push_back(rep[cluster[i]]);
+            out.lookFrom.push_back(static_cast<uint32_t>(i));
+        } else if (glm::length(src.positions[i] - src.positions[rep[cluster[i]]]) <
+                   glm::length(src.positions[out.lookFrom[it->second]] - src.positions[rep[cluster[i]]])) {
+            out.lookFrom[it->second] = static_cast<uint32_t>(i);
+        }
+        remap[i] = it->second;
+    }
+    for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+        uint32_t a = remap[src.indices[t]], b = remap[src.indices[t + 1]], c = remap[src.indices[t + 2]];
+        // A triangle whose corners fell into one place is gone.
+        uint32_t pa = out.placeFrom[a], pb = out.placeFrom[b], pc = out.placeFrom[c];
+        if (pa == pb || pb == pc || pa == pc) continue;
+        out.indices.insert(out.indices.end(), {a, b, c});
+    }
+    return out;
+}
+}  // namespace
+
+Mesh Simplified(const Mesh& src, float share) {
+    if (src.indices.empty() || src.positions.empty() || share >= 1) return src;
+    const int target = std::max(1, static_cast<int>(src.triangleCount() * share));
+    Vector3 size = src.boundsMax() - src.boundsMin();
+    float span = std::max({size.x, size.y, size.z, 1e-6f});
+    // The coarsest grid that still keeps `share` of the triangles: halve the step between
+    // too fine and too coarse until they meet.
+    float fine = span / 1024.0f, coarse = span / 4.0f;
+    Clustered best = Cluster(src, fine);
+    for (int k = 0; k < 14; ++k) {
+        float mid = std::sqrt(fine * coarse);
+        Clustered c = Cluster(src, mid);
+        if (static_cast<int>(c.indices.size() / 3) >= target) {
+            fine = mid;
+            best = std::move(c);
+        } else {
+            coarse = mid;
+        }
+    }
+    Mesh out;
+    const size_t m = best.placeFrom.size();
+    // Only the vertices some triangle still uses.
+    std::vector<uint32_t> used(m, UINT32_MAX);
+    for (uint32_t& i : best.indices) {
+        if (used[i] == UINT32_MAX) {
+            used[i] = static_cast<uint32_t>(out.positions.size());
+            uint32_t place = best.placeFrom[i], look = best.lookFrom[i];
+            out.positions.push_back(src.positions[place]);
+            if (look < src.normals.size()) out.normals.push_back(src.normals[look]);
+            if (look < src.colors.size()) out.colors.push_back(src.colors[look]);
+            if (look < src.uvs.size()) out.uvs.push_back(src.uvs[look]);
+            if (place < src.joints.size()) out.joints.push_back(src.joints[place]);
+            if (place < src.weights.size()) out.weights.push_back(src.weights[place]);
+        }
+        i = used[i];
+    }
+    out.indices = std::move(best.indices);
+    return out;
+}
 
 }  // namespace engine

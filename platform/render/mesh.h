@@ -46,6 +46,13 @@ struct Mesh {
     void Paint(const Color& color);
 };
 
+// A lighter copy of an indexed mesh, for drawing it far away: its vertices clustered on the
+// coarsest grid that keeps at least `share` of its triangles, each cluster moved onto the
+// vertex nearest its middle (place and skin), triangles that fold away dropped. Vertices of
+// one cluster far apart on the texture stay apart, so seams keep their looks and stay closed.
+// A mesh without indices comes back as it is.
+Mesh Simplified(const Mesh& mesh, float share);
+
 // The primitive shapes. All are centred on the origin unless said otherwise; `segments` is
 // the number of sides round the axis (kept to 3..64).
 namespace Primitives {

@@ -361,6 +361,8 @@ private:
                 part.boundsMin = m.boundsMin();
                 part.boundsMax = m.boundsMax();
             }
+            if (part.skinned && m.triangleCount() >= Model::kLodMinTriangles)
+                part.lods = {Simplified(m, 0.45f), Simplified(m, 0.2f)};
             if (!m.indices.empty()) out_.parts_.push_back(std::move(part));
         }
     }

@@ -41,6 +41,9 @@ public:
         glm::mat4 placement{1};  // static parts: the node's place in the file (engine frame)
         bool skinned = false;
         Vector3 boundsMin{0}, boundsMax{0};  // of the mesh as stored
+        // Skinned parts of many triangles: lighter copies for the distance (Simplified),
+        // about 45 % and 20 % of the triangles; empty otherwise.
+        std::vector<Mesh> lods;
     };
     struct Joint {
         std::string name;
@@ -61,6 +64,8 @@ public:
     Vector3 boundsMax() const { return boundsMax_; }
 
     static constexpr int kMaxJoints = 64;
+    // Skinned parts with at least this many triangles get lighter copies for the distance.
+    static constexpr int kLodMinTriangles = 400;
 
 private:
     std::vector<Part> parts_;

@@ -50,6 +50,8 @@ struct DrawEntry {
     float copyRadius = 0;
     // Instanced: half the size of one copy's box round `copyCenter`, for the line-of-sight test.
     Vector3 copyExtents{0};
+    // Lighter meshes for the distance, nearest first (Model::Part::lods); null: `mesh` only.
+    const std::vector<Mesh>* lods = nullptr;
     // Bit i: this entry draws part of the focus of `FrameInput::cameras[i]` (the first 32).
     uint32_t focusOf = 0;
 };

@@ -160,6 +160,7 @@ void SkinnedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& ou
                      : part.material >= 0 ? mesh->materials()[static_cast<size_t>(part.material)].get()
                                           : nullptr;
         e.castShadows = castShadows;
+        if (!part.lods.empty()) e.lods = &part.lods;
         out.push_back(e);
     }
 }

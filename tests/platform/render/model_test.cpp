@@ -352,6 +352,57 @@ TEST_F(SkinBinding, MismatchesNameTheFileAndTheBone) {
 
 // --- scatter ------------------------------------------------------------------------------
 
+// The shipped creatures get their two lighter meshes for the distance: about the shares
+// asked for, the same box, and every vertex one of the full mesh's own (place and skin), so
+// a far creature keeps its shape and bends with its bones.
+TEST(ModelLod, ShippedCreaturesGetLighterMeshesMadeOfTheirOwnVertices) {
+    for (const char* name : {"dilo", "lion", "sailback", "clubtail", "rex"}) {
+        SCOPED_TRACE(name);
+        std::string file = std::string("models/") + name + ".glb";
+        std::ifstream in(std::string(SAURHUNT_ASSETS_DIR) + "/" + file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        auto model = Model::FromGlb(bytes, file);
+        int withLods = 0;
+        for (const Model::Part& part : model->parts()) {
+            const Mesh& full = part.mesh;
+            if (!part.skinned || full.triangleCount() < Model::kLodMinTriangles) {
+                EXPECT_TRUE(part.lods.empty());
+                continue;
+            }
+            ++withLods;
+            ASSERT_EQ(part.lods.size(), 2u);
+            float span = glm::length(full.boundsMax() - full.boundsMin());
+            int previous = full.triangleCount();
+            const float shares[] = {0.45f, 0.2f};
+            for (size_t k = 0; k < part.lods.size(); ++k) {
+                const Mesh& lod = part.lods[k];
+                EXPECT_GE(lod.triangleCount(), static_cast<int>(full.triangleCount() * shares[k]));
+                EXPECT_LE(lod.triangleCount(), static_cast<int>(full.triangleCount() * (shares[k] + 0.15f)));
+                EXPECT_LT(lod.triangleCount(), previous);
+                previous = lod.triangleCount();
+                EXPECT_LT(glm::length(lod.boundsMin() - full.boundsMin()), 0.08f * span);
+                EXPECT_LT(glm::length(lod.boundsMax() - full.boundsMax()), 0.08f * span);
+                ASSERT_EQ(lod.normals.size(), lod.positions.size());
+                ASSERT_EQ(lod.uvs.size(), lod.positions.size());
+                ASSERT_EQ(lod.joints.size(), lod.positions.size());
+                ASSERT_EQ(lod.weights.size(), lod.positions.size());
+                int strays = 0;
+                for (size_t i = 0; i < lod.positions.size(); ++i) {
+                    bool found = false;
+                    for (size_t j = 0; j < full.positions.size() && !found; ++j)
+                        found = lod.positions[i] == full.positions[j] && lod.joints[i] == full.joints[j] &&
+                                lod.weights[i] == full.weights[j];
+                    strays += found ? 0 : 1;
+                }
+                EXPECT_EQ(strays, 0);
+                for (uint32_t index : lod.indices) ASSERT_LT(index, lod.positions.size());
+            }
+        }
+        EXPECT_GE(withLods, 1);
+    }
+}
+
 TEST(InstancedScatter, CopiesAreRepeatableKeepClearAndStandOnTheTerrain) {
     World world;
     auto* ground = GameObject::Create("Ground");
