@@ -936,7 +936,8 @@ void Backend::CullCopies(const DrawEntry& e, const Test& sees, const SightLine* 
 template <class Test>
 void Backend::AddItem(const DrawEntry& e, float distance, const Test& sees, std::vector<DrawItem>& items,
                       std::vector<glm::mat4>& copies, const SightLine* clear) {
-    DrawItem item{&e, MeshFor(e, LodFor(e, distance)), distance, glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)};
+    DrawItem item{&e, MeshFor(e, LodFor(e, distance)), distance, glm::determinant(glm::mat3(e.model)) < 0,
+                  ModeOf(e)};
     if (e.instances) {
         item.firstCopy = static_cast<int>(copies.size());
         CullCopies(e, sees, clear, copies);

@@ -330,7 +330,8 @@ Clustered Cluster(const Mesh& src, float cell) {
     std::vector<Vector3> sum;
     std::vector<int> count;
     for (size_t i = 0; i < n; ++i) {
-        auto [it, added] = cellOf.try_emplace(CellKey(src.positions[i], lo, cell), static_cast<uint32_t>(sum.size()));
+        auto [it, added] =
+            cellOf.try_emplace(CellKey(src.positions[i], lo, cell), static_cast<uint32_t>(sum.size()));
         if (added) {
             sum.emplace_back(0);
             count.push_back(0);
@@ -353,7 +354,9 @@ Clustered Cluster(const Mesh& src, float cell) {
     // vertices at the same place, each with its own look.
     auto lookKey = [&](size_t i) {
         Vector2 uv = i < src.uvs.size() ? src.uvs[i] : Vector2(0);
-        auto q = [](float v) { return static_cast<uint64_t>(std::clamp(std::floor(v * 32.0f) + 512.0f, 0.0f, 1023.0f)); };
+        auto q = [](float v) {
+            return static_cast<uint64_t>(std::clamp(std::floor(v * 32.0f) + 512.0f, 0.0f, 1023.0f));
+        };
         return static_cast<uint64_t>(cluster[i]) << 20 | q(uv.x) << 10 | q(uv.y);
     };
     Clustered out;
