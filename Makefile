@@ -107,5 +107,28 @@ format-check:
 	  sed 's/$$/: not formatted (make format fixes it)/'; \
 	  clang-format --dry-run -Werror $(SOURCES) >/dev/null 2>&1
 
+# The browser build (emscripten, the web preset): tools/web-deps.sh installs what is missing
+# and builds the web libraries once into build/web-deps; then the game, and the page in
+# build/web/site. serve-web serves it on 127.0.0.1 (WEB_HOST=0.0.0.0 for a phone on the
+# local network, WEB_PORT=... another port).
+WEB := build/web
+export NODE_PATH ?= /usr/share/nodejs
+web:
+	@JOBS=$(JOBS) bash tools/web-deps.sh
+	@cmake --preset web >/dev/null
+	@echo "building the web game in $(WEB) (a first build takes about 5 minutes on 2 cores)"
+	@cmake --build $(WEB) -j $(JOBS) > $(WEB)/build-web.log 2>&1 || \
+	  { tail -n 40 $(WEB)/build-web.log; echo "the web build failed: the whole log is $(WEB)/build-web.log"; exit 1; }
+	@bash tools/web-site.sh $(WEB)
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+serve-web: web
+	@python3 tools/web-serve.py $(WEB)/site --host $(WEB_HOST) --port $(WEB_PORT)
+
+# The web build's tests: the bot through levels 1 to 3 under node, its dump equal to the
+# desktop game's; then the page in headless Chromium on a phone-sized screen.
+test-web: web game
+	@bash tests/web/run.sh $(WEB) $(BUILD)
+
 clean:
 	rm -rf build

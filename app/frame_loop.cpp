@@ -4,12 +4,18 @@
 
 namespace saurhunt {
 
+bool RunFrame(engine::World& world, long long& done, long long frames, FrameClock& clock) {
+    if ((frames >= 0 && done >= frames) || engine::Application::quitRequested()) return false;
+    world.Step(clock.FrameTime());
+    ++done;
+    bool last = engine::Application::quitRequested() || (frames >= 0 && done == frames);
+    clock.FrameDone(last);
+    return true;
+}
+
 void RunFrames(engine::World& world, long long frames, FrameClock& clock) {
-    for (long long f = 0; frames < 0 || f < frames; ++f) {
-        if (engine::Application::quitRequested()) return;
-        world.Step(clock.FrameTime());
-        bool last = engine::Application::quitRequested() || (frames >= 0 && f + 1 == frames);
-        clock.FrameDone(last);
+    long long done = 0;
+    while (RunFrame(world, done, frames, clock)) {
     }
 }
 

@@ -28,4 +28,8 @@ private:
 // window's close button, the game's own quit) or `frames` frames have run (-1: no limit).
 void RunFrames(engine::World& world, long long frames, FrameClock& clock);
 
+// One frame of RunFrames, for a caller that is called per frame (the browser): runs frame
+// `done` (then counts it) and says whether the run goes on.
+bool RunFrame(engine::World& world, long long& done, long long frames, FrameClock& clock);
+
 }  // namespace saurhunt

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -25,6 +26,10 @@
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/screen.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_main_loop.h"
+#include "platform/web/web_page.h"
+#endif
 
 #ifndef SAURHUNT_VERSION
 #define SAURHUNT_VERSION "0.0.0"
@@ -215,112 +220,132 @@ std::string FirstScene(const Options& o) {
     throw Stop{2, "saurhunt: no --scene given and no scene of the build list exists"};
 }
 
-void Play(const Options& given, void (*registerTypes)()) {
-    UseAssets(given);
-    if (registerTypes) registerTypes();
-    std::optional<Recording> replay = ReadReplay(given);
-    const Options o = replay ? AsRecorded(given, *replay) : given;
-    OpenLog(o, !o.headless && !WindowedRun::IsScreenshotRun(o));
-    std::unique_ptr<WindowedRun> windowed = PrepareWindow(o);
-    ScriptText script =
-        replay ? ScriptText{replay->header.scriptName, replay->header.scriptText} : ReadScript(o);
-    std::vector<ScriptCommand> commands = Commands(script, given);
-    const std::string saveFolder = OpenSaves(
-        o, windowed && !WindowedRun::IsScreenshotRun(o) && !o.autoplay.on, replay ? &*replay : nullptr);
-    LoadSettings(o, saveFolder);
-    // A replay plays with the assists it was recorded with, whatever this machine's file says;
-    // while recording or replaying they cannot change (the settings screen says so).
-    if (replay) {
-        engine::Json assists = engine::Json::object();
-        for (const auto& [name, on] : replay->header.assists) assists[name] = on;
-        GameSettings::UseAssists(assists);
-    }
-    GameSettings::LockAssists(replay || !o.record.empty());
-    GameSettings::Apply();
-    // F4's pick is kept for the next start (a --quality is for one run, F4's is the player's).
-    engine::RenderSettings::onQualityPicked = [](engine::RenderQuality q) {
-        GameSettings::Set("quality", q == engine::RenderQuality::Low      ? "low"
-                                     : q == engine::RenderQuality::Medium ? "medium"
-                                                                          : "high");
-    };
-
-    engine::Application::isHeadless = !windowed;
-    // The card before the first level is for a person at a window, and for the replay of
-    // such a run, which must see the same level.
-    HowToHunt::forPlayers = replay ? replay->header.forPlayers : windowed != nullptr;
-    HowToHunt::seen = false;
-    engine::Application::ResetQuit();
-    engine::Random::InitState(o.seed);
-    if (replay) engine::Screen::SetSize(replay->header.screenWidth, replay->header.screenHeight);
-    engine::World world;
-    ScriptPlayer player(world, std::move(commands), ScriptSource(script, given));
-    std::optional<ReplayPlayer> replayer;
-    if (replay) replayer.emplace(*replay);
-    std::optional<Autoplay> bot;
-    if (o.autoplay.on) bot.emplace(world, o.autoplay);
-    if (windowed)
-        if (auto e = windowed->Open(world, o)) throw Stop{2, "saurhunt: " + *e};
-
-    std::string scene = FirstScene(o);
-    std::unique_ptr<Recorder> recorder = StartRecording(o, scene, script);
-    if (recorder) {
-        recorder->Attach(world);
-        if (windowed) windowed->onResize = [&](int w, int h) { recorder->Resize(w, h); };
-    }
-    world.onBeforeFrame = [&](int64_t frame) {
-        if (recorder) recorder->BeginFrame(frame);
-        // What the script and the bot feed in is the program's own, not outside input.
-        if (recorder) recorder->Mute(true);
-        player.RunFrame(frame);
-        if (bot) bot->RunFrame();
-        if (recorder) recorder->Mute(false);
-        if (replayer) replayer->RunFrame(world, frame);
-        // The store said it in the log at start (or when it happened); the screen shows it
-        // for as long as it holds.
-        if (windowed) WindowedRun::ShowStatus(world, engine::PlayerPrefs::NotSaving());
-    };
-
-    world.LoadSceneNow(scene);
-    if (windowed) {
-        if (auto e = windowed->Run(world, o, recorder.get())) throw Stop{1, "saurhunt: " + *e};
-    } else {
-        FixedClock fixed(o.dt);
-        std::optional<ReplayClock> replayClock;
-        if (replayer) replayClock.emplace(*replayer);
-        FrameClock& clock = replayClock ? static_cast<FrameClock&>(*replayClock) : fixed;
-        // The bot plays until its plan is done (or it gives up) and then quits.
-        long long frames = o.frames >= 0 ? o.frames
-                           : replayer    ? replayer->frames()
-                           : bot         ? -1
-                                         : kHeadlessFrames;
-        if (recorder) {
-            RecordingClock recording(clock, *recorder);
-            RunFrames(world, frames, recording);
-        } else {
-            RunFrames(world, frames, clock);
+// One run from its first step to its last. The frames run in between, all at once
+// (RunAll) or one per call from the browser (Frame): the run's state lives here, not on a
+// stack that the browser's frame callbacks would outlive.
+class Session {
+public:
+    Session(const Options& given, void (*registerTypes)()) {
+        UseAssets(given);
+        if (registerTypes) registerTypes();
+        replay_ = ReadReplay(given);
+        o_ = replay_ ? AsRecorded(given, *replay_) : given;
+        OpenLog(o_, !o_.headless && !WindowedRun::IsScreenshotRun(o_));
+        windowed_ = PrepareWindow(o_);
+        ScriptText script =
+            replay_ ? ScriptText{replay_->header.scriptName, replay_->header.scriptText} : ReadScript(o_);
+        std::vector<ScriptCommand> commands = Commands(script, given);
+        const std::string saveFolder =
+            OpenSaves(o_, windowed_ && !WindowedRun::IsScreenshotRun(o_) && !o_.autoplay.on,
+                      replay_ ? &*replay_ : nullptr);
+        LoadSettings(o_, saveFolder);
+        // A replay plays with the assists it was recorded with, whatever this machine's file says;
+        // while recording or replaying they cannot change (the settings screen says so).
+        if (replay_) {
+            engine::Json assists = engine::Json::object();
+            for (const auto& [name, on] : replay_->header.assists) assists[name] = on;
+            GameSettings::UseAssists(assists);
         }
-    }
-    if (recorder) recorder->Close();
-    engine::Json sections = engine::Json::object();
-    if (bot) sections["autoplay"] = bot->report().ToJson(bot->plan());
-    if (!o.dump.empty()) WriteDumpFile(world, o.dump, sections);
-    if (bot && !bot->report().failure().empty())
-        throw Stop{1, "saurhunt: autoplay gave up: " + bot->report().failure()};
-}
+        GameSettings::LockAssists(replay_ || !o_.record.empty());
+        GameSettings::Apply();
+        // F4's pick is kept for the next start (a --quality is for one run, F4's is the player's).
+        engine::RenderSettings::onQualityPicked = [](engine::RenderQuality q) {
+            GameSettings::Set("quality", q == engine::RenderQuality::Low      ? "low"
+                                         : q == engine::RenderQuality::Medium ? "medium"
+                                                                              : "high");
+        };
 
-}  // namespace
+        engine::Application::isHeadless = !windowed_;
+        // The card before the first level is for a person at a window, and for the replay of
+        // such a run, which must see the same level.
+        HowToHunt::forPlayers = replay_ ? replay_->header.forPlayers : windowed_ != nullptr;
+        HowToHunt::seen = false;
+        engine::Application::ResetQuit();
+        engine::Random::InitState(o_.seed);
+        if (replay_) engine::Screen::SetSize(replay_->header.screenWidth, replay_->header.screenHeight);
+        world_ = std::make_unique<engine::World>();
+        engine::World& world = *world_;
+        player_ = std::make_unique<ScriptPlayer>(world, std::move(commands), ScriptSource(script, given));
+        if (replay_) replayer_.emplace(*replay_);
+        if (o_.autoplay.on) bot_.emplace(world, o_.autoplay);
+        if (windowed_)
+            if (auto e = windowed_->Open(world, o_)) throw Stop{2, "saurhunt: " + *e};
 
-int Run(const Options& options, void (*registerTypes)()) {
-    if (options.help) {
-        std::cout << UsageText();
-        return 0;
+        std::string scene = FirstScene(o_);
+        recorder_ = StartRecording(o_, scene, script);
+        if (recorder_) {
+            recorder_->Attach(world);
+            if (windowed_) windowed_->onResize = [this](int w, int h) { recorder_->Resize(w, h); };
+        }
+        world.onBeforeFrame = [this](int64_t frame) {
+            if (recorder_) recorder_->BeginFrame(frame);
+            // What the script and the bot feed in is the program's own, not outside input.
+            if (recorder_) recorder_->Mute(true);
+            player_->RunFrame(frame);
+            if (bot_) bot_->RunFrame();
+            if (recorder_) recorder_->Mute(false);
+            if (replayer_) replayer_->RunFrame(*world_, frame);
+            // The store said it in the log at start (or when it happened); the screen shows it
+            // for as long as it holds.
+            if (windowed_) WindowedRun::ShowStatus(*world_, engine::PlayerPrefs::NotSaving());
+        };
+
+        world.LoadSceneNow(scene);
+        StartClock();
     }
-    if (options.version) {
-        std::cout << "saurhunt " << SAURHUNT_VERSION << '\n';
-        return 0;
+
+    bool windowed() const { return windowed_ != nullptr; }
+    // One frame; false once the run is over (then Finish).
+    bool Frame() { return RunFrame(*world_, done_, frames_, *clock_); }
+    void RunAll() { RunFrames(*world_, frames_, *clock_); }
+
+    void Finish() {
+        if (windowed_)
+            if (auto e = windowed_->End(*world_, o_)) throw Stop{1, "saurhunt: " + *e};
+        if (recorder_) recorder_->Close();
+        engine::Json sections = engine::Json::object();
+        if (bot_) sections["autoplay"] = bot_->report().ToJson(bot_->plan());
+        if (!o_.dump.empty()) WriteDumpFile(*world_, o_.dump, sections);
+        if (bot_ && !bot_->report().failure().empty())
+            throw Stop{1, "saurhunt: autoplay gave up: " + bot_->report().failure()};
     }
+
+private:
+    void StartClock() {
+        if (windowed_) {
+            windowed_->Begin(o_, recorder_.get());
+            clock_ = &windowed_->clock();
+            frames_ = windowed_->frames();
+            return;
+        }
+        fixed_.emplace(o_.dt);
+        if (replayer_) replayClock_.emplace(*replayer_);
+        FrameClock& inner = replayClock_ ? static_cast<FrameClock&>(*replayClock_) : *fixed_;
+        if (recorder_) recording_.emplace(inner, *recorder_);
+        clock_ = recording_ ? static_cast<FrameClock*>(&*recording_) : &inner;
+        // The bot plays until its plan is done (or it gives up) and then quits.
+        frames_ = o_.frames >= 0 ? o_.frames : replayer_ ? replayer_->frames() : bot_ ? -1 : kHeadlessFrames;
+    }
+
+    Options o_;
+    std::optional<Recording> replay_;
+    std::unique_ptr<WindowedRun> windowed_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<ScriptPlayer> player_;
+    std::optional<ReplayPlayer> replayer_;
+    std::optional<Autoplay> bot_;
+    std::unique_ptr<Recorder> recorder_;
+    std::optional<FixedClock> fixed_;
+    std::optional<ReplayClock> replayClock_;
+    std::optional<RecordingClock> recording_;
+    FrameClock* clock_ = nullptr;
+    long long frames_ = 0, done_ = 0;
+};
+
+// A run's failure as its message on stderr and its exit status.
+int Guarded(const std::function<void()>& step) {
     try {
-        Play(options, registerTypes);
+        step();
         return 0;
     } catch (const Stop& stop) {
         std::cerr << stop.message << '\n';
@@ -335,6 +360,49 @@ int Run(const Options& options, void (*registerTypes)()) {
         std::cerr << "saurhunt: " << e.what() << '\n';
         return 1;
     }
+}
+
+}  // namespace
+
+int Run(const Options& options, void (*registerTypes)()) {
+    if (options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "saurhunt " << SAURHUNT_VERSION << '\n';
+        return 0;
+    }
+#ifdef __EMSCRIPTEN__
+    // A page keeps its saves in the browser's storage: each write is copied there.
+    engine::Application::SetSaveWrittenHandler(engine::web::SyncSaves);
+#endif
+    std::unique_ptr<Session> session;
+    if (int status = Guarded([&] { session = std::make_unique<Session>(options, registerTypes); }))
+        return status;
+#ifdef __EMSCRIPTEN__
+    // The page calls each frame of a window; the run ends (its dump, its status on the
+    // console) when the frames do. Headless runs (node) loop here as everywhere.
+    if (session->windowed()) {
+        auto* run = session.release();
+        engine::web::RunMainLoop(
+            [run] {
+                bool more = false;
+                if (int status = Guarded([&] { more = run->Frame(); })) engine::web::Exit(status);
+                return more;
+            },
+            [run] {
+                int status = Guarded([&] { run->Finish(); });
+                delete run;
+                engine::web::Exit(status);
+            });
+        return 0;
+    }
+#endif
+    return Guarded([&] {
+        session->RunAll();
+        session->Finish();
+    });
 }
 
 }  // namespace saurhunt

@@ -11,6 +11,9 @@
 #include "platform/render/render_system.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/ui/screen.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace saurhunt {
 
@@ -64,6 +67,10 @@ std::optional<std::string> WindowedRun::Open(engine::World& world, const Options
     auto& pump = world.GetSystem<engine::WindowInputSystem>();
     pump.Attach(window_.get());
     pump.onResize = resize;
+#ifdef __EMSCRIPTEN__
+    // A hidden tab runs no frames: its events (the app pause) are handled at once.
+    engine::web::SetVisibilityHandler([this, &world](bool) { window_->PumpEvents(world); });
+#endif
     return std::nullopt;
 }
 
@@ -113,19 +120,21 @@ private:
 
 }  // namespace
 
-std::optional<std::string> WindowedRun::Run(engine::World& world, const Options& options,
-                                            Recorder* recorder) {
+void WindowedRun::Begin(const Options& options, Recorder* recorder) {
     bool shot = IsScreenshotRun(options);
     // A screenshot is of frame N (default: the first); a window runs until closed.
-    long long frames = options.frames >= 0 ? options.frames : (shot ? 1 : -1);
-    WindowClock clock(*window_, options);
+    frames_ = options.frames >= 0 ? options.frames : (shot ? 1 : -1);
+    auto clock = std::make_unique<WindowClock>(*window_, options);
     if (recorder) {
-        RecordingClock recording(clock, *recorder);
-        RunFrames(world, frames, recording);
+        windowClock_ = std::move(clock);
+        clock_ = std::make_unique<RecordingClock>(*windowClock_, *recorder);
     } else {
-        RunFrames(world, frames, clock);
+        clock_ = std::move(clock);
     }
-    if (shot) {
+}
+
+std::optional<std::string> WindowedRun::End(engine::World& world, const Options& options) {
+    if (IsScreenshotRun(options)) {
         auto& render = world.GetSystem<engine::RenderSystem>();
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;

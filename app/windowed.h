@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/frame_loop.h"
 #include "app/runner.h"
 #include "platform/core/world.h"
 
@@ -30,10 +31,13 @@ public:
     // Opens the window and sets up rendering on it; before the first scene loads, so that
     // the scene sees the real screen size.
     std::optional<std::string> Open(engine::World& world, const Options& options);
-    // Runs frames until the window closes, the game quits or the frame count is reached;
-    // then writes the screenshot if one was asked for.
-    // `recorder` (may be null) is told each frame's time.
-    std::optional<std::string> Run(engine::World& world, const Options& options, Recorder* recorder);
+    // The window's frames: Begin makes their clock (`recorder`, may be null, is told each
+    // frame's time), the caller runs `frames()` frames on `clock()` (-1: until the window
+    // closes or the game quits), then End writes the screenshot if one was asked for.
+    void Begin(const Options& options, Recorder* recorder);
+    FrameClock& clock() { return *clock_; }
+    long long frames() const { return frames_; }
+    std::optional<std::string> End(engine::World& world, const Options& options);
     // Keeps `text` on screen with the other overlay lines (empty: nothing), e.g. that
     // progress is not being saved.
     static void ShowStatus(engine::World& world, std::string_view text);
@@ -45,6 +49,9 @@ public:
 
 private:
     std::unique_ptr<engine::SdlWindow> window_;
+    std::unique_ptr<FrameClock> windowClock_;
+    std::unique_ptr<FrameClock> clock_;  // the window's clock, or a recording of it
+    long long frames_ = -1;
 };
 
 }  // namespace saurhunt

@@ -1,6 +1,6 @@
 #include "game/flow/game_play_ui.h"
 
-#include <charconv>
+#include <cstdio>
 
 #include "game/core/game_manager.h"
 #include "game/flow/timer.h"
@@ -26,10 +26,11 @@ void GamePlayUI::OnPauseButton() {
     gm->gameStatus = GAME_STATUS::PAUSE;
     if (UIManager* ui = GameManager::UI.Get()) ui->Show(SCREEN_NAME::PAUSE);
     engine::Time::timeScale = 0;
-    // The shortest text that reads back as the same float: "Pause0".
+    // The time scale as a short number: "Pause0" (std::to_chars of a float is missing from
+    // some standard libraries, the web compiler's among them).
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, engine::Time::timeScale).ptr;
-    engine::Log("Pause" + std::string(buf, end));
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(engine::Time::timeScale));
+    engine::Log(std::string("Pause") + buf);
 }
 
 void GamePlayUI::UpdateScore() {}

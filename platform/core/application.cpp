@@ -35,6 +35,21 @@ void Application::OpenURL(const std::string& url) {
 const std::vector<std::string>& Application::openedUrls() {
     return g_urls;
 }
+namespace {
+std::function<void()>& SaveWrittenHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void Application::SetSaveWrittenHandler(std::function<void()> handler) {
+    SaveWrittenHandler() = std::move(handler);
+}
+
+void Application::SaveWritten() {
+    if (SaveWrittenHandler()) SaveWrittenHandler()();
+}
+
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
     g_opener = std::move(opener);
 }

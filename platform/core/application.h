@@ -16,6 +16,10 @@ struct Application {
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls();
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
+    // Told after each write of the saved progress or the settings is on disk, for a backend
+    // that keeps them further (a browser copies them to its storage: platform/web).
+    static void SetSaveWrittenHandler(std::function<void()> handler);
+    static void SaveWritten();
     // True when running without a window (tests, bots, the headless runner).
     static inline bool isHeadless = true;
 };

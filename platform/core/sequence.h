@@ -14,7 +14,11 @@
 // component calls StopAllCoroutines(). This is the only header that names <coroutine>, so a
 // platform without it can put a shim here.
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include "platform/web/coroutine.h"
+#endif
 #include <exception>
 #include <memory>
 #include <utility>

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/application.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -130,6 +132,7 @@ bool WriteSettingsFile(const std::string& path, int version, const Json& values,
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    Application::SaveWritten();
     return true;
 }
 

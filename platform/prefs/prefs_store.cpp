@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -640,13 +641,25 @@ Attempt TryOpen(const std::string& path) {
     }
 
     // WAL with a sync at every commit: a returned write survives a crash of the game or of
-    // the machine, and a half-written commit is simply not there after recovery.
-    std::string mode;
-    code = Query(attempt.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
+    // the machine, and a half-written commit is simply not there after recovery. In a
+    // browser the file lives in memory and is copied whole to the browser's storage after
+    // each commit (Application::SaveWritten): a rollback journal, held exclusively, keeps
+    // that copy to the one file and never leaves a commit spread over two.
+#ifdef __EMSCRIPTEN__
+    const char* journal = "delete";
+    code = RunSql(attempt.db, "PRAGMA locking_mode=EXCLUSIVE");
     if (code != SQLITE_OK) return Fail(std::move(attempt), code);
-    if (!SameWord(mode, "wal")) {
+#else
+    const char* journal = "wal";
+#endif
+    std::string mode;
+    const std::string pragma = "PRAGMA journal_mode=" + std::string(journal);
+    code = Query(attempt.db, pragma.c_str(), [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
+    if (code != SQLITE_OK) return Fail(std::move(attempt), code);
+    if (!SameWord(mode, journal)) {
         attempt.verdict = Verdict::Failed;
-        attempt.problem = "cannot be switched to WAL mode (stays in " + mode + " mode)";
+        attempt.problem =
+            "cannot be switched to " + std::string(journal) + " mode (stays in " + mode + " mode)";
         CloseQuietly(attempt.db);
         attempt.db = nullptr;
         return attempt;
@@ -1073,6 +1086,7 @@ bool SqlitePrefsStore::Transaction(std::string_view action, Body&& body) {
     if (code == SQLITE_OK) code = Step(file_.statements.commit);
     if (code == SQLITE_DONE) {
         lockReported_ = false;
+        Application::SaveWritten();
         return true;
     }
     WriteFailed(action, code);
@@ -1212,6 +1226,7 @@ void SqlitePrefsStore::Relocate(const std::string& why) {
                           lost + ", and writing a new one failed (" + sqlite3_errmsg(file_.db) + ")");
     }
     SyncFolder(folder_);
+    Application::SaveWritten();
     Log("prefs: " + lost + "; wrote the progress of this run (" + std::to_string(values.size()) +
         " keys) to a new " + path_ +
         (keptAs.empty() ? std::string() : ", and kept the file found there as " + keptAs));

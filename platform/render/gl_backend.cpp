@@ -122,8 +122,13 @@ bool Backend::Init(std::string& error, std::string& version) {
         return false;
     }
     version = reinterpret_cast<const char*>(v);
+#ifdef __EMSCRIPTEN__
+    desktop_ = false;  // WebGL2 is GLES 3.0
+    int glVersion = 30;
+#else
     desktop_ = epoxy_is_desktop_gl();
     int glVersion = epoxy_gl_version();
+#endif
     if ((desktop_ && glVersion < 33) || (!desktop_ && glVersion < 30)) {
         error = "GL " + version + " is too old (need OpenGL 3.3 or OpenGL ES 3.0)";
         return false;

@@ -5,7 +5,11 @@
 // Sections: gl_backend.cpp (set-up, caches, shadow map, sky, world, blobs, read-back),
 // gl_shaders.cpp (the GLSL) and ui_pass.cpp (canvases, images, texts, the readout).
 #pragma once
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2, which has every GLES 3.0 call the renderer makes
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <cstdint>
 #include <map>

@@ -167,6 +167,16 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& e, World& world) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     GainFocus(world);
                     return Request::None;
+#ifdef __EMSCRIPTEN__
+                // A browser tab hidden or shown again is the app going to the background
+                // and back.
+                case SDL_WINDOWEVENT_HIDDEN:
+                    LoseFocus(world);
+                    return Request::None;
+                case SDL_WINDOWEVENT_SHOWN:
+                    GainFocus(world);
+                    return Request::None;
+#endif
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     return Request::Resized;
                 default:

@@ -71,6 +71,9 @@ void PreferOffscreenVideo() {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wl && *wl);
@@ -227,7 +230,12 @@ double SdlWindow::Seconds() {
 }
 
 void SdlWindow::Sleep(double seconds) {
+#ifdef __EMSCRIPTEN__
+    // The page calls each frame at the display's rate; a wait here would only spin.
+    (void)seconds;
+#else
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+#endif
 }
 
 void WindowInputSystem::PollInput() {

@@ -1,0 +1,22 @@
+// The page around the game: its saves in the browser's storage and its visibility.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine::web {
+
+// The folder the page mounts on the browser's storage (IndexedDB) and fills from it before
+// the program starts (web_pre.js); "" when the program runs outside a page (node).
+std::string SavesFolder();
+
+// Copies the saves folder to the browser's storage. Called after each commit: one copy runs
+// at a time, and a commit made during one is copied by a second right after it. The page
+// counts commits asked and acknowledged (Module.saurhuntSaves.asked / .stored): a write is
+// kept across a reload once `stored` has reached the count it raised `asked` to.
+void SyncSaves();
+
+// Called when the tab is hidden (false) or shown again (true), at once: the browser runs no
+// frames while a tab is hidden.
+void SetVisibilityHandler(std::function<void(bool visible)> handler);
+
+}  // namespace engine::web
