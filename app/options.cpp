@@ -149,7 +149,8 @@ const std::vector<OptionSpec>& Table() {
              o.maxFps = static_cast<int>(*n);
              return std::nullopt;
          }},
-        {"--set", "NAME=VALUE", "a setting for this run only, not saved, e.g. textSize=150 (see FORMATS.md)",
+        {"--set", "NAME=VALUE",
+         "a setting for this run only, not saved, e.g. masterVolume=0.5 (see FORMATS.md)",
          [](Options& o, const std::string& v) -> std::optional<std::string> {
              o.settings.push_back(v);
              return std::nullopt;

@@ -2,7 +2,7 @@
 // written whole and durably. It is kept apart from the saved progress, so a damaged
 // settings file can cost the player their settings, never their progress.
 //
-//   {"version": 1, "settings": {"textSize": 150, "palette": "deuteranopia", ...}}
+//   {"version": 1, "settings": {"masterVolume": 0.5, "ads": false, ...}}
 //
 // Reading never throws: a file that is missing is no settings; one that is unreadable,
 // damaged or of the wrong shape is moved aside (next to it, with a time suffix) and reported

@@ -48,93 +48,96 @@ struct GameSettingsTest : ::testing::Test {
 TEST_F(GameSettingsTest, AChangeSurvivesARestartAndAnOverrideIsNotSaved) {
     engine::LogCapture log;
     GameSettings::Load(path);  // no file yet: the defaults, silently
-    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
+    EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 1.0f);
     EXPECT_TRUE(GameSettings::Flag("ads"));
     EXPECT_TRUE(log.Lines().empty());
 
-    EXPECT_FALSE(GameSettings::Set("textSize", 150));
-    EXPECT_FALSE(GameSettings::Set("palette", "tritanopia"));
+    EXPECT_FALSE(GameSettings::Set("masterVolume", 0.5));
+    EXPECT_FALSE(GameSettings::Set("quality", "medium"));
     EXPECT_FALSE(GameSettings::Override("ads=off"));
     EXPECT_FALSE(GameSettings::Flag("ads"));
 
     GameSettings::Load(path);  // the next start
-    EXPECT_EQ(GameSettings::Whole("textSize"), 150);
-    EXPECT_EQ(GameSettings::Choice("palette"), "tritanopia");
+    EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 0.5f);
+    EXPECT_EQ(GameSettings::Choice("quality"), "medium");
     EXPECT_TRUE(GameSettings::Flag("ads")) << "an override lasts for its run only";
     EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(GameSettingsTest, EachBadEntryFallsBackAloneWithOneLine) {
-    Write(R"({"version": 1, "settings": {"textSize": "big", "palette": "sepia", "masterVolume": 0.25,
-             "ads": false, "colour": 3, "run": "toggle", "quality": true}})");
+    Write(R"({"version": 1, "settings": {"masterVolume": 1.5, "longerClock": "yes", "aimHelp": true,
+             "ads": false, "colour": 3, "slowerEnemies": true, "quality": true}})");
     engine::LogCapture log;
     GameSettings::Load(path);
-    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
-    EXPECT_EQ(GameSettings::Choice("palette"), "default");
+    EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 1.0f);
+    EXPECT_FALSE(GameSettings::Flag("longerClock"));
     EXPECT_EQ(GameSettings::Choice("quality"), "auto");
-    EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 0.25f);
+    EXPECT_TRUE(GameSettings::Flag("aimHelp"));
     EXPECT_FALSE(GameSettings::Flag("ads"));
-    EXPECT_EQ(GameSettings::Choice("run"), "toggle");
+    EXPECT_TRUE(GameSettings::Flag("slowerEnemies"));
     ASSERT_EQ(log.Lines().size(), 4u);
-    for (const char* entry : {"\"textSize\"", "\"palette\"", "\"colour\"", "\"quality\""})
+    for (const char* entry : {"\"masterVolume\"", "\"longerClock\"", "\"colour\"", "\"quality\""})
         EXPECT_TRUE(log.Contains(std::string("entry ") + entry)) << entry;
     for (const std::string& line : log.Lines()) EXPECT_NE(line.find(path), std::string::npos) << line;
 }
 
 TEST_F(GameSettingsTest, ADamagedFileIsMovedAsideAndTheDefaultsUsed) {
-    for (const char* text : {"{\"version\": 1, \"settings\": {\"textSize\": 1", "[1, 2]",
+    for (const char* text : {"{\"version\": 1, \"settings\": {\"masterVolume\": 1", "[1, 2]",
                              "{\"settings\": {}}", "{\"version\": 0, \"settings\": {}}", ""}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         Write(text);
         engine::LogCapture log;
         GameSettings::Load(path);
-        EXPECT_EQ(GameSettings::Whole("textSize"), 100) << text;
+        EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 1.0f) << text;
         ASSERT_EQ(log.Lines().size(), 1u) << text;
         EXPECT_TRUE(log.Contains("moved aside")) << log.Lines()[0];
         EXPECT_FALSE(fs::exists(path)) << text;
         EXPECT_EQ(FilesInDir(), 1) << "the damaged file is kept next to where it was";
         // The next change writes a good file again.
-        EXPECT_FALSE(GameSettings::Set("textSize", 125));
+        EXPECT_FALSE(GameSettings::Set("masterVolume", 0.75));
         GameSettings::Load(path);
-        EXPECT_EQ(GameSettings::Whole("textSize"), 125) << text;
+        EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 0.75f) << text;
     }
 }
 
 TEST_F(GameSettingsTest, ANewerBuildsFileIsReadAsDefaultsAndNeverWrittenOver) {
-    const std::string newer = R"({"version": 7, "settings": {"textSize": 180, "hologram": true}})";
+    const std::string newer = R"({"version": 7, "settings": {"masterVolume": 0.2, "hologram": true}})";
     Write(newer);
     engine::LogCapture log;
     GameSettings::Load(path);
-    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
+    EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 1.0f);
     EXPECT_TRUE(log.Contains("newer version"));
     EXPECT_FALSE(GameSettings::Saving());
-    EXPECT_FALSE(GameSettings::Set("textSize", 140));
-    EXPECT_EQ(GameSettings::Whole("textSize"), 140) << "the change lasts for the run";
+    EXPECT_FALSE(GameSettings::Set("masterVolume", 0.4));
+    EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 0.4f) << "the change lasts for the run";
     EXPECT_EQ(Read(), newer);
 }
 
 TEST_F(GameSettingsTest, ABadValueIsRefusedAndNothingChanges) {
     GameSettings::Load(path);
-    EXPECT_TRUE(GameSettings::Set("textSize", 250));
-    EXPECT_TRUE(GameSettings::Set("textSize", 150.5));
+    EXPECT_TRUE(GameSettings::Set("masterVolume", 2.5));
+    EXPECT_TRUE(GameSettings::Set("quality", "ultra"));
     EXPECT_TRUE(GameSettings::Set("nosuch", 1));
-    EXPECT_TRUE(GameSettings::Override("textSize=huge"));
-    EXPECT_TRUE(GameSettings::Override("textSize"));
+    EXPECT_TRUE(GameSettings::Override("masterVolume=loud"));
+    EXPECT_TRUE(GameSettings::Override("masterVolume"));
+    EXPECT_TRUE(GameSettings::Override("ads=maybe"));
     EXPECT_TRUE(GameSettings::Override("nosuch=1"));
-    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
+    EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 1.0f);
+    EXPECT_EQ(GameSettings::Choice("quality"), "auto");
+    EXPECT_TRUE(GameSettings::Flag("ads"));
     EXPECT_FALSE(fs::exists(path));
 }
 
 // A kill at any moment of a write leaves the old file or the new one, never a torn one.
 TEST_F(GameSettingsTest, AWriteKilledAtAnyMomentLeavesAWholeFile) {
     GameSettings::Load(path);
-    ASSERT_FALSE(GameSettings::Set("textSize", 100));
+    ASSERT_FALSE(GameSettings::Set("masterVolume", 0.0));
     for (int round = 0; round < 20; ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i) GameSettings::Set("textSize", 100 + i % 101);
+            for (int i = 0;; ++i) GameSettings::Set("masterVolume", (i % 101) / 100.0);
         }
         ::usleep(static_cast<useconds_t>(2000 + round * 500));
         ::kill(child, SIGKILL);
@@ -142,8 +145,8 @@ TEST_F(GameSettingsTest, AWriteKilledAtAnyMomentLeavesAWholeFile) {
         engine::LogCapture log;
         GameSettings::Load(path);
         EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
-        const int size = GameSettings::Whole("textSize");
-        EXPECT_TRUE(size >= 100 && size <= 200);
+        const float volume = GameSettings::Fraction("masterVolume");
+        EXPECT_TRUE(volume >= 0 && volume <= 1);
         fs::remove(path + ".new");
     }
 }
@@ -167,7 +170,7 @@ TEST_F(GameSettingsTest, AssistsAreNamedLockedWhileRecordingAndTakenFromARecordi
     EXPECT_TRUE(GameSettings::Set("aimHelp", true));  // refused: it would change the replay
     EXPECT_FALSE(GameSettings::Flag("aimHelp"));
     EXPECT_FALSE(GameSettings::Set("slowerEnemies", true));  // no change: allowed
-    EXPECT_FALSE(GameSettings::Set("textSize", 120));        // not an assist
+    EXPECT_FALSE(GameSettings::Set("masterVolume", 0.5));    // not an assist
     GameSettings::LockAssists(false);
     EXPECT_FALSE(GameSettings::Set("aimHelp", false));
 }

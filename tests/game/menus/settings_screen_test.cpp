@@ -100,14 +100,12 @@ TEST_F(SettingsScreenTest, FromThePauseScreenAClickSwitchesAnAssistOn) {
     EXPECT_FALSE(Active(end, "/GameUI/Quit"));
 }
 
-// Every shipped settings screen lists the table's entries that the game puts into force, once
-// each and in its order: not the bindings (settings.json's), nor the four the game does not
-// act on yet.
+// Every shipped settings screen lists the table's entries once each and in its order, but
+// the bindings (settings.json's).
 TEST(SettingsScreenRowsTest, TheShippedScreensHaveARowForEachSetting) {
-    const std::set<std::string> notActedOn = {"textSize", "palette", "run", "soundCues"};
     std::vector<std::string> table;
     for (const GameSettings::Setting& s : GameSettings::Table())
-        if (s.kind != GameSettings::Kind::Key && !notActedOn.contains(s.name)) table.push_back(s.name);
+        if (s.kind != GameSettings::Kind::Key) table.push_back(s.name);
     for (const char* file : {"scenes/MainMenu.json", "scenes/Menu.json", "scenes/gameplay/game_ui.json",
                              "scenes/gameplay/game_ui_assault.json"}) {
         SCOPED_TRACE(file);
