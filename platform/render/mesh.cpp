@@ -307,11 +307,16 @@ Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int s
 }  // namespace Primitives
 
 namespace {
+// A grid coordinate kept in 0..most. A damaged model's NaN counts as 0: a float outside an
+// integer's range has no integer to become.
+uint64_t GridIndex(float v, float most) {
+    if (!(v > 0)) return 0;
+    return static_cast<uint64_t>(std::min(v, most));
+}
+
 // One grid cell of the simplified mesh's vertex clusters.
 uint64_t CellKey(const Vector3& p, const Vector3& lo, float cell) {
-    auto axis = [&](float v, float o) {
-        return static_cast<uint64_t>(std::clamp(std::floor((v - o) / cell), 0.0f, 65535.0f));
-    };
+    auto axis = [&](float v, float o) { return GridIndex(std::floor((v - o) / cell), 65535.0f); };
     return axis(p.x, lo.x) | axis(p.y, lo.y) << 16 | axis(p.z, lo.z) << 32;
 }
 
@@ -354,9 +359,7 @@ Clustered Cluster(const Mesh& src, float cell) {
     // vertices at the same place, each with its own look.
     auto lookKey = [&](size_t i) {
         Vector2 uv = i < src.uvs.size() ? src.uvs[i] : Vector2(0);
-        auto q = [](float v) {
-            return static_cast<uint64_t>(std::clamp(std::floor(v * 32.0f) + 512.0f, 0.0f, 1023.0f));
-        };
+        auto q = [](float v) { return GridIndex(std::floor(v * 32.0f) + 512.0f, 1023.0f); };
         return static_cast<uint64_t>(cluster[i]) << 20 | q(uv.x) << 10 | q(uv.y);
     };
     Clustered out;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -401,6 +402,27 @@ TEST(ModelLod, ShippedCreaturesGetLighterMeshesMadeOfTheirOwnVertices) {
         }
         EXPECT_GE(withLods, 1);
     }
+}
+
+// A damaged model's NaN places or texture coordinates make no lighter mesh that points past
+// its vertices (and, under the sanitizers, no float turned into an integer it cannot be).
+TEST(ModelLod, NotANumberInTheMeshGivesAValidLighterMesh) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Mesh mesh;
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 8), z = static_cast<float>(i / 8);
+        mesh.positions.push_back(i == 5 ? Vector3(nan, 0, nan) : Vector3(x, std::sin(x + z), z));
+        mesh.normals.push_back(Vector3(0, 1, 0));
+        mesh.uvs.push_back(i == 9 ? Vector2(nan, nan) : Vector2(x / 8, z / 5));
+    }
+    for (uint32_t z = 0; z < 4; ++z)
+        for (uint32_t x = 0; x < 7; ++x) {
+            const uint32_t a = z * 8 + x;
+            mesh.indices.insert(mesh.indices.end(), {a, a + 8, a + 1, a + 1, a + 8, a + 9});
+        }
+    const Mesh lod = Simplified(mesh, 0.45f);
+    EXPECT_LE(lod.triangleCount(), mesh.triangleCount());
+    for (uint32_t index : lod.indices) ASSERT_LT(index, lod.positions.size());
 }
 
 TEST(InstancedScatter, CopiesAreRepeatableKeepClearAndStandOnTheTerrain) {
