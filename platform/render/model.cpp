@@ -489,13 +489,18 @@ private:
             }
             out_.joints_.push_back(joint);
         }
-        // Parents among the joints, by the node tree.
+        // Parents among the joints, by the node tree: each node's joint looked up in one
+        // table, so a damaged file with thousands of joints costs a walk, not a search each.
+        std::vector<int> jointOfNode(g_.nodes.size(), -1);
+        for (size_t j = skin.joints.size(); j-- > 0;)
+            jointOfNode[static_cast<size_t>(skin.joints[j])] = static_cast<int>(j);
         for (size_t j = 0; j < skin.joints.size(); ++j) {
-            for (int p = parentOf[static_cast<size_t>(skin.joints[j])]; p >= 0;
+            // At most one step a node: a damaged tree that loops ends the walk.
+            size_t steps = 0;
+            for (int p = parentOf[static_cast<size_t>(skin.joints[j])]; p >= 0 && steps++ < g_.nodes.size();
                  p = parentOf[static_cast<size_t>(p)]) {
-                auto it = std::find(skin.joints.begin(), skin.joints.end(), p);
-                if (it != skin.joints.end()) {
-                    out_.joints_[j].parent = static_cast<int>(it - skin.joints.begin());
+                if (jointOfNode[static_cast<size_t>(p)] >= 0) {
+                    out_.joints_[j].parent = jointOfNode[static_cast<size_t>(p)];
                     break;
                 }
             }
