@@ -51,32 +51,36 @@ bool IsLiving(const engine::GameObject& body) {
     return !(anim->HasParameter("Dead") && anim->GetBool("Dead"));
 }
 
+// Calls `visit` with the body of every shape tagged "enemy" (a body with several tagged
+// shapes comes once per shape), living or not.
+template <typename Visit>
+void ForEachPreyBody(Visit visit) {
+    for (engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("enemy"))
+        if (engine::GameObject* body = PreyBody(*tagged)) visit(*body);
+}
+
 }  // namespace
 
 std::vector<engine::GameObject*> PreyPointer::LivingPrey() {
     std::vector<engine::GameObject*> out;
     std::set<engine::GameObject*> seen;
-    for (engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("enemy")) {
-        engine::GameObject* body = PreyBody(*tagged);
-        if (!body || !seen.insert(body).second || !IsLiving(*body)) continue;
-        out.push_back(body);
-    }
+    ForEachPreyBody([&](engine::GameObject& body) {
+        if (seen.insert(&body).second && IsLiving(body)) out.push_back(&body);
+    });
     return out;
 }
 
-// The same walk as LivingPrey without gathering: each frame on a level of a thousand prey,
-// only a body nearer than the best so far is looked at further.
+// Each frame on a level of a thousand prey: nothing gathered, and only a body nearer than
+// the best so far is looked at further.
 const engine::GameObject* PreyPointer::NearestLivingPrey(const engine::Vector3& from, float& distance) {
     const engine::GameObject* nearest = nullptr;
     distance = std::numeric_limits<float>::max();
-    for (engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("enemy")) {
-        engine::GameObject* body = PreyBody(*tagged);
-        if (!body) continue;
-        const float d = glm::distance(from, body->transform()->position());
-        if (d >= distance || !IsLiving(*body)) continue;
+    ForEachPreyBody([&](engine::GameObject& body) {
+        const float d = glm::distance(from, body.transform()->position());
+        if (d >= distance || !IsLiving(body)) return;
         distance = d;
-        nearest = body;
-    }
+        nearest = &body;
+    });
     return nearest;
 }
 

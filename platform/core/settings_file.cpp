@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/application.h"
+#include "platform/core/file_aside.h"
 
 namespace engine {
 
@@ -21,17 +21,13 @@ namespace {
 // Settings files are a few hundred bytes; anything far larger is not one of ours.
 constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
 
-// path.damaged-<UTC time>[-n], the same naming as a damaged save.
+// Named as a damaged save is.
 std::string MoveAside(const std::string& path) {
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::string target = path + ".damaged-" + stamp;
+    const std::string target = AsideName(path, "damaged", [](const std::string& name) {
+        std::error_code taken;
+        return fs::exists(fs::symlink_status(name, taken));
+    });
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n)
-        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     return ec ? std::string() : target;
 }
@@ -127,11 +123,7 @@ bool WriteSettingsFile(const std::string& path, int version, const Json& values,
     if (!ok) return fail("cannot write");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace");
     // The rename itself is on the disk only once the folder is.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolder(folder.string());
     Application::SaveWritten();
     return true;
 }

@@ -15,13 +15,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/core/application.h"
+#include "platform/core/file_aside.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -674,14 +674,6 @@ Attempt TryOpen(const std::string& path) {
 
 // ---- moving a damaged file aside ----
 
-// Makes renames and a newly created file in the folder survive a power cut.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 bool AnyExists(const std::string& base) {
     std::error_code error;
     if (fs::exists(fs::symlink_status(base, error))) return true;
@@ -695,14 +687,7 @@ bool AnyExists(const std::string& base) {
 // or empty with `failure` set. Companions go first: a stale -wal left beside the fresh
 // database would be replayed into it.
 std::string MoveAside(const std::string& path, const std::string& kind, std::string& failure) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::string target = path + "." + kind + "-" + stamp;
-    for (int n = 2; AnyExists(target); ++n)
-        target = path + "." + kind + "-" + stamp + "-" + std::to_string(n);
+    const std::string target = AsideName(path, kind, AnyExists);
 
     std::error_code error;
     for (const char* suffix : kCompanions) {
