@@ -105,4 +105,6 @@ CPP
 em++ -O2 -std=c++17 -fwasm-exceptions -I"$PREFIX/include" -c tinygltf.cpp -o tinygltf.o >>"$log" 2>&1 || fail "tinygltf"
 emar rcs "$PREFIX/lib/libtinygltf.a" tinygltf.o
 touch "$STAMP"
+# The sources and their build folders (about 300 MB) are not needed once installed.
+cd .. && rm -rf src
 echo "web libraries: built in $PREFIX"
