@@ -205,9 +205,10 @@ RecordingHeader ReadHeader(const json& h) {
     if (h[kMagic] != kVersion)
         Bad("a recording of version " + engine::Excerpt(h[kMagic]) + "; this build replays version " +
             std::to_string(kVersion) + " (record it again)");
-    OnlyKeys(h,
-             {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window", "assists", "ads"},
-             "the header");
+    OnlyKeys(
+        h,
+        {kMagic, "scene", "seed", "screen", "prefs", "script", "autoplay", "window", "assists", "run", "ads"},
+        "the header");
     RecordingHeader r;
     r.scene = Text(Member(h, "scene", "the header"), "scene");
     if (!IsSceneName(r.scene)) Bad("the scene " + engine::Quote(r.scene) + " is not a scene name");
@@ -253,6 +254,15 @@ RecordingHeader ReadHeader(const json& h) {
             if (!on.is_boolean()) Bad("assists " + engine::Quote(name) + " must be true or false");
             r.assists[name] = on.get<bool>();
         }
+    }
+    if (h.contains("run")) {
+        const GameSettings::Setting* run = GameSettings::Find("run");
+        const json& mode = h["run"];
+        bool known = false;
+        for (const char* c : run->choices)
+            known = known || (mode.is_string() && mode.get<std::string>() == c);
+        if (!known) Bad("run must be \"hold\" or \"toggle\", got " + engine::Excerpt(mode));
+        r.run = mode.get<std::string>();
     }
     if (h.contains("ads")) {
         if (!h["ads"].is_boolean()) Bad("ads must be true or false");
@@ -323,6 +333,8 @@ bool Recorder::Open(const std::string& file, const RecordingHeader& h, std::stri
     // Only a run with an assist on says so: the headers of every other run stay as they were.
     for (const auto& [name, on] : h.assists)
         if (on) header["assists"][name] = true;
+    // Likewise the run key's mode, only when it is not the default.
+    if (!h.run.empty() && h.run != "hold") header["run"] = h.run;
     if (h.adsOff) header["ads"] = false;
     if (header.dump(-1, ' ', false, json::error_handler_t::replace).size() >= kMostRecordingHeaderBytes) {
         error = "the script is too long to record (a recording's header holds at most " +

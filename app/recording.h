@@ -39,6 +39,8 @@ struct RecordingHeader {
     bool forPlayers = false;
     // The assists that were on (name: true); a replay plays with these and no others.
     std::map<std::string, bool> assists;
+    // How the run key ran ("toggle"); empty: held, as it always was.
+    std::string run;
     // The run had ads switched off: the replay does too (the networks answer differently).
     bool adsOff = false;
 };

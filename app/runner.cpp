@@ -182,6 +182,7 @@ std::unique_ptr<Recorder> StartRecording(const Options& o, const std::string& sc
     h.forPlayers = HowToHunt::forPlayers;
     const engine::Json assists = GameSettings::Assists();
     for (const auto& [name, on] : assists.items()) h.assists[name] = on.get<bool>();
+    h.run = GameSettings::Choice("run");
     h.adsOff = !engine::AdsServices::adsOn;
     auto recorder = std::make_unique<Recorder>();
     std::string error;
@@ -245,6 +246,8 @@ public:
             engine::Json assists = engine::Json::object();
             for (const auto& [name, on] : replay_->header.assists) assists[name] = on;
             GameSettings::UseAssists(assists);
+            GameSettings::Override("run=" +
+                                   (replay_->header.run.empty() ? std::string("hold") : replay_->header.run));
         }
         GameSettings::LockAssists(replay_ || !o_.record.empty());
         GameSettings::Apply();

@@ -160,6 +160,17 @@ const std::vector<GameSettings::Setting>& GameSettings::Table() {
          {"PadSouth", "PadEast", "PadWest", "PadNorth"},
          "PadWest",
          "the pad button of the attack move"},
+        // Toggle: a press of the run key (or the pad's shoulder) starts running, the next stops it.
+        {"run",
+         Kind::Choice,
+         0,
+         0,
+         {"hold", "toggle"},
+         "hold",
+         "run while the run key is held, or press it once to run and again to stop",
+         false,
+         "",
+         true},
         {"ads",
          Kind::Flag,
          0,
@@ -272,7 +283,7 @@ std::optional<std::string> GameSettings::Set(std::string_view name, const Json& 
     if (const Setting* other = BoundTo(s->name, value))
         return value.get<std::string>() + " is already " + other->meaning + " (\"" + other->name +
                "\"): change that one first";
-    if (s->assist && st.assistsLocked && value != Value(s->name))
+    if (Locked(s->name) && value != Value(s->name))
         return std::string(s->name) + " stays as it was while a recording is made or replayed";
     st.fromFile[s->name] = value;
     // The player's own change wins over what the command line said for this run.
@@ -342,6 +353,11 @@ void GameSettings::LockAssists(bool locked) {
 
 bool GameSettings::AssistsLocked() {
     return Current().assistsLocked;
+}
+
+bool GameSettings::Locked(std::string_view name) {
+    const Setting* s = Find(name);
+    return s && (s->assist || s->recorded) && Current().assistsLocked;
 }
 
 void GameSettings::Apply() {

@@ -35,6 +35,9 @@ public:
         // level-complete panel names it while it is on.
         bool assist = false;
         const char* label = "";  // the assist's name on the level-complete panel
+        // Not an assist, but it changes what the same keys do in a level (how the run key
+        // runs): a recording carries it too, and it is locked with the assists.
+        bool recorded = false;
     };
     // Every setting, in the order the settings screen and the docs list them.
     static const std::vector<Setting>& Table();
@@ -70,10 +73,12 @@ public:
     // recording with: every assist the header leaves out is off.
     static engine::Json Assists();
     static void UseAssists(const engine::Json& recorded);
-    // While a run is recorded or replayed the assists stay as they started: a change would
-    // make the replay play another game. Set refuses them and says so.
+    // While a run is recorded or replayed the assists (and the recorded settings) stay as they
+    // started: a change would make the replay play another game. Set refuses them and says so.
     static void LockAssists(bool locked);
     static bool AssistsLocked();
+    // Whether `Set` refuses this setting now (an assist or a recorded one, while locked).
+    static bool Locked(std::string_view name);
 
     // Puts the settings that act on the engine into force: the quality (auto: the device's
     // default), the master volume and the ads switch. At start and after each change.

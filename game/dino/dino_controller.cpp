@@ -154,6 +154,7 @@ void DinoController::ReportUnwired() const {
 
 void DinoController::Update() {
     input_ = DinoInput::Read(engine::Time::deltaTime);
+    RunKeyToggle();
 
     playerHealthBar();
     runPower();

@@ -167,6 +167,7 @@ private:
     float Fill(const engine::Handle<engine::Image>& image, float missing) const;
 
     // --- locomotion (dino_controller_locomotion.cpp) ---
+    void RunKeyToggle();
     void Move();
     void AimHelp();
     static constexpr float kAimHelpTurn = 90;
@@ -193,6 +194,10 @@ private:
     bool* runningFlag_;
     // This frame's input, read once at the top of the frame step.
     DinoInput input_;
+    // The run key as a toggle (the "run" setting): running is on, and the dinosaur has gone
+    // forward since it was switched on.
+    bool runKeyOn_ = false;
+    bool runKeyMoved_ = false;
 };
 
 // --- reflection of the species classes ---------------------------------------------------

@@ -16,6 +16,26 @@ using namespace dino_detail;
 
 // --- steps of the frame ------------------------------------------------------------------
 
+// With the run setting on toggle, a press of the run key switches running on and the next
+// one off; the rules below then read the key as held while it is on. It also goes off when
+// the sprint bar is empty, and when the dinosaur stops going forward after it went (a
+// press while standing waits for the first step). Held, the key is read as it is.
+void DinoController::RunKeyToggle() {
+    if (GameSettings::Choice("run") != "toggle") {
+        runKeyOn_ = runKeyMoved_ = false;
+        return;
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::LeftShift)) {
+        runKeyOn_ = !runKeyOn_;
+        runKeyMoved_ = false;
+    }
+    const bool forward = input_.W || input_.V > 0;
+    if (runKeyOn_ && Fill(mySprintBar, 1) < 0.01f) runKeyOn_ = false;
+    if (runKeyOn_ && forward) runKeyMoved_ = true;
+    if (runKeyOn_ && runKeyMoved_ && !forward) runKeyOn_ = false;
+    input_.LeftShift = runKeyOn_;
+}
+
 void DinoController::Move() {
     transform()->Rotate(0, input_.H * input_.dt * 150.0f, 0);
     transform()->Translate(0, 0, input_.V * input_.dt * 20.0f);

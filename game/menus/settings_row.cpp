@@ -106,8 +106,8 @@ void SettingsRow::OnEnable() {
     if (!sl || !GameSettings::Find(setting)) return;
     Shape(*sl, setting);
     sl->SetValueWithoutNotify(Position(setting, GameSettings::Value(setting)));
-    // Assists cannot change while a recording is made or replayed.
-    sl->interactable = !(Entry(setting).assist && GameSettings::AssistsLocked());
+    // Assists (and the run mode) cannot change while a recording is made or replayed.
+    sl->interactable = !GameSettings::Locked(setting);
     Show();
 }
 

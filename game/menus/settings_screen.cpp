@@ -49,7 +49,7 @@ void SettingsScreen::OnEnable() {
     engine::Text* m = messageText.Get();
     if (!m) return;
     if (GameSettings::AssistsLocked())
-        m->text = "Assists stay as they are while a recording runs.";
+        m->text = "Assists and the run mode stay as they are while a recording runs.";
     else if (GameSettings::Saving())
         m->text = "Changes are saved as you make them.";
     else

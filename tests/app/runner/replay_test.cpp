@@ -105,6 +105,46 @@ TEST(ReplayTest, ARunWithAssistsRecordsThemAndItsReplayPlaysWithThem) {
     EXPECT_FALSE(json::parse(first).contains("assists"));
 }
 
+// The compsognathus runs with taps of the run key: a recording says the key was a toggle,
+// and its replay (on a machine whose setting is hold) runs the same.
+TEST(ReplayTest, ARunWithTheRunKeyAsAToggleReplaysWithIt) {
+    auto dir = TempDir();
+    std::ofstream(dir / "toggle.script") << "@0 set /GameManager GameManager.selectedGun 2\n"
+                                            "@0 set /GameManager GameManager.gameStatus \"GAME_PLAY\"\n"
+                                            "@10 key W down\n@20 tap LeftShift\n@40 tap LeftShift\n"
+                                            "@60 tap LeftShift\n";
+    auto state = [](const std::string& text) {
+        const json dump = json::parse(text);
+        for (const json& o : dump["objects"])
+            if (o["path"] == "/Comp")
+                for (const json& c : o.value("components", json::array()))
+                    if (c.value("type", "") == "Animator") return c["parameters"]["State"].get<int>();
+        return -100;
+    };
+    ASSERT_EQ(RunWith({"--headless", "--scene", "GamePlay", "--frames", "90", "--set", "run=toggle",
+                       "--script", (dir / "toggle.script").string(), "--record",
+                       (dir / "toggle.rec").string(), "--dump", (dir / "run.json").string()}),
+              0);
+    std::ifstream rec(dir / "toggle.rec");
+    std::string first;
+    std::getline(rec, first);
+    EXPECT_EQ(json::parse(first)["run"], "toggle");
+    const std::string run = Slurp(dir / "run.json");
+    EXPECT_EQ(state(run), 4) << "three taps should leave it running";
+    ASSERT_EQ(RunWith({"--replay", (dir / "toggle.rec").string(), "--dump", (dir / "replay.json").string()}),
+              0);
+    EXPECT_EQ(run, Slurp(dir / "replay.json"));
+    // Held, the same taps only walk, and the header stays as it always was.
+    ASSERT_EQ(RunWith({"--headless", "--scene", "GamePlay", "--frames", "90", "--script",
+                       (dir / "toggle.script").string(), "--record", (dir / "hold.rec").string(), "--dump",
+                       (dir / "hold.json").string()}),
+              0);
+    EXPECT_EQ(state(Slurp(dir / "hold.json")), 1);
+    std::ifstream hold(dir / "hold.rec");
+    std::getline(hold, first);
+    EXPECT_FALSE(json::parse(first).contains("run"));
+}
+
 TEST(ReplayTest, OutsideInputInTheRecordingDrivesTheReplay) {
     auto dir = TempDir();
     // The header of a run that began with 300 coins saved, then a player who holds W from
@@ -186,6 +226,9 @@ TEST(ReplayTest, ADamagedRecordingNamesTheFileAndLine) {
         {R"({"saurhunt-recording":2,"scene":"GamePlay","seed":1,"screen":[1280,720],"prefs":{"A":4294967296}})"
          "\n",
          ":1: prefs \"A\" must be a whole number from -2147483648 to 2147483647"},
+        {R"({"saurhunt-recording":2,"scene":"GamePlay","seed":1,"screen":[1280,720],"prefs":{},"run":"tap"})"
+         "\n",
+         ":1: run must be \"hold\" or \"toggle\", got \"tap\""},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "bad.rec", std::ios::binary) << c.text;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "game/core/game_settings.h"
 #include "game/dino/player_on_state.h"
 #include "game/flow/game_play_panel.h"
 #include "game/menus/dino_selection.h"
@@ -361,6 +362,57 @@ TEST_F(ControllerTest, RunToggleDrainsWhileForwardHoldsWhenReleasedAndRefills) {
         Destroy(d.object);
         Frames(1);
     }
+}
+
+// The run key as a toggle: one press runs, the next walks; stopping ends it, a press while
+// standing waits for the first step, an empty bar ends it. Held (the default), a tap is
+// only a tap. "State" shows it: comp 4 and rex 3 run, 1 walks, 0 stands.
+TEST_F(ControllerTest, TheRunKeyAsAToggleRunsFromOnePressToTheNextOrUntilTheDinosaurStops) {
+    struct Step {
+        const char* what;
+        bool tapShift, holdW;
+        float sprint;  // below 0: leave the bar as it is
+        bool running;  // with toggle
+        bool moving;
+    };
+    const Step steps[] = {
+        {"walking", false, true, -1, false, true},
+        {"a tap while walking runs", true, true, -1, true, true},
+        {"and it goes on with the key up", false, true, -1, true, true},
+        {"the next tap walks", true, true, -1, false, true},
+        {"a tap runs again", true, true, -1, true, true},
+        {"stopping ends it", false, false, -1, false, false},
+        {"walking on does not run", false, true, -1, false, true},
+        {"a tap while standing", true, false, -1, false, false},
+        {"waits for the first step", false, true, -1, true, true},
+        {"an empty bar ends it", false, true, 0.005f, false, true},
+    };
+    for (const char* mode : {"toggle", "hold"}) {
+        ASSERT_FALSE(GameSettings::Override(std::string("run=") + mode));
+        for (Kind kind : {Kind::Comp, Kind::Rex}) {
+            SmallDino d = Make(kind);
+            Frames(1);
+            const int run = kind == Kind::Comp ? 4 : 3;
+            for (const Step& s : steps) {
+                if (s.sprint >= 0) d.sprint->SetFillAmount(s.sprint);
+                Key(KeyCode::W, s.holdW);
+                Key(KeyCode::LeftShift, s.tapShift);
+                Frames(1);
+                Key(KeyCode::LeftShift, false);
+                Frames(1);
+                const bool running = std::string(mode) == "toggle" && s.running;
+                EXPECT_EQ(d.anim->GetInteger("State"), running    ? run
+                                                       : s.moving ? 1
+                                                                  : 0)
+                    << mode << ", " << KindName(kind) << ": " << s.what;
+                d.sprint->SetFillAmount(1);
+            }
+            Key(KeyCode::W, false);
+            Destroy(d.object);
+            Frames(1);
+        }
+    }
+    GameSettings::Reset();
 }
 
 TEST_F(ControllerTest, AnEmptySprintBarSwitchesRunningOffAndDiloFallsBackToWalking) {
