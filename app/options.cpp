@@ -155,6 +155,9 @@ const std::vector<OptionSpec>& Table() {
              o.settings.push_back(v);
              return std::nullopt;
          }},
+        {"--print-controls", nullptr,
+         "print the controls table with the default bindings (Markdown) and stop",
+         Flag(&Options::printControls, true)},
         {"--help", nullptr, nullptr, Flag(&Options::help, true)},
         {"-h", nullptr, nullptr, Flag(&Options::help, true)},
         {"--version", nullptr, nullptr, Flag(&Options::version, true)},

@@ -13,9 +13,10 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
-    std::string scene;        // empty: the first scene of the build list
-    long long frames = -1;    // -1: until quit (headless: 600)
-    float dt = 1.0f / 60.0f;  // headless frame time
+    bool printControls = false;  // print the controls table (README.md's) and stop
+    std::string scene;           // empty: the first scene of the build list
+    long long frames = -1;       // -1: until quit (headless: 600)
+    float dt = 1.0f / 60.0f;     // headless frame time
     uint32_t seed = 1;
     bool seedGiven = false;
     std::string saveDir;  // empty: the default save folder

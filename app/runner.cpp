@@ -15,6 +15,7 @@
 #include "app/script.h"
 #include "app/script_player.h"
 #include "app/windowed.h"
+#include "game/core/controls_table.h"
 #include "game/core/game_settings.h"
 #include "game/flow/how_to_hunt.h"
 #include "platform/ads/ads_services.h"
@@ -374,6 +375,10 @@ int Run(const Options& options, void (*registerTypes)()) {
     }
     if (options.version) {
         std::cout << "saurhunt " << SAURHUNT_VERSION << '\n';
+        return 0;
+    }
+    if (options.printControls) {
+        std::cout << ControlsTable::Markdown();
         return 0;
     }
 #ifdef __EMSCRIPTEN__

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/core/controls_table.h"
 #include "platform/core/log.h"
 #include "platform/input/key_bindings.h"
 
@@ -226,21 +227,44 @@ TEST_F(GameSettingsTest, TwoActionsOnOneKeyInTheFileGiveTheDefaultKeys) {
     EXPECT_TRUE(log.Contains("default bindings of the keys")) << log.Lines()[0];
 }
 
-// The README's table of the default bindings is the table's: on a change, paste the block
-// this prints.
+// The README's controls table is the game's own, as `--print-controls` writes it: on a
+// change, run tools/readme_controls.py.
 TEST(ControlsTable, TheReadmeListsTheDefaultBindings) {
-    std::string block = "| Setting | Action | Default |\n|---|---|---|\n";
-    for (const GameSettings::Setting& s : GameSettings::Table())
-        if (s.kind == GameSettings::Kind::Key)
-            block += std::string("| `") + s.name + "` | " + s.meaning + " | " +
-                     s.byDefault.get<std::string>() + " |\n";
+    const std::string block = ControlsTable::Markdown();
     std::ifstream in(fs::path(SAURHUNT_ASSETS_DIR).parent_path() / "README.md");
     std::stringstream readme;
     readme << in.rdbuf();
     const std::string text = readme.str();
-    const size_t from = text.find("<!-- bindings -->\n"), to = text.find("<!-- /bindings -->");
+    const std::string begin = "<!-- controls -->\n";
+    const size_t from = text.find(begin), to = text.find("<!-- /controls -->");
     ASSERT_NE(from, std::string::npos);
     ASSERT_NE(to, std::string::npos);
-    const std::string shown = text.substr(from + 18, to - from - 18);
-    EXPECT_EQ(shown, block) << "README.md's block should read:\n" << block;
+    EXPECT_EQ(text.substr(from + begin.size(), to - from - begin.size()), block)
+        << "README.md's table is out of date: python3 tools/readme_controls.py";
+    // Each binding the settings have is in the table with its default, and once.
+    for (const GameSettings::Setting& s : GameSettings::Table()) {
+        if (s.kind != GameSettings::Kind::Key) continue;
+        const std::string cell =
+            ControlsTable::KeyWords(engine::KeyCodeFromName(s.byDefault.get<std::string>())) + " (`" +
+            s.name + "`)";
+        const size_t at = block.find(cell);
+        EXPECT_NE(at, std::string::npos) << cell;
+        EXPECT_EQ(block.find(cell, at + 1), std::string::npos) << cell;
+        EXPECT_NE(ControlsTable::RowOf(s.name), nullptr) << s.name;
+    }
+}
+
+TEST(ControlsTable, KeysReadAsAPlayerNamesThem) {
+    using engine::KeyCode;
+    const std::pair<KeyCode, const char*> cases[] = {
+        {KeyCode::W, "W"},
+        {KeyCode::LeftShift, "Left Shift"},
+        {KeyCode::Alpha7, "7"},
+        {KeyCode::Space, "Space"},
+        {KeyCode::PadSouth, "A (south)"},
+        {KeyCode::UpArrow, "Up Arrow"},
+        {KeyCode::PadNorth, "Y (north)"},
+    };
+    for (const auto& [key, words] : cases)
+        EXPECT_EQ(ControlsTable::KeyWords(key), words) << engine::KeyName(key);
 }
