@@ -6,6 +6,7 @@
 #include "game/flow/game_play_panel.h"
 #include "game/flow/timer.h"
 #include "game/ui/ui_manager.h"
+#include "platform/ads/ads_services.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
 
@@ -68,7 +69,7 @@ void GameOver::OnRewardedVideoButtonHealth() {
     PlayButtonSound();
     if (waitingForVideo_) return;
     AdsManager* ads = AdsManager::Instance().Get();
-    if (!ads) return Say(kNoVideo);
+    if (!ads) return Say(NoVideoReason());
     waitingForVideo_ = true;
     engine::Handle<GameOver> self(this);
     ads->ShowRewardedVideoForContinue([self](AdsManager::ContinueVideo end) {
@@ -83,9 +84,13 @@ void GameOver::OnRewardedVideoButtonHealth() {
             case AdsManager::ContinueVideo::Failed:
                 return screen->Say(kFailed);
             case AdsManager::ContinueVideo::NoVideo:
-                return screen->Say(kNoVideo);
+                return screen->Say(NoVideoReason());
         }
     });
+}
+
+const char* GameOver::NoVideoReason() {
+    return engine::AdsServices::adsOn ? kNoVideo : kAdsOff;
 }
 
 void GameOver::Say(const char* why) {

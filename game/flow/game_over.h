@@ -38,11 +38,14 @@ public:
 
     // What dialogueText says when a video did not pay for the continue.
     static constexpr const char* kNoVideo = "No video available right now.";
+    static constexpr const char* kAdsOff = "Continuing needs a video, and ads are switched off.";
     static constexpr const char* kSkipped = "Watch the video to its end to continue.";
     static constexpr const char* kFailed = "The video did not play. Try again.";
 
 private:
     void Say(const char* why);
+    // Why no video came: none to show now, or the player switched ads off.
+    static const char* NoVideoReason();
 
     bool waitingForVideo_ = false;
     // dialogueText as the scene wrote it, shown again after a continue.

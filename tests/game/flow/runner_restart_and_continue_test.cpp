@@ -139,3 +139,19 @@ TEST_F(RestartAndContinueTest, ContinueOnlyAfterAWatchedVideo) {
 }
 
 }  // namespace
+
+// With ads switched off no video can pay for the continue: the overlay says so, by name.
+TEST_F(RestartAndContinueTest, WithAdsOffTheContinueNamesTheSwitch) {
+    ads = "off";
+    const std::string script =
+        "@0 prefs LevelNumber 1\n"
+        "@0 set /GameManager GameManager.gameStatus \"GAME_PLAY\"\n"
+        "@8 set /GameUI/Panel GamePlayPanel.mapTime 0.1\n"
+        "@12 click /GameUI/Fail/Box/ContinueButton\n"
+        "@20 DUMP:after\n";
+    ASSERT_EQ(Run("GamePlay", script, 21, 0.25f), 0) << Log();
+    Json after = Dump("after");
+    EXPECT_TRUE(Active(after, "/GameUI/Fail"));
+    EXPECT_EQ(Status(after), "GAME_OVER");
+    EXPECT_EQ(Component(after, "/GameUI/Fail/Box/Reason", "Text")["text"], GameOver::kAdsOff);
+}

@@ -22,6 +22,7 @@ using Json = nlohmann::json;
 
 struct HeadlessRun : ::testing::Test {
     std::filesystem::path dir;
+    std::string ads;  // "off" runs with ads switched off (empty: the settings' default)
 
     explicit HeadlessRun(const std::string& prefix) {
         const char* tmp = std::getenv("SAURHUNT_TEST_TMP");
@@ -48,6 +49,7 @@ struct HeadlessRun : ::testing::Test {
         o.dump = (dir / "end.json").string();
         o.log = (dir / "run.log").string();
         o.saveDir = (dir / "save").string();
+        o.ads = ads;
         return saurhunt::Run(o);
     }
     Json Dump(const std::string& name) const {
