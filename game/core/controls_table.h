@@ -14,12 +14,12 @@
 class ControlsTable {
 public:
     struct Row {
-        const char* action;      // in the README ("walk forward")
-        const char* caption;     // on the settings screen ("FORWARD"); empty: not a binding row
-        const char* keySetting;  // GameSettings' binding of the key ("key.forward"), or empty
-        const char* padSetting;  // GameSettings' binding of the pad button ("pad.jump"), or empty
-        const char* keyAlso;     // what else the keyboard (or mouse) does it with, or empty
-        const char* padAlso;     // what else the pad does it with, or empty
+        const char* action;                // in the README ("walk forward")
+        const char* caption;               // on the settings screen ("FORWARD"); empty: not a binding row
+        const char* keySetting;            // GameSettings' binding of the key ("key.forward"), or empty
+        const char* padSetting;            // GameSettings' binding of the pad button ("pad.jump"), or empty
+        const char* keyAlso;               // what else the keyboard (or mouse) does it with, or empty
+        const char* padAlso;               // what else the pad does it with, or empty
         std::array<const char*, 3> dinos;  // dilo_cs, comp_cs, rex_cs
     };
     static const std::vector<Row>& Rows();

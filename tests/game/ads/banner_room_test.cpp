@@ -10,6 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/selectable.h"
 #include "tests/game/core/game_fixture.h"
 
 using namespace engine;
@@ -71,6 +72,44 @@ TEST_F(BannerRoom, TopBannersNeverLieOverEachOtherOrTheGame) {
                     if (r.width <= 0 || r.height <= 0) continue;
                     EXPECT_LE(r.y + r.height, stripBottom + 0.5f)
                         << g->gameObject()->Path() << " reaches under the banners";
+                }
+            }
+        }
+    }
+}
+
+// The medium rectangle (300 x 250, bottom left, on the menus) may cover scenery and empty
+// panel, never something the player presses or must read to go on.
+TEST_F(BannerRoom, TheBottomRectangleCoversNoButton) {
+    struct Size {
+        int w, h;
+    };
+    for (const char* scene : {"MainMenu", "Menu"}) {
+        for (Size s : {Size{1280, 720}, Size{720, 1280}}) {
+            SCOPED_TRACE(testing::Message() << scene << " at " << s.w << " x " << s.h);
+            Screen::SetSize(s.w, s.h);
+            world.LoadSceneNow(scene);
+            RunReal(3);
+            GameObject* overlay = GameObject::Find("/TestAdOverlay");
+            ASSERT_NE(overlay, nullptr);
+            std::vector<std::pair<std::string, Rect>> bottom;
+            for (Transform* t : overlay->transform()->children()) {
+                GameObject* b = t->gameObject();
+                if (b->name.rfind("Banner ", 0) != 0 || !b->activeInHierarchy()) continue;
+                Rect r = b->GetComponent<RectTransform>()->screenRect();
+                if (r.y > 0.5f) continue;  // not on the bottom edge
+                bottom.emplace_back(b->name, r);
+            }
+            ASSERT_FALSE(bottom.empty()) << "a bottom banner to check";
+            for (Canvas* c : EventSystem::Current().CanvasesInDrawOrder()) {
+                if (c->gameObject() == overlay) continue;
+                for (Selectable* button : c->gameObject()->GetComponentsInChildren<Selectable>()) {
+                    if (!button->isActiveAndEnabled()) continue;
+                    auto* rt = button->GetComponent<RectTransform>();
+                    if (!rt) continue;
+                    for (const auto& [name, r] : bottom)
+                        EXPECT_FALSE(Overlap(rt->screenRect(), r))
+                            << name << " covers " << button->gameObject()->Path();
                 }
             }
         }
