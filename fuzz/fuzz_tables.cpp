@@ -1,10 +1,12 @@
-// The game's data tables read while its classes register: the input's first byte picks the
-// table, the rest is the file. Any text is a table or one DataError naming the file.
+// The game's data tables (those read while its classes register, and the HUD's palettes):
+// the input's first byte picks the table, the rest is the file. Any text is a table or one
+// DataError naming the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "game/dino/dino_species.h"
+#include "game/ui/hud_palette.h"
 #include "game/wildlife/wildlife_traits.h"
 #include "platform/core/load_context.h"
 
@@ -16,9 +18,12 @@ void Wildlife(const engine::Json& j) {
 void Species(const engine::Json& j) {
     DinoSpeciesTable::Read(j, DinoSpeciesTable::kFile);
 }
+void Palettes(const engine::Json& j) {
+    HudPalette::Read(j, HudPalette::kFile);
+}
 
 // Keep the order: seeds name a table by its index.
-void (*const kTables[])(const engine::Json&) = {Wildlife, Species};
+void (*const kTables[])(const engine::Json&) = {Wildlife, Species, Palettes};
 
 }  // namespace
 

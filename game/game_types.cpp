@@ -23,6 +23,7 @@
 #include "game/flow/game_pause.h"
 #include "game/flow/game_play_panel.h"
 #include "game/flow/game_play_ui.h"
+#include "game/flow/health_warning.h"
 #include "game/flow/how_to_hunt.h"
 #include "game/flow/level_complete.h"
 #include "game/flow/level_complete_assault.h"
@@ -53,6 +54,7 @@
 #include "game/menus/ui_top_bar.h"
 #include "game/ui/actor.h"
 #include "game/ui/load_main_menu_widget.h"
+#include "game/ui/palette_colour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_screen.h"
 #include "game/ui/ui_screen_animation.h"
@@ -152,6 +154,7 @@ void RegisterGameTypes() {
     RegisterComponent<Timer>();
     RegisterComponent<DemoWalk>();
     RegisterComponent<LevelTally>();
+    RegisterComponent<HealthWarning>();
     RegisterComponent<PreyPointer>();
     RegisterComponent<HowToHunt>();
 
@@ -181,6 +184,7 @@ void RegisterGameTypes() {
     RegisterComponent<UIManager>();
     RegisterComponent<UIScreen>();
     RegisterComponent<UIScreenAnimation>();
+    RegisterComponent<PaletteColour>();
     RegisterComponent<Tandril::Actor::Actor>();
     RegisterComponent<Tandril::Widget::Widget>();
     RegisterComponent<Tandril::Widget::WidgetTween>();

@@ -6,7 +6,8 @@
 #   assets: every data file of each format, behind the byte that names the format
 #   recording: the recordings in fuzz/seeds/recording/
 #   model:  every .glb under assets/
-#   tables: the wildlife traits and the species table, behind the byte that names the table
+#   tables: the wildlife traits, the species table and the HUD palettes, behind the byte that
+#           names the table
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:?usage: fuzz_seeds.sh DIR}
@@ -51,6 +52,7 @@ done < <(find assets -name '*.glb' | sort)
 # The index is the table's place in fuzz_tables.cpp's kTables.
 { printf '\000'; cat assets/wildlife/traits.json; } > "$out/tables/0-traits.json"
 { printf '\001'; cat assets/dinos/species.json; } > "$out/tables/1-species.json"
+{ printf '\002'; cat assets/ui/palettes.json; } > "$out/tables/2-palettes.json"
 
 db="$out/save/prefs.sqlite3"
 sqlite3 "$db" "PRAGMA journal_mode=WAL;

@@ -23,6 +23,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from glb_writer import quat_rotate, vadd  # noqa: E402
+from palettes import colour, tinted  # noqa: E402
 from skeleton import Skeleton  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1161,6 +1162,10 @@ HUD_PANEL = "dinos/hud/panel.json"
 HUD_RIM = "dinos/hud/rim.json"
 HUD_PAD = "dinos/hud/pad.png"
 HUD_KNOB = "dinos/hud/knob.png"
+# Patterns that tell the bars apart without their colours: notches every tenth of the sprint
+# bar, and the stripes laid over the health bar while health is low.
+HUD_NOTCHES = "dinos/hud/notches.png"
+HUD_STRIPES = "dinos/hud/stripes.png"
 
 
 def panel(color, **kw):
@@ -1190,9 +1195,10 @@ def face_children(text, font):
     return [rim] + label(text, font)
 
 
-def hud_button(name, pos, size, color, text, action, font=26):
-    """A rounded button: the face (tinted when pressed) with `action`, the component that acts."""
-    return {"name": name, "components": [ui_rect([1, 0], pos, size), panel(color), action],
+def hud_button(name, pos, size, role, text, action, font=26):
+    """A rounded button: the face (tinted when pressed) in the colour of `role` in the palette
+    in force, with `action`, the component that acts."""
+    return {"name": name, "components": [ui_rect([1, 0], pos, size), panel(colour(role)), tinted(role), action],
             "children": face_children(text, font)}
 
 
@@ -1203,11 +1209,11 @@ def controls(s):
     children = []
     at, size = [-275, 195], [110, 110]
     if s.key == "dilo":
-        children.append(hud_button("JumpButton", at, size, [0.2, 0.42, 0.78, 0.9], "JUMP",
+        children.append(hud_button("JumpButton", at, size, "jump", "JUMP",
                                    {"type": "Button", "onClick": [{"target": ".", "component": "dilo_cs",
                                                                    "handler": "PlayerJump"}]}))
     elif s.key == "comp":
-        children.append(hud_button("JumpButton", at, size, [0.2, 0.42, 0.78, 0.9], "JUMP",
+        children.append(hud_button("JumpButton", at, size, "jump", "JUMP",
                                    {"type": "TouchButton", "key": "Space"}))
         # Dragging on the upper right raises and turns the head (mouse button 1 with the
         # "Mouse X" / "Mouse Y" axes).
@@ -1215,7 +1221,7 @@ def controls(s):
             {"type": "RectTransform", "anchorMin": [0.5, 0.45], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "TouchPad", "mouseButton": 1, "sensitivity": 0.1}]})
     else:
-        children.append(hud_button("BiteButton", at, size, [0.72, 0.2, 0.16, 0.9], "BITE",
+        children.append(hud_button("BiteButton", at, size, "bite", "BITE",
                                    {"type": "TouchButton", "key": "Space"}))
     return {"name": "Controls",
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
@@ -1312,16 +1318,31 @@ def hud():
         # Every dinosaur gets the press; only the active one acts on it.
         return [{"target": path, "component": cls, "handler": handler} for path, cls in dinos]
 
-    def bar(name, y, height, track, color, fill_name):
-        # The track shows where the bar has emptied; the fill is what the dinosaurs set.
-        return {"name": name, "components": [ui_rect([0, 1], [120, y], [320, height], [0, 0.5]),
-                                             image(track, raycastTarget=False)],
-                "children": [{"name": fill_name, "components": [
-                    stretch(), image(color, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
-                                     raycastTarget=False)]}]}
+    def filled(role, **kw):
+        return [image(colour(role), imageType="Filled", fillMethod="Horizontal", fillOrigin=0, raycastTarget=False,
+                      **kw), tinted(role)]
 
-    def button(name, pos, size, color, text, handlers, font=26):
-        return hud_button(name, pos, size, color, text, {"type": "Button", "onClick": handlers}, font)
+    def bar(name, y, height, role, fill_name, pattern=None):
+        # The track shows where the bar has emptied; the fill is what the dinosaurs set.
+        fill = filled(role + "Fill", **({"sprite": pattern} if pattern else {}))
+        return {"name": name, "components": [ui_rect([0, 1], [120, y], [320, height], [0, 0.5]),
+                                             image(colour(role + "Track"), raycastTarget=False),
+                                             tinted(role + "Track")],
+                "children": [{"name": fill_name, "components": [stretch()] + fill}]}
+
+    # Low health: stripes over the fill and the words in the emptied part (HealthWarning).
+    health = bar("HealthBack", -96, 24, "health", "HealthBar")
+    health["components"].append({"type": "HealthWarning", "bar": HUD + "/HealthBack/HealthBar",
+                                 "stripes": HUD + "/HealthBack/LowStripes", "lowSign": HUD + "/HealthBack/LowSign",
+                                 "threshold": 0.25})
+    health["children"] += [
+        {"name": "LowStripes", "active": False, "components": [stretch()] + filled("lowStripes", sprite=HUD_STRIPES)},
+        {"name": "LowSign", "active": False,
+         "children": label("LOW HEALTH", 16, ui_rect([1, 0.5], [-8, 0], [150, 24], [1, 0.5]), "MiddleRight")}]
+    health["children"][-1]["components"] = [stretch()]
+
+    def button(name, pos, size, role, text, handlers, font=26):
+        return hud_button(name, pos, size, role, text, {"type": "Button", "onClick": handlers}, font)
 
     def small(text, y):
         return label(text, 16, ui_rect([0, 1], [14, y], [100, 24], [0, 0.5]), "MiddleLeft")
@@ -1334,7 +1355,8 @@ def hud():
     # buttons. The top 56 units stay free for the banner ads, which on a tall phone screen
     # reach the left corner.
     vitals = {"name": "Vitals", "components": [ui_rect([0, 1], [16, -72], [436, 76], [0, 1]),
-                                               panel([0.03, 0.05, 0.03, 0.62], raycastTarget=False)],
+                                               panel(colour("vitalsBack"), raycastTarget=False),
+                                               tinted("vitalsBack")],
               "children": [frame_rim()] + small("HEALTH", -24) + small("SPRINT", -56)}
     for i, c in enumerate(vitals["children"][1:]):
         c["name"] = ["HealthLabelShadow", "HealthLabel", "SprintLabelShadow", "SprintLabel"][i]
@@ -1349,19 +1371,18 @@ def hud():
     # 300 wide so that a screen held upright (644 to 720 units across) keeps it clear of the
     # level's clock and prey counter in the top right corner.
     prey = {"name": "PreyPanel", "components": [ui_rect([0.5, 1], [0, -176], [300, 44]),
-                                                panel([0.03, 0.05, 0.03, 0.78], raycastTarget=False)],
+                                                panel(colour("preyBack"), raycastTarget=False), tinted("preyBack")],
             "children": [frame_rim(),
                          {"name": "PreyTrack", "components": [inset(88, 14, 13, 13),
-                                                              image([0.24, 0.12, 0.02, 0.95], raycastTarget=False)]},
-                         {"name": "PreyBar", "components": [
-                             inset(88, 14, 13, 13),
-                             image([0.95, 0.5, 0.15, 1], imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
-                                   raycastTarget=False)]}] +
+                                                              image(colour("preyTrack"), raycastTarget=False),
+                                                              tinted("preyTrack")]},
+                         {"name": "PreyBar", "components": [inset(88, 14, 13, 13)] + filled("preyFill")}] +
             label("PREY", 16, ui_rect([0, 0.5], [14, 0], [80, 24], [0, 0.5]), "MiddleLeft")}
 
-    def run_face(name, color):
-        return {"name": name, "components": [stretch(), panel(color), {"type": "Button", "onClick": bind("PlayerRun")}],
-                "children": face_children("RUN", 28)}
+    def run_face(name, role, text):
+        return {"name": name, "components": [stretch(), panel(colour(role)), tinted(role),
+                                             {"type": "Button", "onClick": bind("PlayerRun")}],
+                "children": face_children(text, 28)}
 
     return {
         "name": "DinoHud",
@@ -1369,27 +1390,26 @@ def hud():
                         "sortingOrder": 1}, stretch()],
         "children": [
             vitals,
-            bar("HealthBack", -96, 24, [0.22, 0.04, 0.04, 0.95], [0.85, 0.15, 0.15, 1], "HealthBar"),
-            bar("SprintBack", -128, 14, [0.22, 0.18, 0.04, 0.95], [0.95, 0.8, 0.2, 1], "SprintBar"),
+            health,
+            bar("SprintBack", -128, 14, "sprint", "SprintBar", HUD_NOTCHES),
             prey,
-            button("AttackButton", [-105, 200], [130, 130], [0.75, 0.16, 0.14, 0.9], "ATTACK",
-                   bind("PlayerAttack"), 24),
-            button("EatButton", [-105, 200], [130, 130], [0.22, 0.6, 0.22, 0.9], "EAT", bind("PlayerEat")),
+            button("AttackButton", [-105, 200], [130, 130], "attack", "ATTACK", bind("PlayerAttack"), 24),
+            button("EatButton", [-105, 200], [130, 130], "eat", "EAT", bind("PlayerEat")),
             # Ends eating; the dinosaurs only ever hide it.
             # Over FIGHT, left of the top right corner's column.
-            button("PickButton", [-250, 460], [110, 110], [0.72, 0.58, 0.16, 0.9], "PICK", bind("PlayerEatFinish")),
+            button("PickButton", [-250, 460], [110, 110], "pick", "PICK", bind("PlayerEatFinish")),
             # Left of the column the level's clock, prey counter and pause button take down
             # the top right corner (238 units), since a wide screen (1200 x 500: 620 units
             # tall, 570 under the ad banners' strip) has no room under them; over the species'
             # JUMP / BITE button.
-            button("FightButton", [-250, 345], [100, 100], [0.5, 0.16, 0.44, 0.9], "FIGHT",
-                   bind("myAttack"), 22),
+            button("FightButton", [-250, 345], [100, 100], "fight", "FIGHT", bind("myAttack"), 22),
             {"name": "RunButton", "components": [ui_rect([1, 0], [-135, 65], [210, 80])], "children": [
-                run_face("RunButtonGreen", [0.18, 0.58, 0.24, 0.95]),
-                # Lies over the green face while running is on; either face toggles.
-                run_face("RunButtonRed", [0.78, 0.16, 0.14, 0.95])]},
+                run_face("RunButtonGreen", "runOff", "RUN"),
+                # Lies over the other face while running is on; either face toggles. Its
+                # caption says so, for a player who cannot tell the two colours apart.
+                run_face("RunButtonRed", "runOn", "RUNNING")]},
             # Clear of the joystick on a 20:9 phone held upright (644 units wide).
-            hud_button("GrowlButton", [-290, 65], [90, 90], [0.82, 0.48, 0.1, 0.9], "ROAR",
+            hud_button("GrowlButton", [-290, 65], [90, 90], "roar", "ROAR",
                        {"type": "TouchButton", "key": "E"}, 22),
             {"name": "Joystick", "components": [ui_rect([0, 0], [180, 180], [240, 240]),
                                                 image([1, 1, 1, 0.55], sprite=HUD_PAD),
@@ -1434,6 +1454,10 @@ def hud_art():
         # The knob: a solid disc with a darker ring so it shows over the pad.
         ("dinos/hud/knob.png", png(64, 64, lambda x, y: tuple(
             [235 if knob(x, y) < -6 else 190] * 3 + [white(cover(knob(x, y)))[3]]))),
+        # Texels of two canvas units over the bars (320 x 14 and 320 x 24): a darker notch
+        # closing each tenth of the sprint bar, and diagonal stripes four texels wide.
+        (HUD_NOTCHES, png(160, 7, lambda x, y: (110, 110, 110) if x % 16 == 15 else (255, 255, 255))),
+        (HUD_STRIPES, png(160, 12, lambda x, y: white(1.0 if (x + y) // 4 % 2 == 0 else 0.0))),
     ]
     sprites = [
         ("dinos/hud/panel.json", {"texture": "dinos/hud/panel.png", "border": [16, 16, 16, 16]}),

@@ -29,12 +29,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from glb_writer import png  # noqa: E402
 from ui_writer import HUNTING_TIPS, INK, image, label, on, rect, shadowed, write, write_bytes  # noqa: E402
 from settings_ui import settings_screen  # noqa: E402
+from palettes import colour, tinted  # noqa: E402
 
 DIM = [0.02, 0.04, 0.02, 0.62]
 BOX = [0.06, 0.10, 0.06, 0.94]
 BAR = [0.03, 0.05, 0.03, 0.62]
 GOLD = [0.98, 0.80, 0.30, 1]
-RED = [0.92, 0.36, 0.28, 1]
+# The failed level's warning colour, as the palette in force gives it.
+RED = colour("danger")
 # The dinosaur HUD's own colours: EAT's green, ROAR's orange, and a stone grey.
 BUTTON = [0.22, 0.6, 0.22, 0.95]
 BUTTON_WARM = [0.82, 0.48, 0.1, 0.95]
@@ -134,8 +136,8 @@ def in_play():
                                "bottomMargin": 370, "topMargin": 250}],
                "children": [
                    {"name": "Arrow", "active": False, "components": [
-                       rect(stretch=True), {"type": "Image", "color": GOLD, "sprite": ARROWS[6],
-                                            "raycastTarget": False}]},
+                       rect(stretch=True), {"type": "Image", "color": colour("pointer"), "sprite": ARROWS[6],
+                                            "raycastTarget": False}, tinted("pointer")]},
                    {"name": "Distance", "active": False,
                     "components": [rect((0.5, 0), (0, -16), (84, 26)), face(BAR)],
                     "children": [label("Value", "", 17, (0, 0), (84, 26), INK, True)]}]}
@@ -195,7 +197,7 @@ def fail_overlay():
               "components": [rect((0.5, 0.5), (40, 48), (400, 24)), image([0.05, 0.07, 0.05, 1]),
                              {"type": "Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": True, "value": 0,
                               "interactable": False, "fillRect": "./Fail/Box/HealthSlider/Fill"}],
-              "children": [{"name": "Fill", "components": [rect(stretch=True), image(RED)]}]}
+              "children": [{"name": "Fill", "components": [rect(stretch=True), image(RED), tinted("danger")]}]}
     screen = {"type": "GameOver", "Name": "GAME_OVER", "dialogueText": "./Fail/Box/Reason",
               "dialogueTextHealth": "./Fail/Box/HealthCaption", "healthSlider": "./Fail/Box/HealthSlider",
               "PlayerHealth": "/DinoHud/HealthBack/HealthBar"}
@@ -203,7 +205,7 @@ def fail_overlay():
     # watched to its end continues.
     cont = [on("./Fail", "GameOver", "OnRewardedVideoButtonHealth")]
     tally = {"type": "LevelTally", "preyText": "./Fail/Box/PreyValue", "timeText": "./Fail/Box/TimeValue"}
-    return overlay("Fail", screen, "LEVEL FAILED", RED, (600, 500), [
+    fail = overlay("Fail", screen, "LEVEL FAILED", RED, (600, 500), [
         label("Reason", "Out of time, or out of health.", 22, (0, 140), (540, 30)),
         *tally_pair("Prey", "PREY", "0 / 2", (-250, 94)),
         *tally_pair("Time", "TIME", "00:00", (30, 94)),
@@ -216,6 +218,9 @@ def fail_overlay():
                color=BUTTON_GREY),
         label("VideoHint", "Watch a video: full health and 30 more seconds.", 16, (0, -180), (560, 24)),
     ], components=[tally])
+    title = next(c for c in fail["children"][0]["children"] if c["name"] == "Title")
+    title["components"].append(tinted("danger"))
+    return fail
 
 
 def tally_pair(name, title, value, left):

@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_dinos import LOOKOUT_SPLIT, r2, vadd, write_json  # noqa: E402
+from palettes import colour, tinted  # noqa: E402
 from skeleton import Skeleton  # noqa: E402
 
 # --- skeletons -----------------------------------------------------------------------------
@@ -526,11 +527,11 @@ def health_canvas(kind, shown):
     bar = {"name": "HealthBar", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0],
          "anchoredPosition": [0, 0], "sizeDelta": [130, 16]},
-        {"type": "Image", "color": [0.08, 0.05, 0.05, 0.85], "raycastTarget": False}],
+        {"type": "Image", "color": colour("enemyTrack"), "raycastTarget": False}, tinted("enemyTrack")],
         "children": [{"name": "Fill", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-4, -4]},
-            {"type": "Image", "color": [0.9, 0.15, 0.12, 1], "imageType": "Filled", "fillMethod": "Horizontal",
-             "fillOrigin": 0, "raycastTarget": False}]}]}
+            {"type": "Image", "color": colour("enemyFill"), "imageType": "Filled", "fillMethod": "Horizontal",
+             "fillOrigin": 0, "raycastTarget": False}, tinted("enemyFill")]}]}
     if not shown:
         bar["active"] = False
     return {"name": "HealthCanvas", "components": [

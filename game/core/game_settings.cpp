@@ -27,6 +27,13 @@ State& Current() {
     return state;
 }
 
+// Counts changes of the values in force; never reset, so a reader that kept a count from
+// before a Reset or Load still sees a change.
+unsigned& Changes() {
+    static unsigned changes = 1;
+    return changes;
+}
+
 std::string Describe(const GameSettings::Setting& s) {
     switch (s.kind) {
         case GameSettings::Kind::Flag:
@@ -129,6 +136,13 @@ const std::vector<GameSettings::Setting>& GameSettings::Table() {
          "auto",
          "shadows and detail (auto: high on a desktop, low on a phone)"},
         {"masterVolume", Kind::Fraction, 0, 1, {}, 1.0, "the volume of every sound, 0 to 1"},
+        {"palette",
+         Kind::Choice,
+         0,
+         0,
+         {"default", "deuteranopia", "protanopia", "tritanopia", "high-contrast"},
+         "default",
+         "the colours of the HUD's bars, buttons and prey arrow, for each kind of colour vision"},
         // The controls: one key each for the keyboard's actions, one button each for the pad's.
         {"key.forward", Kind::Key, 0, 0, {}, "W", "the key that walks forward (the up arrow too)"},
         {"key.back", Kind::Key, 0, 0, {}, "S", "the key that walks back (the down arrow too)"},
@@ -217,6 +231,11 @@ const GameSettings::Setting* GameSettings::Find(std::string_view name) {
 
 void GameSettings::Reset() {
     Current() = State{};
+    ++Changes();
+}
+
+unsigned GameSettings::Generation() {
+    return Changes();
 }
 
 void GameSettings::Load(const std::string& path) {
@@ -272,6 +291,7 @@ std::optional<std::string> GameSettings::Override(std::string_view assignment) {
     if (const Setting* other = BoundTo(name, *value))
         return "--set " + name + ": " + word + " is already \"" + other->name + "\"'s; change that one too";
     Current().overrides[name] = *value;
+    ++Changes();
     return std::nullopt;
 }
 
@@ -288,6 +308,7 @@ std::optional<std::string> GameSettings::Set(std::string_view name, const Json& 
     st.fromFile[s->name] = value;
     // The player's own change wins over what the command line said for this run.
     st.overrides.erase(s->name);
+    ++Changes();
     std::string error;
     if (!SaveNow(&error) && !st.saveFailureLogged) {
         st.saveFailureLogged = true;
@@ -345,6 +366,7 @@ void GameSettings::UseAssists(const Json& recorded) {
         Current().overrides[s.name] =
             it != recorded.end() && Check(s, *it) == std::nullopt ? *it : s.byDefault;
     }
+    ++Changes();
 }
 
 void GameSettings::LockAssists(bool locked) {
@@ -400,6 +422,7 @@ void GameSettings::ResetBindings() {
         st.fromFile.erase(s.name);
         st.overrides.erase(s.name);
     }
+    ++Changes();
     std::string error;
     if (!SaveNow(&error)) engine::Log(error);
     Apply();

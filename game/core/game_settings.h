@@ -65,6 +65,9 @@ public:
     static std::string Choice(std::string_view name) { return Value(name).get<std::string>(); }
     // Whether the command line set it for this run.
     static bool Overridden(std::string_view name);
+    // A count that changes whenever a value in force may have changed (a load, an override,
+    // a change): what reads a setting every frame compares it instead of the value.
+    static unsigned Generation();
 
     // The assists in force, as the level-complete panel names them ("LONGER CLOCK, AIM HELP";
     // empty when none is on).

@@ -1,0 +1,36 @@
+#include "game/ui/palette_colour.h"
+
+#include "game/core/game_settings.h"
+#include "game/ui/hud_palette.h"
+#include "platform/core/load_context.h"
+#include "platform/ui/graphic.h"
+
+SAURHUNT_REFLECT(PaletteColour) {
+    t.Field("role", &PaletteColour::role);
+}
+
+void PaletteColour::Awake() {
+    const HudPalette& table = HudPalette::Get();
+    if (!table.HasRole(role)) {
+        std::string roles;
+        for (const std::string& r : table.Roles()) roles += (roles.empty() ? "" : ", ") + r;
+        throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "role",
+                                "no role \"" + role + "\"; the roles are " + roles);
+    }
+    if (!gameObject()->GetComponent<engine::Graphic>())
+        throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "role", "no image or text to colour");
+    Paint();
+}
+
+void PaletteColour::OnEnable() {
+    if (painted_ != GameSettings::Generation()) Paint();
+}
+
+void PaletteColour::Update() {
+    if (painted_ != GameSettings::Generation()) Paint();
+}
+
+void PaletteColour::Paint() {
+    painted_ = GameSettings::Generation();
+    if (engine::Graphic* g = gameObject()->GetComponent<engine::Graphic>()) g->color = HudPalette::InForce(role);
+}
