@@ -9,10 +9,10 @@
 class HealthWarning : public engine::Component {
     SAURHUNT_COMPONENT(HealthWarning)
 public:
-    engine::Handle<engine::Image> bar;              // the health bar's fill, 0..1
-    engine::Handle<engine::Image> stripes;          // striped copy of the fill, shown while low
-    engine::Handle<engine::GameObject> lowSign;     // the words, in the emptied part
-    float threshold = 0.25f;                        // below this the health is low
+    engine::Handle<engine::Image> bar;           // the health bar's fill, 0..1
+    engine::Handle<engine::Image> stripes;       // striped copy of the fill, shown while low
+    engine::Handle<engine::GameObject> lowSign;  // the words, in the emptied part
+    float threshold = 0.25f;                     // below this the health is low
 
     void OnEnable() override;
     // After the dinosaur has set its health this frame.

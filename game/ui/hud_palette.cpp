@@ -46,11 +46,13 @@ HudPalette HudPalette::Read(const Json& data, const std::string& file) {
             engine::Color c;
             engine::Codec<engine::Color>::Decode(c, value, ctx);
             for (float part : {c.r, c.g, c.b, c.a})
-                if (!(part >= 0 && part <= 1)) ctx.Fail("a colour's parts go from 0 to 1, got " + engine::Excerpt(value));
+                if (!(part >= 0 && part <= 1))
+                    ctx.Fail("a colour's parts go from 0 to 1, got " + engine::Excerpt(value));
             colours[role] = c;
         }
         for (const std::string& role : out.roles_)
-            if (!colours.contains(role)) Fail(file, "palettes." + name, "gives no colour for \"" + role + "\"");
+            if (!colours.contains(role))
+                Fail(file, "palettes." + name, "gives no colour for \"" + role + "\"");
     }
     for (const char* c : setting->choices)
         if (!out.palettes_.contains(c)) Fail(file, "palettes", "has no palette \"" + std::string(c) + "\"");

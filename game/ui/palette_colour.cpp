@@ -18,7 +18,8 @@ void PaletteColour::Awake() {
                                 "no role \"" + role + "\"; the roles are " + roles);
     }
     if (!gameObject()->GetComponent<engine::Graphic>())
-        throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "role", "no image or text to colour");
+        throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "role",
+                                "no image or text to colour");
     Paint();
 }
 
@@ -32,5 +33,6 @@ void PaletteColour::Update() {
 
 void PaletteColour::Paint() {
     painted_ = GameSettings::Generation();
-    if (engine::Graphic* g = gameObject()->GetComponent<engine::Graphic>()) g->color = HudPalette::InForce(role);
+    if (engine::Graphic* g = gameObject()->GetComponent<engine::Graphic>())
+        g->color = HudPalette::InForce(role);
 }

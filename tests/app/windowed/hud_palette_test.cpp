@@ -38,9 +38,12 @@ struct Vision {
 };
 constexpr Vision kVisions[] = {
     {"normal", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
-    {"protanopia", {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
-    {"deuteranopia", {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
-    {"tritanopia", {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
+    {"protanopia",
+     {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+    {"deuteranopia",
+     {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+    {"tritanopia",
+     {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
 };
 
 double Linear(double c) {
@@ -119,7 +122,8 @@ protected:
 
 TEST_F(HudPalettes, BarsKeepTheirContrastUnderEachColourVision) {
     for (const Vision& v : kVisions)
-        for (const auto& row : v.m) EXPECT_NEAR(row[0] + row[1] + row[2], 1.0, 1e-5) << v.name << ": white stays white";
+        for (const auto& row : v.m)
+            EXPECT_NEAR(row[0] + row[1] + row[2], 1.0, 1e-5) << v.name << ": white stays white";
 
     const char* dir = std::getenv("SAURHUNT_TEST_TMP");
     std::string folder;
@@ -133,8 +137,8 @@ TEST_F(HudPalettes, BarsKeepTheirContrastUnderEachColourVision) {
         SCOPED_TRACE(palette);
         ASSERT_FALSE(GameSettings::Override(std::string("palette=") + palette));
         world_.Step(1.0f / 30);  // the HUD takes the pick on the next frame
-        for (const char* bar : {"/DinoHud/HealthBack/HealthBar", "/DinoHud/SprintBack/SprintBar",
-                                "/DinoHud/PreyPanel/PreyBar"})
+        for (const char* bar :
+             {"/DinoHud/HealthBack/HealthBar", "/DinoHud/SprintBack/SprintBar", "/DinoHud/PreyPanel/PreyBar"})
             FindAtPath(world_.LoadedScenes(), bar)->GetComponent<Image>()->SetFillAmount(0.5f);
         FindAtPath(world_.LoadedScenes(), "/DinoHud/PreyPanel")->SetActive(true);
         const std::vector<uint8_t> rgba = Draw(dir ? folder.c_str() : nullptr, palette);
@@ -147,10 +151,11 @@ TEST_F(HudPalettes, BarsKeepTheirContrastUnderEachColourVision) {
         const std::string name = palette;
         for (const Vision& v : kVisions) {
             SCOPED_TRACE(v.name);
-            const double pairs[4] = {Contrast(health.fill, health.track, v), Contrast(sprint.fill, sprint.track, v),
-                                     Contrast(prey.fill, prey.track, v), Contrast(health.fill, sprint.fill, v)};
-            std::printf("%-14s %-13s %8.2f %8.2f %8.2f %14.2f\n", palette, v.name, pairs[0], pairs[1], pairs[2],
-                        pairs[3]);
+            const double pairs[4] = {
+                Contrast(health.fill, health.track, v), Contrast(sprint.fill, sprint.track, v),
+                Contrast(prey.fill, prey.track, v), Contrast(health.fill, sprint.fill, v)};
+            std::printf("%-14s %-13s %8.2f %8.2f %8.2f %14.2f\n", palette, v.name, pairs[0], pairs[1],
+                        pairs[2], pairs[3]);
             const bool normal = std::string(v.name) == "normal";
             // How many of the pairs (fill against track first, then health against sprint)
             // this palette must keep for this vision.

@@ -1,8 +1,9 @@
 // Low health shown by more than a colour: the stripes over the bar and the sign come below
 // the threshold, follow the bar's fill, and go again above it.
+#include "game/flow/health_warning.h"
+
 #include <gtest/gtest.h>
 
-#include "game/flow/health_warning.h"
 #include "platform/ui/image.h"
 #include "tests/game/core/game_fixture.h"
 
@@ -19,7 +20,8 @@ struct HealthWarningTest : gametest::GameWorld {
         bar = GameObject::Create("HealthBar")->AddComponent<Image>();
         stripes = GameObject::Create("LowStripes")->AddComponent<Image>();
         sign = GameObject::Create("LowSign");
-        for (GameObject* o : {bar->gameObject(), stripes->gameObject(), sign}) o->transform()->SetParent(back->transform());
+        for (GameObject* o : {bar->gameObject(), stripes->gameObject(), sign})
+            o->transform()->SetParent(back->transform());
         stripes->gameObject()->SetActive(false);
         sign->SetActive(false);
         auto* w = back->AddComponent<HealthWarning>();

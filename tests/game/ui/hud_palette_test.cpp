@@ -1,12 +1,13 @@
 // The HUD's palettes: the table's checks, and the shipped level recoloured by the "palette"
 // setting (every meaningful image of the dinosaur HUD carries a role; a change shows on the
 // next frame, on shown and hidden pieces alike).
+#include "game/ui/hud_palette.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/core/game_settings.h"
-#include "game/ui/hud_palette.h"
 #include "game/ui/palette_colour.h"
 #include "platform/core/load_context.h"
 #include "platform/core/object_path.h"
@@ -23,7 +24,8 @@ namespace {
 // A table with every palette the setting offers, each with the one role "bar".
 Json SmallTable() {
     Json t = {{"roles", {{"bar", "a bar"}}}, {"palettes", Json::object()}};
-    for (const char* p : GameSettings::Find("palette")->choices) t["palettes"][p] = {{"bar", {0.5, 0.5, 0.5, 1}}};
+    for (const char* p : GameSettings::Find("palette")->choices)
+        t["palettes"][p] = {{"bar", {0.5, 0.5, 0.5, 1}}};
     return t;
 }
 
@@ -34,14 +36,21 @@ TEST(HudPaletteRead, EachFaultNamesTheEntry) {
         void (*damage)(Json&);
         const char* says;
     } cases[] = {
-        {"a palette missing", [](Json& t) { t["palettes"].erase("tritanopia"); }, "no palette \"tritanopia\""},
+        {"a palette missing", [](Json& t) { t["palettes"].erase("tritanopia"); },
+         "no palette \"tritanopia\""},
         {"a palette no one can pick", [](Json& t) { t["palettes"]["sepia"] = t["palettes"]["default"]; },
          "palettes.sepia"},
         {"a role left out", [](Json& t) { t["palettes"]["protanopia"].erase("bar"); },
          "palettes.protanopia: gives no colour for \"bar\""},
-        {"a role the list lacks", [](Json& t) { t["palettes"]["default"]["glow"] = {1, 1, 1}; },
+        {"a role the list lacks",
+         [](Json& t) {
+             t["palettes"]["default"]["glow"] = {1, 1, 1};
+         },
          "palettes.default.glow: no such role"},
-        {"a part above 1", [](Json& t) { t["palettes"]["high-contrast"]["bar"] = {2, 0, 0, 1}; },
+        {"a part above 1",
+         [](Json& t) {
+             t["palettes"]["high-contrast"]["bar"] = {2, 0, 0, 1};
+         },
          "palettes.high-contrast.bar: a colour's parts go from 0 to 1"},
         {"not a colour", [](Json& t) { t["palettes"]["default"]["bar"] = "red"; }, "palettes.default.bar"},
         {"no roles", [](Json& t) { t["roles"] = Json::object(); }, "names no role"},
@@ -127,8 +136,9 @@ TEST_F(ShippedHudPalette, EveryBarAndButtonOfTheDinosaurHudCarriesARole) {
     for (Image* image : hud->GetComponentsInChildren<Image>(true)) {
         GameObject* o = image->gameObject();
         const bool meaningful = image->type == ImageType::Filled || o->GetComponent<Button>() ||
-                                o->GetComponent<TouchButton>() || o->name == "Vitals" || o->name.ends_with("Panel") ||
-                                o->name.ends_with("Back") || o->name.ends_with("Track");
+                                o->GetComponent<TouchButton>() || o->name == "Vitals" ||
+                                o->name.ends_with("Panel") || o->name.ends_with("Back") ||
+                                o->name.ends_with("Track");
         if (!meaningful) continue;
         ++checked;
         EXPECT_NE(o->GetComponent<PaletteColour>(), nullptr) << o->Path();
