@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -149,14 +150,14 @@ bool Assets::Exists(const std::string& relative) {
 
 Json Assets::ReadJson(const std::string& relative, JsonLayout layout) {
     std::string full = FullPath(relative);
-    std::ifstream in(full);
+    std::ifstream in(full, std::ios::binary);
     if (!in) throw DataError(relative, "", "", "cannot open " + full);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (!in.good() && !in.eof()) throw DataError(relative, "", "", "cannot read " + full);
+    // Read straight into one string (no second copy of a large scene while it parses).
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw DataError(relative, "", "", "cannot read " + full);
     Json value;
     try {
-        value = ParseJsonSyntax(buf.str());
+        value = ParseJsonSyntax(text);
     } catch (const JsonTextError& e) {
         throw DataError(relative, "", "", e.what());
     }

@@ -448,7 +448,7 @@ private:
         if (encoded.size == 0)
             Fail(where, image + " has no bytes in the file (embed it in a buffer view of the .glb)");
         std::string why;
-        auto decoded = Texture2D::Decode(encoded.data, encoded.size, why);
+        auto decoded = Texture2D::Decode(encoded.data, encoded.size, why, file_ + " " + image);
         if (!decoded) Fail(where, image + " could not be decoded: " + why);
         return decoded;
     }

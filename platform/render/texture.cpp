@@ -1,8 +1,11 @@
 #include "platform/render/texture.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 
 // stb_image lives in this file only; kept static so it never clashes with another copy.
@@ -34,28 +37,34 @@ std::vector<uint8_t> BottomRowFirst(const stbi_uc* data, int w, int h) {
 
 std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& path) {
     std::string full = Assets::FullPath(path);
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(full.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        const char* why = stbi_failure_reason();
-        throw std::runtime_error("texture \"" + path + "\": cannot read " + full + " (" +
-                                 (why ? why : "unknown reason") + ")");
-    }
-    std::vector<uint8_t> rgba = BottomRowFirst(data, w, h);
-    stbi_image_free(data);
-    return Create(w, h, std::move(rgba));
+    std::ifstream in(full, std::ios::binary);
+    std::vector<uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string why = !in ? "no such file or it cannot be opened" : in.bad() ? "read error" : "";
+    std::shared_ptr<Texture2D> t = why.empty() ? FromEncoded(std::move(bytes), why, path) : nullptr;
+    if (!t) throw std::runtime_error("texture \"" + path + "\": cannot read " + full + " (" + why + ")");
+    return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size, std::string& why) {
+std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size, std::string& why,
+                                             const std::string& source) {
     if (size == 0 || size > static_cast<size_t>(INT32_MAX)) {
         why = size == 0 ? "no bytes" : "too large";
         return nullptr;
     }
-    const int length = static_cast<int>(size);
+    return FromEncoded(std::vector<uint8_t>(bytes, bytes + size), why, source);
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromEncoded(std::vector<uint8_t> bytes, std::string& why,
+                                                  const std::string& source) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        why = bytes.empty() ? "no bytes" : "too large";
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
     // The size is read from the header first: a damaged header must not make the decoder
     // ask for gigabytes.
-    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) {
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
         const char* reason = stbi_failure_reason();
         why = std::string("not a PNG or JPEG image (") + (reason ? reason : "unknown reason") + ")";
         return nullptr;
@@ -65,15 +74,31 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size, 
               std::to_string(kMaxSide) + " a side, " + std::to_string(kMaxPixels) + " pixels)";
         return nullptr;
     }
-    stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
-    if (!data) {
-        const char* reason = stbi_failure_reason();
-        why = std::string("the image cannot be decoded (") + (reason ? reason : "unknown reason") + ")";
-        return nullptr;
+    auto t = std::make_shared<Texture2D>();
+    t->width_ = w;
+    t->height_ = h;
+    t->pixels_.clear();
+    t->pixels_.shrink_to_fit();
+    t->encoded_ = std::move(bytes);
+    t->source_ = source;
+    return t;
+}
+
+void Texture2D::DecodeNow() const {
+    std::vector<uint8_t> bytes;
+    bytes.swap(encoded_);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (data && w == width_ && h == height_) {
+        pixels_ = BottomRowFirst(data, w, h);
+    } else {
+        const char* reason = data ? "its size differs from its header" : stbi_failure_reason();
+        Log("texture \"" + source_ + "\": the image cannot be decoded (" +
+            (reason ? reason : "unknown reason") + "); drawn as a plain colour");
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
     }
-    std::vector<uint8_t> rgba = BottomRowFirst(data, w, h);
     stbi_image_free(data);
-    return Create(w, h, std::move(rgba));
+    Measure();
 }
 
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, std::vector<uint8_t> rgba) {
@@ -89,19 +114,25 @@ void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    encoded_.clear();
+    encoded_.shrink_to_fit();
+    Measure();
+    ++version_;
+}
+
+void Texture2D::Measure() const {
     double sum[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < pixels_.size(); i += 4)
         for (int c = 0; c < 4; ++c) sum[c] += pixels_[i + c];
     double n = static_cast<double>(width_) * height_ * 255.0;
     average_ = {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
                 static_cast<float>(sum[2] / n), static_cast<float>(sum[3] / n)};
-    ++version_;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

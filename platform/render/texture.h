@@ -3,6 +3,11 @@
 // Rows are kept bottom row first, the way GL samples them (v = 0 at the bottom). The pixels
 // live on the CPU; the renderer uploads a texture the first time it draws with it and again
 // whenever version() changes.
+//
+// A picture read from a file (or a model) is checked and sized from its header when it
+// loads, and decoded the first time its pixels are asked for: a run with no window to draw
+// in never spends the memory. A body that turns out damaged then is logged once, naming the
+// file, and reads as a plain colour of the same size.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,9 +23,11 @@ public:
     // Reads an image file under assets/; throws std::runtime_error naming the file when it
     // cannot be read or decoded.
     static std::shared_ptr<Texture2D> LoadAsset(const std::string& path);
-    // Decodes a PNG or JPEG file held in memory (a model's embedded image); nullptr, with
-    // `why`, when it cannot be decoded or is larger than kMaxSide a side or kMaxPixels.
-    static std::shared_ptr<Texture2D> Decode(const uint8_t* bytes, size_t size, std::string& why);
+    // A PNG or JPEG file held in memory (a model's embedded image; `source` names it in a
+    // later decoding error); nullptr, with `why`, when its header is no picture's or asks
+    // for more than kMaxSide a side or kMaxPixels.
+    static std::shared_ptr<Texture2D> Decode(const uint8_t* bytes, size_t size, std::string& why,
+                                             const std::string& source = "");
     static constexpr int kMaxSide = 8192;
     static constexpr long long kMaxPixels = 4096LL * 4096;
     // A texture made in code; `rgba` holds width * height * 4 bytes, bottom row first.
@@ -28,21 +35,37 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (!encoded_.empty()) DecodeNow();
+        return pixels_;
+    }
+    // Still only its file's bytes: no pixel asked for yet.
+    bool decoded() const { return encoded_.empty(); }
     Color GetPixel(int x, int y) const;
     // The nearest texel to (u, v) in 0..1 (wrapped at the edges).
     Color Sample(float u, float v) const;
     // The mean colour of every texel (what a flat-shaded mesh shows of the texture from afar).
-    Color averageColor() const { return average_; }
+    Color averageColor() const {
+        if (!encoded_.empty()) DecodeNow();
+        return average_;
+    }
     uint64_t version() const { return version_; }
 
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
 
 private:
+    // Header checked; `bytes` kept for the first DecodeNow.
+    static std::shared_ptr<Texture2D> FromEncoded(std::vector<uint8_t> bytes, std::string& why,
+                                                  const std::string& source);
+    void DecodeNow() const;
+    void Measure() const;
+
     int width_ = 1;
     int height_ = 1;
-    std::vector<uint8_t> pixels_ = {255, 255, 255, 255};
-    Color average_{1, 1, 1, 1};
+    mutable std::vector<uint8_t> pixels_ = {255, 255, 255, 255};
+    mutable std::vector<uint8_t> encoded_;
+    std::string source_;  // what a decoding error names
+    mutable Color average_{1, 1, 1, 1};
     uint64_t version_ = 1;
 };
 

@@ -196,6 +196,38 @@ TEST(ModelLoad, AnEmbeddedImageBecomesTheMaterialsTexture) {
     EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
 }
 
+// A run with no window never asks for pixels, so none are decoded: the size comes from the
+// header, the picture from the first pixel asked for.
+TEST(TextureDecoding, WaitsForTheFirstPixelAskedFor) {
+    auto model = Model::FromGlb(TexturedTriangleGlb(TwoPixelPng()), "models/Tri.glb");
+    auto texture = model->materials()[0]->mainTexture;
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->decoded());
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 1);
+    const uint64_t version = texture->version();
+    EXPECT_EQ(texture->GetPixel(1, 0), (Color{0, 0, 1, 128 / 255.0f}));
+    EXPECT_TRUE(texture->decoded());
+    EXPECT_EQ(texture->version(), version);  // an upload made before stays good
+    EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+}
+
+// A picture whose header is sound but whose body is cut off loads (its size known); asked
+// for its pixels it reads as plain white of that size, with one log line naming it.
+TEST(TextureDecoding, ADamagedBodyReadsAsPlainWhiteOfItsSizeAndIsLoggedOnce) {
+    auto png = TwoPixelPng();
+    png.resize(33);  // the signature and the header chunk only
+    std::string why;
+    auto texture = Texture2D::Decode(png.data(), png.size(), why, "models/Cut.glb image 0");
+    ASSERT_TRUE(texture) << why;
+    LogCapture log;
+    EXPECT_EQ(texture->pixels(), std::vector<uint8_t>(8, 255));
+    EXPECT_EQ(texture->pixels().size(), 8u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("models/Cut.glb image 0")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("cannot be decoded")) << log.Lines()[0];
+}
+
 // Image, buffer view and accessor ranges are checked against the buffer before anything is
 // decoded: an image whose buffer view started past its buffer once crashed in the decoder.
 TEST(ModelLoad, RangesPastTheBufferAreRefusedBeforeDecoding) {
