@@ -265,7 +265,7 @@ def how_to_hunt():
     """The card before the first level: the hunting tips; any key, a tap on it or its button
     closes it (HowToHunt)."""
     close = [on("./HowToHunt", "HowToHunt", "Close")]
-    lines = HUNTING_TIPS + ["Follow the gold arrow to the nearest prey."]
+    lines = HUNTING_TIPS + ["Follow the arrow to the nearest prey."]
     tips = [label("Tip%d" % (i + 1), tip, 24, (0, 92 - 44 * i), (560, 34)) for i, tip in enumerate(lines)]
     return overlay("HowToHunt", None, "HOW TO HUNT", GOLD, (620, 430), tips + [
         button("HuntButton", "HUNT!", (0, -106), close, size=(280, 64), first=True),
