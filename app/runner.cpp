@@ -25,6 +25,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/render/font.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/screen.h"
 #ifdef __EMSCRIPTEN__
@@ -252,6 +253,9 @@ public:
         }
         GameSettings::LockAssists(replay_ || !o_.record.empty());
         GameSettings::Apply();
+        // The UI makes room for larger text with the fonts' own measures, headless too, so a
+        // bot or a script meets the screens a player sees.
+        engine::render_detail::InstallTextMeasure();
         // F4's pick is kept for the next start (a --quality is for one run, F4's is the player's).
         engine::RenderSettings::onQualityPicked = [](engine::RenderQuality q) {
             GameSettings::Set("quality", q == engine::RenderQuality::Low      ? "low"

@@ -1,5 +1,6 @@
 #include "game/core/game_settings.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/ads/ads_services.h"
@@ -8,6 +9,7 @@
 #include "platform/core/settings_file.h"
 #include "platform/input/key_bindings.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/text.h"
 
 using engine::Json;
 
@@ -40,7 +42,8 @@ std::string Describe(const GameSettings::Setting& s) {
             return "true or false";
         case GameSettings::Kind::Whole:
             return "a whole number from " + std::to_string(static_cast<long long>(s.min)) + " to " +
-                   std::to_string(static_cast<long long>(s.max));
+                   std::to_string(static_cast<long long>(s.max)) +
+                   (s.step != 1 ? " in steps of " + std::to_string(static_cast<long long>(s.step)) : "");
         case GameSettings::Kind::Fraction:
             return "a number from " + Json(s.min).dump() + " to " + Json(s.max).dump();
         case GameSettings::Kind::Choice: {
@@ -66,7 +69,8 @@ std::optional<std::string> Check(const GameSettings::Setting& s, const Json& val
             ok = value.is_boolean();
             break;
         case GameSettings::Kind::Whole:
-            ok = value.is_number_integer() && value.get<double>() >= s.min && value.get<double>() <= s.max;
+            ok = value.is_number_integer() && value.get<double>() >= s.min && value.get<double>() <= s.max &&
+                 std::fmod(value.get<double>() - s.min, s.step) == 0;
             break;
         case GameSettings::Kind::Fraction:
             ok = value.is_number() && value.get<double>() >= s.min && value.get<double>() <= s.max;
@@ -136,6 +140,17 @@ const std::vector<GameSettings::Setting>& GameSettings::Table() {
          "auto",
          "shadows and detail (auto: high on a desktop, low on a phone)"},
         {"masterVolume", Kind::Fraction, 0, 1, {}, 1.0, "the volume of every sound, 0 to 1"},
+        {"textSize",
+         Kind::Whole,
+         100,
+         200,
+         {},
+         100,
+         "the size of the HUD's and menus' text, in percent: 100, 125, 150, 175 or 200",
+         false,
+         "",
+         false,
+         25},
         {"palette",
          Kind::Choice,
          0,
@@ -397,6 +412,7 @@ void GameSettings::Apply() {
     }
     engine::AudioListener::masterVolume = Fraction("masterVolume");
     engine::AdsServices::adsOn = Flag("ads");
+    engine::Text::sizeScale = static_cast<float>(Whole("textSize")) / 100.0f;
     std::map<engine::KeyCode, engine::KeyCode> bindings;
     for (const Setting& s : Table())
         if (s.kind == Kind::Key)

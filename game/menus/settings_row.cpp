@@ -29,6 +29,7 @@ float SettingsRow::Position(std::string_view setting, const engine::Json& value)
         case Kind::Flag:
             return value.get<bool>() ? 1.0f : 0.0f;
         case Kind::Whole:
+            return static_cast<float>((value.get<double>() - s.min) / s.step);
         case Kind::Fraction:
             return value.get<float>();
         case Kind::Key:
@@ -46,8 +47,8 @@ engine::Json SettingsRow::ValueAt(std::string_view setting, float position) {
         case Kind::Flag:
             return position >= 0.5f;
         case Kind::Whole:
-            return static_cast<int>(
-                std::clamp(std::lround(position), std::lround(s.min), std::lround(s.max)));
+            return static_cast<int>(std::clamp(std::lround(s.min + std::round(position) * s.step),
+                                               std::lround(s.min), std::lround(s.max)));
         case Kind::Fraction:
             // Hundredths: the file keeps 0.8, not 0.800000011920929.
             return std::clamp(std::round(static_cast<double>(position) * 100) / 100, s.min, s.max);
@@ -94,6 +95,9 @@ void SettingsRow::Shape(engine::Slider& sl, std::string_view setting) {
             sl.maxValue = static_cast<float>(s.choices.size()) - 1;
             break;
         case Kind::Whole:
+            // One place a step.
+            sl.maxValue = static_cast<float>((s.max - s.min) / s.step);
+            break;
         case Kind::Fraction:
             sl.minValue = static_cast<float>(s.min);
             sl.maxValue = static_cast<float>(s.max);

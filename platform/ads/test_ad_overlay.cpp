@@ -112,7 +112,8 @@ GameObject* TestAdOverlay::Root() {
                      {"matchWidthOrHeight", 0.5f},
                      {"sortingOrder", kSortingOrder},
                      {"navigation", true},
-                     {"wholeScreen", true}},
+                     {"wholeScreen", true},
+                     {"followTextSize", false}},
                     {{"type", "RectTransform"}}}},
                   {"children", Json::array()}};
     GameObject* root = world.InstantiateTree(entry, kFile, nullptr, nullptr);

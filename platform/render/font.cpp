@@ -184,22 +184,25 @@ void FontCache::Clear() {
     ++version_;
 }
 
-TextLayout LayoutText(const BakedFont& font, float scale, const std::string& text, const Rect& rect,
-                      TextAnchor alignment, float lineSpacing, bool wrap) {
-    TextLayout out;
-    // Split into lines: explicit breaks, then words that no longer fit the width.
-    struct Line {
-        std::vector<uint32_t> chars;
-        float width = 0;
-    };
+namespace {
+struct Line {
+    std::vector<uint32_t> chars;
+    float width = 0;
+};
+
+// Splits into lines: explicit breaks, then words that no longer fit `width` (pixels).
+// `advance` gives a code point's advance in pixels. Layout and measuring share it, so what
+// the layout makes room for is what gets drawn.
+template <class Advance>
+std::vector<Line> BreakLines(const Advance& advance, const std::string& text, float width, bool wrap) {
     std::vector<Line> lines(1);
     std::vector<uint32_t> word;
     float wordWidth = 0;
     auto flushWord = [&] {
         if (word.empty()) return;
         Line& line = lines.back();
-        float space = line.chars.empty() ? 0 : font.Advance(' ') * scale;
-        if (wrap && !line.chars.empty() && line.width + space + wordWidth > rect.width + 0.5f) {
+        float space = line.chars.empty() ? 0 : advance(' ');
+        if (wrap && !line.chars.empty() && line.width + space + wordWidth > width + 0.5f) {
             lines.push_back({});
             space = 0;
         }
@@ -220,10 +223,83 @@ TextLayout LayoutText(const BakedFont& font, float scale, const std::string& tex
             flushWord();
         } else {
             word.push_back(cp);
-            wordWidth += font.Advance(cp) * scale;
+            wordWidth += advance(cp);
         }
     }
     flushWord();
+    return lines;
+}
+}  // namespace
+
+bool FontMetrics::Load(const std::vector<uint8_t>& fontFile) {
+    stbtt_fontinfo info;
+    if (fontFile.empty() ||
+        !stbtt_InitFont(&info, fontFile.data(), stbtt_GetFontOffsetForIndex(fontFile.data(), 0)))
+        return false;
+    // Per pixel of size, as a BakedFont scales them (the height from ascent to descent).
+    float scale = stbtt_ScaleForPixelHeight(&info, 1.0f);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    ascent_ = static_cast<float>(asc) * scale;
+    descent_ = static_cast<float>(desc) * scale;
+    lineGap_ = static_cast<float>(gap) * scale;
+    advances_.assign(kCount, 0);
+    for (uint32_t i = 0; i < kCount; ++i) {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(kFirst + i), &advance, &bearing);
+        advances_[i] = static_cast<float>(advance) * scale;
+    }
+    return true;
+}
+
+float FontMetrics::Advance(uint32_t codePoint) const {
+    if (advances_.empty()) return 0;
+    if (codePoint < kFirst || codePoint >= kFirst + kCount) codePoint = '?';
+    return advances_[codePoint - kFirst];
+}
+
+TextExtent MeasureText(const FontMetrics& font, float pixelSize, const std::string& text, float wrapWidth,
+                       bool wrap, float lineSpacing) {
+    TextExtent out;
+    if (text.empty()) return out;
+    auto lines = BreakLines([&](uint32_t cp) { return font.Advance(cp) * pixelSize; }, text, wrapWidth, wrap);
+    for (const Line& line : lines) out.width = std::max(out.width, line.width);
+    out.lines = static_cast<int>(lines.size());
+    float body = (font.ascent() - font.descent()) * pixelSize;
+    float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * pixelSize * lineSpacing;
+    out.height = body + lineHeight * static_cast<float>(lines.size() - 1);
+    return out;
+}
+
+const FontMetrics* FontMetricsCache::Get(const std::string& font, FontStyle style) {
+    std::string key = font + "#" + std::to_string(static_cast<int>(style));
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second.get();
+    std::unique_ptr<FontMetrics> metrics;
+    std::string path = ResolveFontPath(font, style);
+    if (!path.empty()) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        metrics = std::make_unique<FontMetrics>();
+        if (!metrics->Load(bytes)) metrics.reset();
+    }
+    // A font that cannot be found is not drawn (the renderer says so); it needs no room.
+    return fonts_.emplace(key, std::move(metrics)).first->second.get();
+}
+
+void InstallTextMeasure() {
+    auto cache = std::make_shared<FontMetricsCache>();
+    text_fit::SetMeasure([cache](const Text& text, float pixelSize, float wrapWidth) {
+        const FontMetrics* metrics = cache->Get(text.font, text.fontStyle);
+        if (!metrics) return TextExtent{};
+        return MeasureText(*metrics, pixelSize, text.text, wrapWidth, text.wrap, text.lineSpacing);
+    });
+}
+
+TextLayout LayoutText(const BakedFont& font, float scale, const std::string& text, const Rect& rect,
+                      TextAnchor alignment, float lineSpacing, bool wrap) {
+    TextLayout out;
+    auto lines = BreakLines([&](uint32_t cp) { return font.Advance(cp) * scale; }, text, rect.width, wrap);
     out.lines = static_cast<int>(lines.size());
 
     float ascent = font.ascent() * scale;

@@ -15,6 +15,7 @@
 #include "platform/core/math.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_fit.h"
 
 namespace engine::render_detail {
 
@@ -75,6 +76,36 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<BakedFont>> baked_;
     uint64_t version_ = 0;
 };
+
+// A font's measures without an atlas, per pixel of size: the same advances and heights a
+// BakedFont of any size gives, for the layout to know how much room a text takes.
+class FontMetrics {
+public:
+    bool Load(const std::vector<uint8_t>& fontFile);
+    float ascent() const { return ascent_; }
+    float descent() const { return descent_; }
+    float lineGap() const { return lineGap_; }
+    float Advance(uint32_t codePoint) const;
+
+private:
+    std::vector<float> advances_;  // code points 32..255
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+};
+
+// By font name and style; none for a font that is not found.
+class FontMetricsCache {
+public:
+    const FontMetrics* Get(const std::string& font, FontStyle style);
+
+private:
+    std::map<std::string, std::unique_ptr<FontMetrics>> fonts_;
+};
+
+// The room `text` takes at `pixelSize`, broken into lines as LayoutText breaks them.
+TextExtent MeasureText(const FontMetrics& font, float pixelSize, const std::string& text, float wrapWidth,
+                       bool wrap, float lineSpacing);
+// Gives the UI's layout (text_fit.h) these fonts to measure with.
+void InstallTextMeasure();
 
 struct TextQuad {
     Rect screen;           // pixels, origin lower-left

@@ -234,7 +234,7 @@ void Backend::UiText(const Text& text, const UIDrawItem& item) {
     if (text.text.empty()) return;
     Color color = item.color;
     if (color.a <= 0) return;
-    float px = static_cast<float>(text.fontSize) * item.scaleFactor;
+    float px = static_cast<float>(text.fontSize) * item.scaleFactor * text.drawScale();
     if (px < 1) return;
     const BakedFont* font = fonts_.Get(text.font, text.fontStyle, px);
     if (!font) return;

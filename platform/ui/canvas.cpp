@@ -59,6 +59,7 @@ SAURHUNT_REFLECT(Canvas) {
     t.Field("sortingOrder", &Canvas::sortingOrder);
     t.Field("navigation", &Canvas::navigation);
     t.Field("wholeScreen", &Canvas::wholeScreen);
+    t.Field("followTextSize", &Canvas::followTextSize);
     t.Computed("scaleFactor", [](const Canvas& c) { return Codec<float>::Encode(c.scaleFactor()); });
     t.Computed("size", [](const Canvas& c) { return Codec<Vector2>::Encode(c.size()); });
 }

@@ -27,6 +27,9 @@ public:
     int sortingOrder = 0;
     bool navigation = false;
     bool wholeScreen = false;
+    // Its texts follow the player's text size (Text::sizeScale); the ads' own canvases keep
+    // theirs.
+    bool followTextSize = true;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;

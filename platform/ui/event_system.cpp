@@ -10,6 +10,7 @@
 #include "platform/ui/focus_navigation.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/ui_tree.h"
 
 namespace engine {
@@ -236,6 +237,8 @@ bool PointerButtonHeld(const InputSystem& in) {
 }  // namespace
 
 void EventSystem::PollInput() {
+    // The hit test sees the rectangles that will be drawn.
+    text_fit::LayOut(CanvasesInDrawOrder());
     InputSystem& in = Input::System();
     if (in.releaseCount() != seenReleaseCount_) {
         // Focus loss: every press ends, and nothing is clicked by the release.

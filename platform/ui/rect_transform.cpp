@@ -36,7 +36,9 @@ UIFrame ChildFrame(const UIFrame& parent, const GameObject& object) {
         anchorMax = rt->anchorMax;
         pivot = rt->pivot;
         offset = rt->anchoredPosition;
-        sizeDelta = rt->sizeDelta;
+        sizeDelta = rt->sizeDelta + rt->fit.grow;
+        offset += rt->fit.shift;
+        s *= rt->fit.shrink;
     }
     const Rect& p = parent.local;
     Vector2 lo = p.min() + anchorMin * p.size();

@@ -50,6 +50,18 @@ public:
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
 
+    // Room the layout makes for text larger than the element was drawn for (text_fit.h):
+    // added to the size, added to the position, and a shrink about the pivot for a panel
+    // that would not fit its parent otherwise. Worked out afresh each frame from the fields
+    // above, never saved; zero growth and no shrink while every text fits.
+    struct Fit {
+        Vector2 grow{0};
+        Vector2 shift{0};
+        float shrink = 1;
+        bool operator==(const Fit&) const = default;
+    };
+    Fit fit;
+
     // The element's rectangle in its own units, relative to its pivot (x = -pivot.x * width).
     Rect rect() const;
     // In the canvas's units, through the parent chain (scales included).

@@ -1,6 +1,7 @@
 #include "platform/ui/text.h"
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 SAURHUNT_ENUM(engine::TextAnchor, {"UpperLeft", engine::TextAnchor::UpperLeft},
               {"UpperCenter", engine::TextAnchor::UpperCenter},
@@ -14,9 +15,19 @@ SAURHUNT_ENUM(engine::FontStyle, {"Normal", engine::FontStyle::Normal}, {"Bold",
 
 namespace engine {
 
+float Text::sizeScale = 1.0f;
+
 float Text::pixelFontSize() const {
     const Canvas* c = canvas();
-    return static_cast<float>(fontSize) * (c ? c->scaleFactor() : 1.0f);
+    return static_cast<float>(fontSize) * (c ? c->scaleFactor() : 1.0f) * drawScale();
+}
+
+float Text::drawScale() const {
+    const Canvas* c = canvas();
+    float k = c && c->followTextSize ? sizeScale : 1.0f;
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (const auto* rt = FindExact<RectTransform>(*t->gameObject())) k *= rt->fit.shrink;
+    return k;
 }
 
 SAURHUNT_REFLECT(Text) {

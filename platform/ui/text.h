@@ -33,7 +33,14 @@ public:
     // Long lines wrap at the rectangle's width; off: they run past it.
     bool wrap = true;
 
+    // What the screen shows: fontSize through the canvas's scale, the player's text size and
+    // the layout's shrink of a panel too large for the screen (text_fit.h).
     float pixelFontSize() const;
+    // The player's text size and the layout's shrink, without the canvas's scale.
+    float drawScale() const;
+
+    // The player's text size, 1 (as authored) to 2, for every Text on a canvas that follows it.
+    static float sizeScale;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/ui_tree.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ std::vector<UIDrawItem> CollectUIDrawList() {
     std::vector<UIDrawItem> items;
     auto* es = World::Current().FindSystem<EventSystem>();
     if (!es) return items;
+    // Texts may have changed since the input phase laid them out.
+    text_fit::LayOut(es->CanvasesInDrawOrder());
     for (const Canvas* canvas : es->CanvasesInDrawOrder()) {
         float k = canvas->scaleFactor();
         ui_tree::WalkBottomUp(*canvas, [&](const ui_tree::Node& n) {

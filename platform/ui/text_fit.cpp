@@ -1,0 +1,264 @@
+#include "platform/ui/text_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_tree.h"
+
+namespace engine::text_fit {
+
+namespace {
+
+Measure& TheMeasure() {
+    static Measure measure;
+    return measure;
+}
+
+// Less than this (canvas units) is no overflow: rounding, not a text that does not fit.
+constexpr float kSlack = 0.05f;
+// What is moved back inside the screen keeps this clear of its edge (canvas units), unless
+// it was drawn nearer.
+constexpr float kEdge = 8;
+
+struct Span {
+    float lo = 0, hi = 0;
+    float size() const { return hi - lo; }
+};
+
+float Lo(const Rect& r, int a) {
+    return a == 0 ? r.x : r.y;
+}
+float Size(const Rect& r, int a) {
+    return a == 0 ? r.width : r.height;
+}
+float Hi(const Rect& r, int a) {
+    return Lo(r, a) + Size(r, a);
+}
+void Move(Rect& r, int a, float d) {
+    (a == 0 ? r.x : r.y) += d;
+}
+bool Overlaps(const Rect& p, const Rect& q, int a) {
+    return Lo(p, a) < Hi(q, a) - kSlack && Lo(q, a) < Hi(p, a) - kSlack;
+}
+
+// One element as its fields lay it out, in its parent's units measured from the parent's
+// lower-left corner, with what its text and children need.
+struct Node {
+    GameObject* object = nullptr;
+    RectTransform* rt = nullptr;
+    Vector2 anchorMin{0}, anchorMax{1}, pivot{0.5f}, offset{0};
+    Vector2 size{0};   // its own units
+    Vector2 scale{1};  // its parent's units per own unit
+    bool stretched[2] = {true, true};
+    // Which way it grows: the share of the growth that goes below / to the left.
+    Vector2 growLow{0.5f};
+    Rect authored;
+    Vector2 need{0};  // own units
+    Rect placed;      // grown and moved apart from its siblings
+    std::vector<Node> kids;
+    bool hasContent[2] = {false, false};
+    Span contentAuthored[2], contentPlaced[2];
+};
+
+bool Takes(const Node& n, int a) {
+    return !n.stretched[a] && n.authored.width > 0 && n.authored.height > 0;
+}
+
+// The growth a text's edge keeps: left-aligned text grows to the right, upper text down.
+Vector2 GrowLowFor(TextAnchor alignment) {
+    int column = static_cast<int>(alignment) % 3;  // left, centre, right
+    int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
+    return {column * 0.5f, 1.0f - row * 0.5f};
+}
+
+void Frame(Node& n, const Vector2& parentSize) {
+    Vector3 s = n.object->transform()->localScale();
+    n.scale = {std::abs(s.x), std::abs(s.y)};
+    n.rt = FindExact<RectTransform>(*n.object);
+    Vector2 sizeDelta{0};
+    if (n.rt) {
+        n.anchorMin = n.rt->anchorMin;
+        n.anchorMax = n.rt->anchorMax;
+        n.pivot = n.rt->pivot;
+        n.offset = n.rt->anchoredPosition;
+        sizeDelta = n.rt->sizeDelta;
+        for (int a = 0; a < 2; ++a) n.stretched[a] = n.anchorMin[a] != n.anchorMax[a];
+    }
+    Vector2 lo = n.anchorMin * parentSize, hi = n.anchorMax * parentSize;
+    n.size = (hi - lo) + sizeDelta;
+    Vector2 pivotAt = lo + (hi - lo) * n.pivot + n.offset;
+    Vector2 shown = n.size * n.scale;
+    n.authored = {pivotAt.x - n.pivot.x * shown.x, pivotAt.y - n.pivot.y * shown.y, shown.x, shown.y};
+    n.growLow = n.pivot;
+}
+
+// Children that lay apart along axis `a` are moved apart again after growing, keeping their
+// gaps; `toward` +1 moves them right / up, -1 left / down.
+void Separate(std::vector<Node*>& items, int a, float toward) {
+    int other = 1 - a;
+    auto lo = [&](const Rect& r) { return toward > 0 ? Lo(r, a) : -Hi(r, a); };
+    auto hi = [&](const Rect& r) { return toward > 0 ? Hi(r, a) : -Lo(r, a); };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Node* p, const Node* q) { return lo(p->authored) < lo(q->authored); });
+    for (size_t i = 0; i < items.size(); ++i) {
+        Node& n = *items[i];
+        float push = 0;
+        for (size_t j = 0; j < i; ++j) {
+            const Node& before = *items[j];
+            float gap = lo(n.authored) - hi(before.authored);
+            if (gap < -kSlack || !Overlaps(before.placed, n.placed, other)) continue;
+            push = std::max(push, hi(before.placed) + std::max(gap, 0.0f) - lo(n.placed));
+        }
+        if (push > kSlack) Move(n.placed, a, push * toward);
+    }
+}
+
+void Build(Node& n, float canvasScale, float textScale, const bool fixed[2]) {
+    if (const Text* text = FindExact<Text>(*n.object); text && text->enabled() && !text->text.empty()) {
+        float px = static_cast<float>(text->fontSize) * canvasScale * textScale;
+        if (px >= 1) {
+            TextExtent e = TheMeasure()(*text, px, n.size.x * canvasScale);
+            Vector2 want{e.width / canvasScale, e.height / canvasScale};
+            for (int a = 0; a < 2; ++a)
+                if (want[a] > n.size[a] + kSlack) n.need[a] = want[a] - n.size[a];
+            n.growLow = GrowLowFor(text->alignment);
+        }
+    }
+    for (Transform* child : n.object->transform()->children()) {
+        GameObject* o = child->gameObject();
+        if (!o->activeSelf() || o->IsDestroyPending() || ui_tree::HidesSubtree(*o)) continue;
+        Node& kid = n.kids.emplace_back();
+        kid.object = o;
+        Frame(kid, n.size);
+        bool kidFixed[2] = {fixed[0] && kid.stretched[0], fixed[1] && kid.stretched[1]};
+        Build(kid, canvasScale, textScale, kidFixed);
+        kid.placed = kid.authored;
+        for (int a = 0; a < 2; ++a) {
+            float grow = kid.need[a] * kid.scale[a];
+            if (kid.stretched[a]) {
+                n.need[a] = std::max(n.need[a], grow);
+                continue;
+            }
+            Move(kid.placed, a, -grow * kid.growLow[a]);
+            (a == 0 ? kid.placed.width : kid.placed.height) += grow;
+        }
+    }
+    for (int a : {0, 1}) {
+        // Across first (a row's neighbours), then down (a list's rows).
+        std::vector<Node*> toLow, toHigh;
+        for (Node& kid : n.kids) {
+            if (!Takes(kid, a)) continue;
+            // On the screen itself what is pinned to its far half moves back toward the middle.
+            bool farHalf = fixed[a] && (a == 0 ? kid.anchorMin.x > 0.5f : kid.anchorMin.y < 0.5f);
+            bool high = (a == 0) != farHalf;
+            (high ? toHigh : toLow).push_back(&kid);
+        }
+        Separate(toHigh, a, +1);
+        Separate(toLow, a, -1);
+        bool any = false;
+        Span authored, placed;
+        for (const Node& kid : n.kids) {
+            if (!Takes(kid, a)) continue;
+            Span r{Lo(kid.authored, a), Hi(kid.authored, a)}, p{Lo(kid.placed, a), Hi(kid.placed, a)};
+            authored = any ? Span{std::min(authored.lo, r.lo), std::max(authored.hi, r.hi)} : r;
+            placed = any ? Span{std::min(placed.lo, p.lo), std::max(placed.hi, p.hi)} : p;
+            any = true;
+        }
+        n.hasContent[a] = any;
+        n.contentAuthored[a] = authored;
+        n.contentPlaced[a] = placed;
+        if (any && !fixed[a]) n.need[a] = std::max(n.need[a], placed.size() - authored.size());
+    }
+}
+
+// Gives each child of `n`, now `finalSize` large, the fit that puts it where Build placed it.
+void Place(Node& n, const Vector2& finalSize, const bool fixed[2]) {
+    Vector2 extra = finalSize - n.size;
+    // The children move as one block inside the grown element, sharing its spare room
+    // between the margins as the margins were shared.
+    Vector2 block{0};
+    for (int a = 0; a < 2; ++a) {
+        if (fixed[a] || !n.hasContent[a]) continue;
+        const Span& r = n.contentAuthored[a];
+        const Span& p = n.contentPlaced[a];
+        float spare = std::max(0.0f, extra[a] - (p.size() - r.size()));
+        float low = std::max(0.0f, r.lo), high = std::max(0.0f, n.size[a] - r.hi);
+        float share = low + high > kSlack ? low / (low + high) : 0.5f;
+        block[a] = r.lo - p.lo + spare * share;
+    }
+    for (Node& kid : n.kids) {
+        RectTransform::Fit fit;
+        Vector2 kidSize = kid.size;
+        Rect want = kid.placed;
+        want.x += block.x;
+        want.y += block.y;
+        for (int a = 0; a < 2; ++a) {
+            if (kid.stretched[a]) {
+                float given = (kid.anchorMax[a] - kid.anchorMin[a]) * extra[a];
+                fit.grow[a] = std::max(0.0f, kid.need[a] - given);
+                kidSize[a] += given + fit.grow[a];
+            } else {
+                fit.grow[a] = kid.need[a];
+                kidSize[a] += kid.need[a];
+            }
+        }
+        // On the screen (or what is stretched over it), what sticks out comes back in, and
+        // shrinks when it is larger than the room.
+        Span room[2];
+        for (int a = 0; a < 2; ++a) {
+            if (!fixed[a] || kid.stretched[a]) continue;
+            room[a] = {std::min(Lo(kid.authored, a), kEdge), std::max(Hi(kid.authored, a), finalSize[a] - kEdge)};
+            if (Size(want, a) > room[a].size() + kSlack)
+                fit.shrink = std::min(fit.shrink, room[a].size() / Size(want, a));
+        }
+        for (int a = 0; a < 2; ++a) {
+            if (kid.stretched[a]) continue;
+            float pivotAt = Lo(want, a) + kid.pivot[a] * Size(want, a);
+            float shown = Size(want, a) * fit.shrink;
+            float lo = pivotAt - kid.pivot[a] * shown;
+            if (fixed[a]) {
+                if (lo + shown > room[a].hi) lo = room[a].hi - shown;
+                if (lo < room[a].lo) lo = room[a].lo;
+            }
+            pivotAt = lo + kid.pivot[a] * shown;
+            fit.shift[a] = pivotAt - (kid.anchorMin[a] * finalSize[a] + kid.offset[a]);
+            if (std::abs(fit.shift[a]) < kSlack * 0.1f) fit.shift[a] = 0;
+        }
+        if (kid.rt) kid.rt->fit = fit;
+        bool kidFixed[2] = {fixed[0] && kid.stretched[0], fixed[1] && kid.stretched[1]};
+        Place(kid, kidSize, kidFixed);
+    }
+}
+
+}  // namespace
+
+void SetMeasure(Measure measure) {
+    TheMeasure() = std::move(measure);
+}
+
+bool HasMeasure() {
+    return static_cast<bool>(TheMeasure());
+}
+
+TextExtent MeasureAt(const Text& text, float pixelSize, float wrapWidth) {
+    return HasMeasure() ? TheMeasure()(text, pixelSize, wrapWidth) : TextExtent{};
+}
+
+void LayOut(const Canvas& root) {
+    if (!HasMeasure()) return;
+    Node n;
+    n.object = root.gameObject();
+    n.size = root.size();
+    const bool fixed[2] = {true, true};
+    Build(n, root.scaleFactor(), root.followTextSize ? Text::sizeScale : 1.0f, fixed);
+    Place(n, n.size, fixed);
+}
+
+void LayOut(const std::vector<Canvas*>& roots) {
+    for (const Canvas* c : roots) LayOut(*c);
+}
+
+}  // namespace engine::text_fit
