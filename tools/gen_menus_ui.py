@@ -233,7 +233,7 @@ def main_menu_scene():
                color=WARM, font=24),
         scene_link("ExtrasButton", "EXTRAS", (0, -250), "/MenuCanvas/ExtrasButton", "Widgets", size=(360, 56),
                    color=BAR, font=24),
-        label("Version", "v1.4", 18, (-20, 16), (120, 24), [1, 1, 1, 0.5], anchor=(1, 0), align="MiddleRight"),
+        label("Version", "v1.4", 18, (-80, 16), (120, 24), [1, 1, 1, 0.5], anchor=(1, 0), align="MiddleRight"),
         # The screen's back button: Escape (the back key) asks whether to quit, as it does
         # in a level.
         button("QuitButton", "QUIT", (100, -60), [on(path, "MainMenue", "Quit")], size=(160, 60), anchor=(0, 1),

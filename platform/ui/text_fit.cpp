@@ -177,24 +177,39 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2]) {
 // Gives each child of `n`, now `finalSize` large, the fit that puts it where Build placed it.
 void Place(Node& n, const Vector2& finalSize, const bool fixed[2]) {
     Vector2 extra = finalSize - n.size;
-    // The children move as one block inside the grown element, sharing its spare room
-    // between the margins as the margins were shared.
-    Vector2 block{0};
+    // The children that take part move as one block: placed -> centre + (placed - centre) *
+    // shrink + move. In an element that grew they share its spare room between the margins
+    // as the margins were shared; on the screen they come back inside it, shrunk together
+    // when they need more room than there is.
+    Vector2 centre{0}, move{0};
+    float shrink = 1;
+    Span room[2];
     for (int a = 0; a < 2; ++a) {
-        if (fixed[a] || !n.hasContent[a]) continue;
+        if (!n.hasContent[a]) continue;
         const Span& r = n.contentAuthored[a];
         const Span& p = n.contentPlaced[a];
-        float spare = std::max(0.0f, extra[a] - (p.size() - r.size()));
-        float low = std::max(0.0f, r.lo), high = std::max(0.0f, n.size[a] - r.hi);
-        float share = low + high > kSlack ? low / (low + high) : 0.5f;
-        block[a] = r.lo - p.lo + spare * share;
+        centre[a] = (p.lo + p.hi) * 0.5f;
+        if (!fixed[a]) {
+            float spare = std::max(0.0f, extra[a] - (p.size() - r.size()));
+            float low = std::max(0.0f, r.lo), high = std::max(0.0f, n.size[a] - r.hi);
+            float share = low + high > kSlack ? low / (low + high) : 0.5f;
+            move[a] = r.lo - p.lo + spare * share;
+            continue;
+        }
+        // What was drawn nearer the edge than kEdge may stay as near.
+        room[a] = {std::min(r.lo, kEdge), std::max(r.hi, finalSize[a] - kEdge)};
+        if (p.size() > room[a].size() + kSlack) shrink = std::min(shrink, room[a].size() / p.size());
+    }
+    for (int a = 0; a < 2; ++a) {
+        if (!fixed[a] || !n.hasContent[a]) continue;
+        const Span& p = n.contentPlaced[a];
+        float lo = centre[a] + (p.lo - centre[a]) * shrink, hi = centre[a] + (p.hi - centre[a]) * shrink;
+        if (hi > room[a].hi) move[a] = room[a].hi - hi;
+        if (lo + move[a] < room[a].lo) move[a] = room[a].lo - lo;
     }
     for (Node& kid : n.kids) {
         RectTransform::Fit fit;
         Vector2 kidSize = kid.size;
-        Rect want = kid.placed;
-        want.x += block.x;
-        want.y += block.y;
         for (int a = 0; a < 2; ++a) {
             if (kid.stretched[a]) {
                 float given = (kid.anchorMax[a] - kid.anchorMin[a]) * extra[a];
@@ -205,25 +220,13 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2]) {
                 kidSize[a] += kid.need[a];
             }
         }
-        // On the screen (or what is stretched over it), what sticks out comes back in, and
-        // shrinks when it is larger than the room.
-        Span room[2];
+        // A child stretched one way keeps its size there and only moves the other way.
+        if (Takes(kid, 0) && Takes(kid, 1)) fit.shrink = shrink;
         for (int a = 0; a < 2; ++a) {
-            if (!fixed[a] || kid.stretched[a]) continue;
-            room[a] = {std::min(Lo(kid.authored, a), kEdge), std::max(Hi(kid.authored, a), finalSize[a] - kEdge)};
-            if (Size(want, a) > room[a].size() + kSlack)
-                fit.shrink = std::min(fit.shrink, room[a].size() / Size(want, a));
-        }
-        for (int a = 0; a < 2; ++a) {
-            if (kid.stretched[a]) continue;
-            float pivotAt = Lo(want, a) + kid.pivot[a] * Size(want, a);
-            float shown = Size(want, a) * fit.shrink;
-            float lo = pivotAt - kid.pivot[a] * shown;
-            if (fixed[a]) {
-                if (lo + shown > room[a].hi) lo = room[a].hi - shown;
-                if (lo < room[a].lo) lo = room[a].lo;
-            }
-            pivotAt = lo + kid.pivot[a] * shown;
+            if (!Takes(kid, a)) continue;
+            float lo = centre[a] + (Lo(kid.placed, a) - centre[a]) * shrink + move[a];
+            float shown = Size(kid.placed, a) * fit.shrink;
+            float pivotAt = lo + kid.pivot[a] * shown;
             fit.shift[a] = pivotAt - (kid.anchorMin[a] * finalSize[a] + kid.offset[a]);
             if (std::abs(fit.shift[a]) < kSlack * 0.1f) fit.shift[a] = 0;
         }
@@ -248,12 +251,13 @@ TextExtent MeasureAt(const Text& text, float pixelSize, float wrapWidth) {
 }
 
 void LayOut(const Canvas& root) {
-    if (!HasMeasure()) return;
+    // A canvas whose texts keep their size (the ads' own) keeps its layout as drawn.
+    if (!HasMeasure() || !root.followTextSize) return;
     Node n;
     n.object = root.gameObject();
     n.size = root.size();
     const bool fixed[2] = {true, true};
-    Build(n, root.scaleFactor(), root.followTextSize ? Text::sizeScale : 1.0f, fixed);
+    Build(n, root.scaleFactor(), Text::sizeScale, fixed);
     Place(n, n.size, fixed);
 }
 

@@ -42,7 +42,8 @@ void SetMeasure(Measure measure);
 bool HasMeasure();
 TextExtent MeasureAt(const Text& text, float pixelSize, float wrapWidth);
 
-// Works out RectTransform::fit for every element of a root canvas's tree.
+// Works out RectTransform::fit for every element of a root canvas's tree (one that does not
+// follow the text size is left as its fields lay it out).
 void LayOut(const Canvas& root);
 void LayOut(const std::vector<Canvas*>& roots);
 

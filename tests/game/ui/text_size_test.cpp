@@ -1,0 +1,252 @@
+// Every shipped screen at every text size, 16:9 and 9:16: the labels a player sees stay on
+// the screen and inside the panel they are drawn on, no label is drawn over another, and
+// each one's glyphs, as the renderer lays them out with the font's own metrics, stay inside
+// its rectangle (a word cut off or a line run out of its box is caught here).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "game/core/game_settings.h"
+#include "game/flow/how_to_hunt.h"
+#include "game/menus/settings_screen.h"
+#include "game/ui/ui_manager.h"
+#include "platform/core/object_path.h"
+#include "platform/core/world.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/render/font.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_fit.h"
+#include "platform/ui/ui_draw_list.h"
+
+using namespace engine;
+
+namespace {
+
+// Rounding of a pixel or two at the edges is no overflow a player sees.
+constexpr float kPixel = 1.5f;
+
+struct Shown {
+    std::string path;
+    const Text* text;
+    Rect rect;
+};
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - kPixel && inner.y >= outer.y - kPixel &&
+           inner.x + inner.width <= outer.x + outer.width + kPixel &&
+           inner.y + inner.height <= outer.y + outer.height + kPixel;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width - kPixel && b.x < a.x + a.width - kPixel && a.y < b.y + b.height - kPixel &&
+           b.y < a.y + a.height - kPixel;
+}
+
+std::string Describe(const Rect& r) {
+    std::ostringstream s;
+    s << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+    return s.str();
+}
+
+// A label and its dark copy a little down and right are one label to the eye.
+bool ShadowPair(const Shown& a, const Shown& b) {
+    const GameObject* x = a.text->gameObject();
+    const GameObject* y = b.text->gameObject();
+    return x->transform()->parent() == y->transform()->parent() &&
+           (x->name == y->name + "Shadow" || y->name == x->name + "Shadow");
+}
+
+// The nearest drawn image above a text: the panel, button or row it sits on.
+const Image* PanelOf(const Text& text) {
+    for (const Transform* t = text.transform()->parent(); t; t = t->parent())
+        if (const auto* image = FindExact<Image>(*t->gameObject()); image && image->enabled() && image->color.a > 0)
+            return image;
+    return nullptr;
+}
+
+struct Case {
+    const char* name;
+    const char* scene;
+    // Brings the scene to the screen (after it loaded and ran a few frames).
+    std::function<void()> show;
+    // The subtrees whose labels are on screen together.
+    std::vector<std::string> roots;
+    // Frames for its opening tweens (the loading screen moves on to the level soon).
+    int settle = 40;
+    // The largest step checked: above it the layout does not make room on this screen yet
+    // (two labels whose boxes overlap as drawn, or a title wider than a phone held upright).
+    int upTo = 200;
+};
+
+// Inactive objects too: the root by GameObject::Find, the rest walked down.
+GameObject* FindAny(const std::string& path) {
+    size_t cut = path.find('/', 1);
+    GameObject* root = GameObject::Find(path.substr(0, cut));
+    return root && cut != std::string::npos ? WalkPath(root, path.substr(cut + 1)) : root;
+}
+
+void SetActive(const std::string& path, bool on) {
+    GameObject* o = FindAny(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->SetActive(on);
+}
+
+class TextSizeLayout : public testing::Test {
+protected:
+    static void SetUpTestSuite() { render_detail::InstallTextMeasure(); }
+    static void TearDownTestSuite() { text_fit::SetMeasure(nullptr); }
+    void SetUp() override {
+        PlayerPrefs::UseMemory();
+        PlayerPrefs::SetInt("LevelNumber", 1);
+        GameSettings::Reset();
+        // The longest line the level-complete panel writes: every assist named.
+        for (const char* on : {"longerClock=true", "slowerEnemies=true", "aimHelp=true"})
+            ASSERT_FALSE(GameSettings::Override(on).has_value());
+    }
+    void TearDown() override {
+        Text::sizeScale = 1;
+        Screen::SetSize(1280, 720);
+        HowToHunt::forPlayers = false;
+        GameSettings::Reset();
+        PlayerPrefs::UseStore(nullptr);
+    }
+
+    // Checks what is drawn under `roots` now; returns how many labels it saw.
+    size_t Check(const Case& c, const std::string& where) {
+        std::vector<Shown> shown;
+        for (const UIDrawItem& item : CollectUIDrawList()) {
+            const auto* text = dynamic_cast<const Text*>(item.graphic);
+            if (!text || text->text.empty() || item.color.a <= 0.02f) continue;
+            // A page scrolled away off the screen is not shown.
+            const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+            if (!Overlap(item.screenRect, screen)) continue;
+            std::string path = PathOf(text->gameObject());
+            bool under = false;
+            for (const std::string& r : c.roots) under = under || path.rfind(r + "/", 0) == 0;
+            if (under) shown.push_back({path, text, item.screenRect});
+        }
+        const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+        // What the player sees of each label: its glyphs as the renderer lays them out.
+        std::vector<Rect> glyphs;
+        for (const Shown& s : shown) {
+            const float px = s.text->pixelFontSize();
+            const render_detail::BakedFont* font = fonts_.Get(s.text->font, s.text->fontStyle, px);
+            if (!font) {
+                ADD_FAILURE() << s.path << ": font not found";
+                return 0;
+            }
+            glyphs.push_back(render_detail::LayoutText(*font, px / static_cast<float>(font->pixelSize()),
+                                                       s.text->text, s.rect, s.text->alignment,
+                                                       s.text->lineSpacing, s.text->wrap)
+                                 .bounds);
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Shown& s = shown[i];
+            const Rect& g = glyphs[i];
+            SCOPED_TRACE(where + " " + s.path + " \"" + s.text->text + "\" drawn at " + Describe(g));
+            EXPECT_TRUE(Inside(g, s.rect)) << "runs out of its rectangle " << Describe(s.rect);
+            EXPECT_TRUE(Inside(g, screen)) << "off the screen";
+            // A shadow lies a little down and right of its label, over the edge when the label fills
+            // its button.
+            const bool shadow = s.text->gameObject()->name.ends_with("Shadow");
+            if (const Image* panel = shadow ? nullptr : PanelOf(*s.text)) {
+                const Rect p = panel->GetComponent<RectTransform>()->screenRect();
+                EXPECT_TRUE(Inside(g, p)) << "outside " << PathOf(panel->gameObject()) << " " << Describe(p);
+            }
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                if (ShadowPair(s, shown[j])) continue;
+                EXPECT_FALSE(Overlap(g, glyphs[j]))
+                    << "lies over " << shown[j].path << " \"" << shown[j].text->text << "\" at "
+                    << Describe(glyphs[j]);
+            }
+        }
+        return shown.size();
+    }
+
+    // The case on both screens at every step, each a fresh load of its scene.
+    void Run(const Case& c) {
+        for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+            Screen::SetSize(w, h);
+            Text::sizeScale = 1;
+            World world;
+            world.LoadSceneNow(c.scene);
+            for (int i = 0; i < 3; ++i) world.Step(1.0f / 30);
+            if (c.show) c.show();
+            for (int i = 0; i < c.settle; ++i) world.Step(1.0f / 30);
+            for (int percent = 100; percent <= c.upTo; percent += 25) {
+                // The draw list lays the screen out at this size.
+                Text::sizeScale = static_cast<float>(percent) / 100.0f;
+                std::ostringstream where;
+                where << c.name << " " << w << "x" << h << " at " << percent << " %:";
+                EXPECT_GT(Check(c, where.str()), 0u) << where.str() << " no label shown";
+            }
+        }
+    }
+
+    render_detail::FontCache fonts_;
+};
+
+void OpenSettings(const char* path) {
+    GameObject* o = FindAny(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->GetComponent<SettingsScreen>()->Open();
+}
+
+TEST_F(TextSizeLayout, MainMenuAndItsLoadingCover) {
+    Run({"loading cover", "MainMenu", nullptr, {"/MenuCanvas/LoadingPanel"}, 40, 125});
+    Run({"main menu", "MainMenu", [] { SetActive("/MenuCanvas/LoadingPanel", false); }, {"/MenuCanvas"}, 40, 125});
+}
+
+TEST_F(TextSizeLayout, SettingsScreens) {
+    Run({"settings from the main menu", "MainMenu",
+         [] {
+             SetActive("/MenuCanvas/LoadingPanel", false);
+             OpenSettings("/MenuCanvas/GameSettings");
+         },
+         {"/MenuCanvas/GameSettings"}});
+    Run({"settings from the pause screen", "GamePlay",
+         [] {
+             SetActive("/GameUI/HowToHunt", false);
+             SetActive("/GameUI/Pause", true);
+             OpenSettings("/GameUI/GameSettings");
+         },
+         {"/GameUI/GameSettings"}});
+}
+
+TEST_F(TextSizeLayout, ShopAndDinosaurSelection) {
+    Run({"shop", "Menu", [] { GameObject::Find("/MenuCanvas")->GetComponent<UIManager>()->Show(SCREEN_NAME::SELECTION_MENU); },
+         {"/MenuCanvas/Shop"},
+         40,
+         150});
+    Run({"menu panel", "Menu", nullptr, {"/MenuCanvas/MainPanel"}, 40, 125});
+    Run({"skin turntable", "DinoSelection", nullptr, {"/SelectionCanvas"}, 40, 150});
+}
+
+TEST_F(TextSizeLayout, LevelScreens) {
+    const std::vector<std::string> hud = {"/DinoHud", "/GameUI/InPlay", "/Dilo/Controls", "/FollowCamera/ViewControls",
+                                          "/TimerCanvas"};
+    Run({"HUD", "GamePlay", [] { SetActive("/GameUI/HowToHunt", false); }, hud, 40, 150});
+    HowToHunt::forPlayers = true;
+    Run({"how-to-hunt card", "GamePlay", nullptr, {"/GameUI/HowToHunt"}});
+    HowToHunt::forPlayers = false;
+    for (const auto& [panel, upTo] : {std::pair{"Pause", 200}, {"Complete", 125}, {"Fail", 200}, {"Quit", 200}})
+        Run({panel, "GamePlay",
+             [panel] {
+                 SetActive("/GameUI/HowToHunt", false);
+                 SetActive(std::string("/GameUI/") + panel, true);
+             },
+             {std::string("/GameUI/") + panel},
+             40,
+             upTo});
+}
+
+TEST_F(TextSizeLayout, LoadingScreen) {
+    Run({"loading", "Loading", nullptr, {"/LoadingCanvas"}, 0});
+}
+
+}  // namespace
