@@ -33,7 +33,9 @@ from palettes import colour, tinted  # noqa: E402
 
 DIM = [0.02, 0.04, 0.02, 0.62]
 BOX = [0.06, 0.10, 0.06, 0.94]
-BAR = [0.03, 0.05, 0.03, 0.62]
+# The in-play panels' backing (clock, prey counter, pause, objective, the arrow's distance):
+# near-black in high contrast, for the white texts on them.
+BAR = colour("hudBack")
 GOLD = [0.98, 0.80, 0.30, 1]
 # The failed level's warning colour, as the palette in force gives it.
 RED = colour("danger")
@@ -75,7 +77,8 @@ def text_comp(value, size, color):
 def info_panel(name, title, value, pos, size=(150, 52), anchor=(1, 1), components=()):
     """A dark HUD panel with a gold caption over a value (the clock, the prey counter). The
     value has no shadow copy: it changes while the copy would not."""
-    return {"name": name, "components": [rect(anchor, pos, size, pivot=anchor), face(BAR)] + list(components),
+    return {"name": name, "components": [rect(anchor, pos, size, pivot=anchor), face(BAR), tinted("hudBack")] +
+            list(components),
             "children": [rim(), label("Caption", title, 14, (0, 15), (size[0] - 10, 18), GOLD, True),
                          label("Value", value, 26, (0, -7), (size[0] - 10, 32), INK, True)]}
 
@@ -116,6 +119,7 @@ def in_play():
                       components=[{"type": "LevelTally", "preyText": "./InPlay/Prey/Value"}])
     pause = {"name": "PauseButton",
              "components": [rect((1, 1), (-16, -186), (64, 52), pivot=(1, 1)), face(BAR, raycast=True),
+                            tinted("hudBack"),
                             # Left out of the focus: while playing, Space and the arrows are the
                             # dinosaur's (Escape asks to quit).
                             {"type": "Button", "navigable": False,
@@ -123,7 +127,7 @@ def in_play():
                                          on("./InPlay", "GamePlayUI", "OnPauseButton")]}],
              "children": [rim()] + caption("II", 26)}
     help_box = {"name": "Help",
-                "components": [rect((0.5, 1), (0, -208), (460, 96), pivot=(0.5, 1)), face(BAR)],
+                "components": [rect((0.5, 1), (0, -208), (460, 96), pivot=(0.5, 1)), face(BAR), tinted("hudBack")],
                 "children": [rim(), {"name": "Text", "components": [
                     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-32, -20]},
                     {"type": "Text", "text": "Objective: ", "fontSize": 24, "alignment": "MiddleLeft",
@@ -139,7 +143,7 @@ def in_play():
                        rect(stretch=True), {"type": "Image", "color": colour("pointer"), "sprite": ARROWS[6],
                                             "raycastTarget": False}, tinted("pointer")]},
                    {"name": "Distance", "active": False,
-                    "components": [rect((0.5, 0), (0, -16), (84, 26)), face(BAR)],
+                    "components": [rect((0.5, 0), (0, -16), (84, 26)), face(BAR), tinted("hudBack")],
                     "children": [label("Value", "", 17, (0, 0), (84, 26), INK, True)]}]}
     return {"name": "InPlay",
             "components": [rect(stretch=True), {"type": "GamePlayUI", "Name": "GAME_PLAY"}],

@@ -48,6 +48,7 @@ ROLES = {
     "enemyTrack": "an enemy dinosaur's bar, empty part",
     "enemyFill": "an enemy dinosaur's bar",
     "danger": "the failed level's title and health bar",
+    "hudBack": "the backing of the clock, the prey counter, the pause button, the objective and the arrow's distance",
 }
 
 PALETTES = {
@@ -74,6 +75,7 @@ PALETTES = {
         "enemyTrack": [0.08, 0.05, 0.05, 0.85],
         "enemyFill": [0.9, 0.15, 0.12, 1],
         "danger": [0.92, 0.36, 0.28, 1],
+        "hudBack": [0.03, 0.05, 0.03, 0.62],
     },
     "deuteranopia": {
         "vitalsBack": [0.02, 0.03, 0.06, 0.7],
@@ -98,6 +100,7 @@ PALETTES = {
         "enemyTrack": [0.05, 0.05, 0.08, 0.85],
         "enemyFill": [1.0, 0.6, 0.05, 1],
         "danger": [1.0, 0.62, 0.15, 1],
+        "hudBack": [0.02, 0.03, 0.06, 0.7],
     },
     "protanopia": {
         "vitalsBack": [0.02, 0.03, 0.06, 0.7],
@@ -122,6 +125,7 @@ PALETTES = {
         "enemyTrack": [0.05, 0.05, 0.08, 0.85],
         "enemyFill": [1.0, 0.7, 0.1, 1],
         "danger": [1.0, 0.7, 0.2, 1],
+        "hudBack": [0.02, 0.03, 0.06, 0.7],
     },
     "tritanopia": {
         "vitalsBack": [0.04, 0.03, 0.03, 0.68],
@@ -146,6 +150,7 @@ PALETTES = {
         "enemyTrack": [0.08, 0.04, 0.05, 0.85],
         "enemyFill": [0.9, 0.1, 0.2, 1],
         "danger": [1.0, 0.38, 0.45, 1],
+        "hudBack": [0.04, 0.03, 0.03, 0.68],
     },
     "high-contrast": {
         "vitalsBack": [0, 0, 0, 0.92],
@@ -170,6 +175,7 @@ PALETTES = {
         "enemyTrack": [0, 0, 0, 1],
         "enemyFill": [1, 0, 0, 1],
         "danger": [1, 0.2, 0.2, 1],
+        "hudBack": [0, 0, 0, 0.92],
     },
 }
 
