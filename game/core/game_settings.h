@@ -38,7 +38,7 @@ public:
         // Not an assist, but it changes what the same keys do in a level (how the run key
         // runs): a recording carries it too, and it is locked with the assists.
         bool recorded = false;
-        double step = 1;         // Whole: the values go from min in steps of this
+        double step = 1;  // Whole: the values go from min in steps of this
     };
     // Every setting, in the order the settings screen and the docs list them.
     static const std::vector<Setting>& Table();

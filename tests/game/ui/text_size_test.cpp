@@ -64,7 +64,8 @@ bool ShadowPair(const Shown& a, const Shown& b) {
 // The nearest drawn image above a text: the panel, button or row it sits on.
 const Image* PanelOf(const Text& text) {
     for (const Transform* t = text.transform()->parent(); t; t = t->parent())
-        if (const auto* image = FindExact<Image>(*t->gameObject()); image && image->enabled() && image->color.a > 0)
+        if (const auto* image = FindExact<Image>(*t->gameObject());
+            image && image->enabled() && image->color.a > 0)
             return image;
     return nullptr;
 }
@@ -160,9 +161,8 @@ protected:
             }
             for (size_t j = i + 1; j < shown.size(); ++j) {
                 if (ShadowPair(s, shown[j])) continue;
-                EXPECT_FALSE(Overlap(g, glyphs[j]))
-                    << "lies over " << shown[j].path << " \"" << shown[j].text->text << "\" at "
-                    << Describe(glyphs[j]);
+                EXPECT_FALSE(Overlap(g, glyphs[j])) << "lies over " << shown[j].path << " \""
+                                                    << shown[j].text->text << "\" at " << Describe(glyphs[j]);
             }
         }
         return shown.size();
@@ -199,17 +199,24 @@ void OpenSettings(const char* path) {
 
 TEST_F(TextSizeLayout, MainMenuAndItsLoadingCover) {
     Run({"loading cover", "MainMenu", nullptr, {"/MenuCanvas/LoadingPanel"}, 40, 125});
-    Run({"main menu", "MainMenu", [] { SetActive("/MenuCanvas/LoadingPanel", false); }, {"/MenuCanvas"}, 40, 125});
+    Run({"main menu",
+         "MainMenu",
+         [] { SetActive("/MenuCanvas/LoadingPanel", false); },
+         {"/MenuCanvas"},
+         40,
+         125});
 }
 
 TEST_F(TextSizeLayout, SettingsScreens) {
-    Run({"settings from the main menu", "MainMenu",
+    Run({"settings from the main menu",
+         "MainMenu",
          [] {
              SetActive("/MenuCanvas/LoadingPanel", false);
              OpenSettings("/MenuCanvas/GameSettings");
          },
          {"/MenuCanvas/GameSettings"}});
-    Run({"settings from the pause screen", "GamePlay",
+    Run({"settings from the pause screen",
+         "GamePlay",
          [] {
              SetActive("/GameUI/HowToHunt", false);
              SetActive("/GameUI/Pause", true);
@@ -219,7 +226,11 @@ TEST_F(TextSizeLayout, SettingsScreens) {
 }
 
 TEST_F(TextSizeLayout, ShopAndDinosaurSelection) {
-    Run({"shop", "Menu", [] { GameObject::Find("/MenuCanvas")->GetComponent<UIManager>()->Show(SCREEN_NAME::SELECTION_MENU); },
+    Run({"shop",
+         "Menu",
+         [] {
+             GameObject::Find("/MenuCanvas")->GetComponent<UIManager>()->Show(SCREEN_NAME::SELECTION_MENU);
+         },
          {"/MenuCanvas/Shop"},
          40,
          150});
@@ -228,14 +239,16 @@ TEST_F(TextSizeLayout, ShopAndDinosaurSelection) {
 }
 
 TEST_F(TextSizeLayout, LevelScreens) {
-    const std::vector<std::string> hud = {"/DinoHud", "/GameUI/InPlay", "/Dilo/Controls", "/FollowCamera/ViewControls",
-                                          "/TimerCanvas"};
+    const std::vector<std::string> hud = {"/DinoHud", "/GameUI/InPlay", "/Dilo/Controls",
+                                          "/FollowCamera/ViewControls", "/TimerCanvas"};
     Run({"HUD", "GamePlay", [] { SetActive("/GameUI/HowToHunt", false); }, hud, 40, 150});
     HowToHunt::forPlayers = true;
     Run({"how-to-hunt card", "GamePlay", nullptr, {"/GameUI/HowToHunt"}});
     HowToHunt::forPlayers = false;
-    for (const auto& [panel, upTo] : {std::pair{"Pause", 200}, {"Complete", 125}, {"Fail", 200}, {"Quit", 200}})
-        Run({panel, "GamePlay",
+    for (const auto& [panel, upTo] :
+         {std::pair{"Pause", 200}, {"Complete", 125}, {"Fail", 200}, {"Quit", 200}})
+        Run({panel,
+             "GamePlay",
              [panel] {
                  SetActive("/GameUI/HowToHunt", false);
                  SetActive(std::string("/GameUI/") + panel, true);
