@@ -29,6 +29,7 @@ import ui_writer  # noqa: E402
 from glb_writer import png  # noqa: E402
 from ui_writer import INK, ROOT, image, label, on, rect, text, write, write_bytes  # noqa: E402
 from settings_ui import settings_screen  # noqa: E402
+from palettes import colour, tinted  # noqa: E402
 
 DARK_INK = [0.10, 0.12, 0.08, 1]
 GROUND = [0.07, 0.12, 0.07, 1]
@@ -37,7 +38,14 @@ BOX = [0.11, 0.18, 0.11, 0.96]
 BAR = [0.16, 0.25, 0.15, 0.92]
 TILE = [0.22, 0.34, 0.19, 1]
 GOLD = [0.98, 0.80, 0.30, 1]
-RED = [0.92, 0.36, 0.28, 1]
+# The warning colour of the LOCKED signs, as the palette in force gives it.
+RED = colour("danger")
+
+
+def warning(o):
+    """`o` (a label) in the palette's warning colour."""
+    o["components"].append(tinted("danger"))
+    return o
 GREEN = [0.30, 0.56, 0.24, 1]
 WARM = [0.82, 0.48, 0.16, 1]
 GREY = [0.34, 0.37, 0.33, 1]
@@ -365,7 +373,7 @@ def dino_selection_scene():
         # Covers the select button (it takes the click) and names what opens the model.
         return {"name": name, "active": False,
                 "components": [rect((0.5, 0), (0, 166), (660, 168)), image(LOCK_SOLID, raycast=True)],
-                "children": [label("Title", "LOCKED", 40, (0, 40), (600, 56), RED, True),
+                "children": [warning(label("Title", "LOCKED", 40, (0, 40), (600, 56), RED, True)),
                              label("Hint", "Finish level %d to unlock this skin." % (level - 1), 24, (0, -20),
                                    (600, 36))]}
     hud = canvas("SelectionCanvas", [
@@ -409,7 +417,7 @@ def level_cell(n):
     if n > 1:
         # A later sibling over the button: while active it takes the button's clicks.
         cell["children"].append({"name": "Lock", "components": [rect(stretch=True), image(LOCK_SOLID, raycast=True)],
-                                 "children": [label("Icon", "LOCKED", 18, (0, -36), (110, 24), RED, True),
+                                 "children": [warning(label("Icon", "LOCKED", 18, (0, -36), (110, 24), RED, True)),
                                               label("Number", str(n), 40, (0, 8), (110, 56), [1, 1, 1, 0.35],
                                                     True)]})
     return cell
@@ -546,7 +554,7 @@ def level_tile(n):
                          label("Caption", "LEVEL", 14, (0, -34), (100, 20), GOLD, True)]}
     lock = {"name": "Lock", "active": False, "scale": undo,
             "components": [rect((0.5, 0.5), (0, 0), (108, 108)), image(LOCK)],
-            "children": [label("Icon", "LOCKED", 16, (0, -34), (100, 22), RED, True)]}
+            "children": [warning(label("Icon", "LOCKED", 16, (0, -34), (100, 22), RED, True))]}
     return {"name": str(n), "scale": TILE_SCALE,
             "components": [rect((0.5, 0.5), (x, y), (60, 38)), image(TILE, raycast=True),
                            press([on(LEVEL_PANEL, "LevellSelection", "OnLevelButton", n)], first=n == 1),
