@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <map>
 #include <unordered_map>
 
 #include "platform/physics/terrain_data.h"
@@ -272,34 +273,34 @@ Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int s
     };
     Vector2 uvScale(1.0f / std::max(data.size().x, 1e-6f), 1.0f / std::max(data.size().z, 1e-6f));
     auto uv = [&](const Vector3& p) { return Vector2(p.x * uvScale.x, p.z * uvScale.y); };
-    struct Corner {
-        Vector3 p, n;
-        Color c;
-    };
-    auto corner = [&](int x, int z) {
-        Corner k;
-        k.p = point(x, z);
-        k.n = normalAt(clampIndex(x), clampIndex(z));
-        k.c = colourAt(x, z, k.p, k.n);
-        return k;
-    };
-    auto add = [&](Corner a, Corner b, Corner c) {
-        // Both faces look up (clockwise seen from above in this frame).
-        if (glm::cross(b.p - a.p, c.p - a.p).y < 0) std::swap(b, c);
-        for (const Corner* k : {&a, &b, &c}) {
-            m.positions.push_back(k->p);
-            m.normals.push_back(k->n);
-            m.colors.push_back(k->c);
-            m.uvs.push_back(uv(k->p));
+    // One vertex per grid point drawn, shared by the faces round it: a third of the
+    // vertices a list of separate triangles would shade.
+    if (res < 2) return m;
+    std::vector<int> xs;
+    for (int i = 0; i + 1 < res; i += step) xs.push_back(i);
+    xs.push_back(xs.back() + step);  // clamped to the last sample, as the last cells are
+    const std::vector<int>& zs = xs;
+    const size_t columns = xs.size();
+    for (int z : zs)
+        for (int x : xs) {
+            Vector3 p = point(x, z), n = normalAt(clampIndex(x), clampIndex(z));
+            m.positions.push_back(p);
+            m.normals.push_back(n);
+            m.colors.push_back(colourAt(x, z, p, n));
+            m.uvs.push_back(uv(p));
         }
+    auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
+        // Both faces look up (clockwise seen from above in this frame).
+        if (glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]).y < 0)
+            std::swap(b, c);
+        m.indices.insert(m.indices.end(), {a, b, c});
     };
-    for (int z = 0; z + 1 < res; z += step)
-        for (int x = 0; x + 1 < res; x += step) {
-            Corner c00 = corner(x, z), c10 = corner(x + step, z), c01 = corner(x, z + step),
-                   c11 = corner(x + step, z + step);
+    for (size_t z = 0; z + 1 < zs.size(); ++z)
+        for (size_t x = 0; x + 1 < columns; ++x) {
+            auto at = [&](size_t i, size_t k) { return static_cast<uint32_t>(k * columns + i); };
             // Split along the diagonal from (x+1, z) to (x, z+1), as the collider does.
-            add(c00, c10, c01);
-            add(c10, c11, c01);
+            add(at(x, z), at(x + 1, z), at(x, z + 1));
+            add(at(x + 1, z), at(x + 1, z + 1), at(x, z + 1));
         }
     return m;
 }
@@ -425,6 +426,50 @@ Mesh Simplified(const Mesh& src, float share) {
     }
     out.indices = std::move(best.indices);
     return out;
+}
+
+std::vector<Mesh> SplitIntoTiles(const Mesh& mesh, float size) {
+    std::vector<Mesh> tiles;
+    const size_t triangles = static_cast<size_t>(mesh.triangleCount());
+    if (triangles == 0) return tiles;
+    size = std::max(size, 1e-3f);
+    auto corner = [&](size_t t, int k) {
+        size_t i = 3 * t + static_cast<size_t>(k);
+        return mesh.indices.empty() ? static_cast<uint32_t>(i) : mesh.indices[i];
+    };
+    Vector3 lo = mesh.boundsMin();
+    auto cellOf = [&](float v, float o) {
+        return static_cast<int64_t>(GridIndex(std::floor((v - o) / size), 65535.0f));
+    };
+    std::map<int64_t, size_t> tileOf;
+    std::vector<std::unordered_map<uint32_t, uint32_t>> remap;
+    for (size_t t = 0; t < triangles; ++t) {
+        Vector3 mid =
+            (mesh.positions[corner(t, 0)] + mesh.positions[corner(t, 1)] + mesh.positions[corner(t, 2)]) /
+            3.0f;
+        int64_t key = cellOf(mid.z, lo.z) * 65536 + cellOf(mid.x, lo.x);
+        auto [it, added] = tileOf.emplace(key, tiles.size());
+        if (added) {
+            tiles.emplace_back();
+            remap.emplace_back();
+        }
+        Mesh& tile = tiles[it->second];
+        auto& ids = remap[it->second];
+        for (int k = 0; k < 3; ++k) {
+            uint32_t from = corner(t, k);
+            auto [v, fresh] = ids.emplace(from, static_cast<uint32_t>(tile.positions.size()));
+            if (fresh) {
+                tile.positions.push_back(mesh.positions[from]);
+                if (from < mesh.normals.size()) tile.normals.push_back(mesh.normals[from]);
+                if (from < mesh.colors.size()) tile.colors.push_back(mesh.colors[from]);
+                if (from < mesh.uvs.size()) tile.uvs.push_back(mesh.uvs[from]);
+                if (from < mesh.joints.size()) tile.joints.push_back(mesh.joints[from]);
+                if (from < mesh.weights.size()) tile.weights.push_back(mesh.weights[from]);
+            }
+            tile.indices.push_back(v->second);
+        }
+    }
+    return tiles;
 }
 
 }  // namespace engine

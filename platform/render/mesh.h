@@ -53,6 +53,10 @@ struct Mesh {
 // A mesh without indices comes back as it is.
 Mesh Simplified(const Mesh& mesh, float share);
 
+// The mesh cut into square tiles `size` wide on the xz-plane (each triangle goes by its
+// middle), each with its own vertices and indices, so each can be culled on its own.
+std::vector<Mesh> SplitIntoTiles(const Mesh& mesh, float size);
+
 // The primitive shapes. All are centred on the origin unless said otherwise; `segments` is
 // the number of sides round the axis (kept to 3..64).
 namespace Primitives {

@@ -5,6 +5,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/physics/terrain.h"
+#include "platform/render/render_frame.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ const Mesh* MeshRenderer::GetMesh() {
     if (built_ && key == builtKey_) return built_.get();
     if (mesh == PrimitiveType::Terrain && !key.terrain) {
         built_.reset();
+        tiles_.clear();
+        tileBounds_.clear();
         builtKey_ = key;
         return nullptr;
     }
@@ -83,10 +86,39 @@ const Mesh* MeshRenderer::GetMesh() {
     if (mesh != PrimitiveType::Terrain) m.Paint(color);
     if (center != Vector3(0))
         for (Vector3& p : m.positions) p += center;
+    tiles_.clear();
+    tileBounds_.clear();
+    if (mesh == PrimitiveType::Terrain) tiles_ = SplitIntoTiles(m, kTerrainTile);
+    for (const Mesh& tile : tiles_) tileBounds_.emplace_back(tile.boundsMin(), tile.boundsMax());
     built_ = std::make_unique<Mesh>(std::move(m));
     builtKey_ = key;
     ++meshVersion_;
     return built_.get();
+}
+
+void MeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& out) {
+    const Mesh* whole = GetMesh();
+    if (mesh != PrimitiveType::Terrain || !whole || tiles_.size() < 2) {
+        Renderer::CollectDraws(out);
+        return;
+    }
+    glm::mat4 model = drawMatrix();
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        const Mesh& tile = tiles_[i];
+        render_detail::DrawEntry e;
+        e.renderer = this;
+        e.part = static_cast<int>(i);
+        e.mesh = &tile;
+        e.meshVersion = meshVersion_;
+        e.model = model;
+        const auto& [lo, hi] = tileBounds_[i];
+        e.boundsCenter = (lo + hi) * 0.5f;
+        e.boundsExtents = (hi - lo) * 0.5f;
+        e.boundsRadius = glm::length(e.boundsExtents);
+        e.material = materials.empty() ? nullptr : materials[0].get();
+        e.castShadows = false;  // the ground: it only receives
+        out.push_back(e);
+    }
 }
 
 }  // namespace engine

@@ -44,6 +44,10 @@ public:
     // A terrain lies at its corner, unturned and unscaled, as its collider does.
     glm::mat4 drawMatrix() const override;
     bool isGround() const override { return mesh == PrimitiveType::Terrain; }
+    // A terrain is drawn in square tiles, each culled on its own (most of a big map is
+    // behind the camera or past the fog); other shapes as one mesh.
+    void CollectDraws(std::vector<render_detail::DrawEntry>& out) override;
+    static constexpr float kTerrainTile = 50;
 
 private:
     struct Key {
@@ -59,6 +63,8 @@ private:
     };
     Key CurrentKey() const;
     std::unique_ptr<Mesh> built_;
+    std::vector<Mesh> tiles_;
+    std::vector<std::pair<Vector3, Vector3>> tileBounds_;  // each tile's box (min, max)
     Key builtKey_{};
     uint64_t meshVersion_ = 0;
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <set>
 
 #include "platform/core/world.h"
 #include "platform/physics/terrain.h"
@@ -99,10 +102,17 @@ TEST(Plane, FacesUpAndCoversItsSize) {
     EXPECT_NEAR(m.boundsMax().z, 1, 1e-5f);
 }
 
+// Corner k of triangle t.
+const Vector3& CornerOf(const Mesh& m, int t, int k) {
+    return m.positions[m.indices[static_cast<size_t>(3 * t + k)]];
+}
+
 TEST(TerrainMesh, VerticesLieOnTheGridAndFaceUp) {
     auto data = TerrainData::Hills({40, 6, 40}, 9, 3, 20);
     Mesh m = Primitives::Terrain(*data, {0, 0.5f, 0, 1}, {1, 1, 1, 1});
     EXPECT_EQ(m.triangleCount(), 2 * 8 * 8);
+    // One vertex per grid point, shared by the faces round it.
+    EXPECT_EQ(m.vertexCount(), 9 * 9);
     Vector2 cell = data->cellSize();
     for (int i = 0; i < m.vertexCount(); ++i) {
         const Vector3& p = m.positions[i];
@@ -112,17 +122,21 @@ TEST(TerrainMesh, VerticesLieOnTheGridAndFaceUp) {
     }
     // Higher faces are lighter: colours go from `low` towards `high` with height.
     int lowest = 0, highest = 0;
-    for (int t = 0; t < m.triangleCount(); ++t) {
-        float y = m.positions[3 * t].y + m.positions[3 * t + 1].y + m.positions[3 * t + 2].y;
-        float yl = m.positions[3 * lowest].y + m.positions[3 * lowest + 1].y + m.positions[3 * lowest + 2].y;
-        float yh =
-            m.positions[3 * highest].y + m.positions[3 * highest + 1].y + m.positions[3 * highest + 2].y;
-        if (y < yl) lowest = t;
-        if (y > yh) highest = t;
+    for (int i = 0; i < m.vertexCount(); ++i) {
+        if (m.positions[i].y < m.positions[lowest].y) lowest = i;
+        if (m.positions[i].y > m.positions[highest].y) highest = i;
     }
-    EXPECT_GT(m.colors[3 * highest].r, m.colors[3 * lowest].r + 0.2f);
-    // A coarser step keeps big grids cheap.
+    EXPECT_GT(m.colors[highest].r, m.colors[lowest].r + 0.2f);
+    // Every face looks up (clockwise seen from above).
+    for (int t = 0; t < m.triangleCount(); ++t) {
+        Vector3 a = CornerOf(m, t, 0), b = CornerOf(m, t, 1), c = CornerOf(m, t, 2);
+        EXPECT_GT(glm::cross(b - a, c - a).y, 0) << "triangle " << t;
+    }
+    // A coarser step keeps big grids cheap; an odd grid's last cells reach its edge.
     EXPECT_EQ(Primitives::Terrain(*data, {1, 1, 1, 1}, {1, 1, 1, 1}, 2).triangleCount(), 2 * 4 * 4);
+    Mesh coarse = Primitives::Terrain(*data, {1, 1, 1, 1}, {1, 1, 1, 1}, 3);
+    EXPECT_EQ(coarse.triangleCount(), 2 * 3 * 3);
+    EXPECT_NEAR(coarse.boundsMax().x, 40, 1e-4f);
 }
 
 TEST(TerrainMesh, SplitsCellsOnTheSameDiagonalAsTheCollider) {
@@ -133,9 +147,46 @@ TEST(TerrainMesh, SplitsCellsOnTheSameDiagonalAsTheCollider) {
     ASSERT_EQ(m.triangleCount(), 2);
     for (int t = 0; t < 2; ++t) {
         bool hasRaised = false;
-        for (int k = 0; k < 3; ++k) hasRaised |= m.positions[3 * t + k].y > 0.5f;
+        for (int k = 0; k < 3; ++k) hasRaised |= CornerOf(m, t, k).y > 0.5f;
         EXPECT_TRUE(hasRaised) << "triangle " << t;
     }
+}
+
+// Tiles together hold every triangle once, corner for corner; each lies in its square by
+// its middle, and refers only to its own vertices.
+TEST(SplitIntoTiles, EveryTriangleOnceInTheTileOfItsMiddle) {
+    auto data = TerrainData::Hills({100, 6, 100}, 21, 3, 20);
+    Mesh m = Primitives::Terrain(*data, {0, 0.5f, 0, 1}, {1, 1, 1, 1});
+    struct Case {
+        float size;
+        size_t tiles;
+    };
+    for (const Case& c : {Case{25, 16}, Case{30, 16}, Case{1000, 1}}) {
+        std::vector<Mesh> tiles = SplitIntoTiles(m, c.size);
+        EXPECT_EQ(tiles.size(), c.tiles) << c.size;
+        std::multiset<std::array<float, 9>> whole, split;
+        auto add = [](std::multiset<std::array<float, 9>>& into, const Mesh& mesh, int t) {
+            std::array<float, 9> key{};
+            for (int k = 0; k < 3; ++k)
+                for (int a = 0; a < 3; ++a) key[static_cast<size_t>(3 * k + a)] = CornerOf(mesh, t, k)[a];
+            into.insert(key);
+        };
+        for (int t = 0; t < m.triangleCount(); ++t) add(whole, m, t);
+        for (const Mesh& tile : tiles) {
+            ASSERT_EQ(tile.normals.size(), tile.positions.size());
+            ASSERT_EQ(tile.colors.size(), tile.positions.size());
+            for (uint32_t i : tile.indices) ASSERT_LT(i, tile.positions.size());
+            Vector3 mid0 = (CornerOf(tile, 0, 0) + CornerOf(tile, 0, 1) + CornerOf(tile, 0, 2)) / 3.0f;
+            for (int t = 0; t < tile.triangleCount(); ++t) {
+                add(split, tile, t);
+                Vector3 mid = (CornerOf(tile, t, 0) + CornerOf(tile, t, 1) + CornerOf(tile, t, 2)) / 3.0f;
+                EXPECT_EQ(std::floor(mid.x / c.size), std::floor(mid0.x / c.size));
+                EXPECT_EQ(std::floor(mid.z / c.size), std::floor(mid0.z / c.size));
+            }
+        }
+        EXPECT_EQ(split, whole) << c.size;
+    }
+    EXPECT_TRUE(SplitIntoTiles(Mesh{}, 10).empty());
 }
 
 class RendererMesh : public ::testing::Test {
