@@ -5,7 +5,8 @@
 //                                    ten buttons with labels)
 //   BM_RenderGamePlay                the gameplay scene as it loads
 //   BM_RenderPopulatedLevel/Q        the gameplay scene with a forest of instanced scenery
-//                                    over the whole map (about 4000 copies), 30 small and 10
+//                                    over the whole map (about 4000 copies, with the shipped
+//                                    forest's lighter versions for the distance), 30 small and 10
 //                                    big skinned creatures posed every frame in front of the
 //                                    player, at quality Q (0 Low, 1 Medium, 2 High)
 //
@@ -16,6 +17,7 @@
 
 #include <string>
 
+#include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
@@ -222,10 +224,19 @@ void BM_RenderPopulatedLevel(benchmark::State& state) {
     try {
         world.LoadSceneNow("GamePlay");
         int seed = 1;
+        // The lighter versions for the distance as the shipped forest has them.
+        Json forest = Assets::ReadJson("scenes/gameplay/forest.json");
         for (const auto& kind : scenery) {
             auto* go = GameObject::Create(std::string("Scatter ") + kind[0]);
             auto* r = go->AddComponent<InstancedMeshRenderer>();
             r->mesh = LoadAssetCached<Model>(std::string("models/scenery/") + kind[0] + ".glb");
+            for (const Json& child : forest.at("children")) {
+                const Json& shipped = child.at("components").at(0);
+                if (child.at("name") != kind[0] || !shipped.contains("lodMeshes")) continue;
+                for (const Json& path : shipped.at("lodMeshes"))
+                    r->lodMeshes.push_back(LoadAssetCached<Model>(path.get<std::string>()));
+                r->lodDistances = shipped.at("lodDistances").get<std::vector<float>>();
+            }
             r->scatterCount = std::stoi(kind[1]);
             r->scatterSeed = seed++;
             r->scatterArea = {390, 390};

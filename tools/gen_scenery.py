@@ -7,7 +7,9 @@ bushes, grey rocks and grass tufts. Jungle (jungle.json, root "Jungle"): palms, 
 rain-forest trees with vines, ferns, broad-leaf plants and mossy rocks. Both ring the map
 with cliffs. Each kind of piece is drawn instanced: one renderer per model holding every
 copy's position, turn and size, each standing on the terrain's surface at its spot
-(tools/terrain_heights.py computes the ground as the engine does).
+(tools/terrain_heights.py computes the ground as the engine does). Trees, bushes, rocks and
+cliffs also get lighter versions for the distance (<name><variant>_lod1.glb, _lod2.glb),
+which the renderer draws past LOD_DISTANCES.
 
 Run from anywhere: python3 tools/gen_scenery.py. Only the standard library is used; the
 output is the same on every run.
@@ -28,15 +30,22 @@ ASSETS = os.path.join(REPO, "assets")
 # name: (builder, variants)
 PIECES = {
     "conifer": (sm.conifer, 2), "broadleaf": (sm.broadleaf, 2), "bush": (sm.bush, 2), "rock": (sm.rock, 2),
-    "grass": (sm.grass, 1), "palm": (sm.palm, 2), "jungle_tree": (sm.jungle_tree, 1), "fern": (sm.fern, 1),
-    "big_leaves": (sm.big_leaves, 1), "mossy_rock": (lambda rng: sm.rock(rng, "moss"), 1),
-    "jungle_bush": (lambda rng: sm.bush(rng, "jungle", "frond"), 1), "cliff": (sm.cliff, 2),
+    "grass": (lambda rng, lod=0: sm.grass(rng), 1), "palm": (sm.palm, 2), "jungle_tree": (sm.jungle_tree, 1),
+    "fern": (lambda rng, lod=0: sm.fern(rng), 1), "big_leaves": (lambda rng, lod=0: sm.big_leaves(rng), 1),
+    "mossy_rock": (lambda rng, lod=0: sm.rock(rng, "moss", lod=lod), 1),
+    "jungle_bush": (lambda rng, lod=0: sm.bush(rng, "jungle", "frond", lod), 1), "cliff": (sm.cliff, 2),
 }
 TWO_SIDED = {"grass", "palm", "fern", "big_leaves", "jungle_tree"}
+# Where each lighter version takes over (world units from the camera, for a copy of scale 1):
+# about where a tree is 100 and 50 pixels tall at 1280x720. Bushes and stones have one.
+LOD_DISTANCES = {
+    "conifer": [60, 120], "broadleaf": [55, 110], "palm": [60, 120], "jungle_tree": [65, 130], "cliff": [80, 160],
+    "bush": [30], "rock": [30], "mossy_rock": [30], "jungle_bush": [30],
+}
 
 
-def model_path(name, variant):
-    return "models/scenery/%s%d.glb" % (name, variant)
+def model_path(name, variant, lod=0):
+    return "models/scenery/%s%d%s.glb" % (name, variant, "_lod%d" % lod if lod else "")
 
 
 def write_pieces():
@@ -44,16 +53,17 @@ def write_pieces():
     counts = {}
     for name, (build, variants) in PIECES.items():
         for v in range(variants):
-            rng = random.Random("%s/%d" % (name, v))
-            mesh = build(rng)
-            glb = GlbWriter()
-            mat = glb.add_material(name, texture, double_sided=name in TWO_SIDED)
-            glb.add_node({"name": name, "mesh": glb.add_mesh(name, mesh, mat)}, root=True)
-            path = os.path.join(ASSETS, model_path(name, v))
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(glb.tobytes())
-            counts[model_path(name, v)] = len(mesh.indices) // 3
+            for lod in range(len(LOD_DISTANCES.get(name, [])) + 1):
+                # Every level draws the same random numbers, so the lighter ones keep the shape.
+                mesh = build(random.Random("%s/%d" % (name, v)), lod=lod)
+                glb = GlbWriter()
+                mat = glb.add_material(name, texture, double_sided=name in TWO_SIDED)
+                glb.add_node({"name": name, "mesh": glb.add_mesh(name, mesh, mat)}, root=True)
+                path = os.path.join(ASSETS, model_path(name, v, lod))
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "wb") as f:
+                    f.write(glb.tobytes())
+                counts[model_path(name, v, lod)] = len(mesh.indices) // 3
     return counts
 
 
@@ -172,9 +182,15 @@ def template(root, pieces):
         copies = [{"position": [round(p[0], 2), round(p[1], 2), round(p[2], 2)], "rotation": [0, round(yaw, 1), 0],
                    "scale": round(scale, 2)} for p, yaw, scale in pieces[path]]
         kind = name.rstrip("0123456789")
-        children.append({"name": name, "components": [
-            {"type": "InstancedMeshRenderer", "mesh": path, "onTerrain": False, "cellSize": 40,
-             "castShadows": kind not in NO_SHADOW, "instances": copies}]})
+        renderer = {"type": "InstancedMeshRenderer", "mesh": path, "onTerrain": False, "cellSize": 40,
+                    "castShadows": kind not in NO_SHADOW}
+        if kind in LOD_DISTANCES:
+            variant = int(name[len(kind):])
+            steps = LOD_DISTANCES[kind]
+            renderer["lodMeshes"] = [model_path(kind, variant, lod) for lod in range(1, len(steps) + 1)]
+            renderer["lodDistances"] = steps
+        renderer["instances"] = copies
+        children.append({"name": name, "components": [renderer]})
     return {"name": root, "children": children}
 
 

@@ -1,5 +1,9 @@
 """Low-poly scenery meshes: trees, bushes, rocks, grass, palms, ferns, big leaves, cliffs.
 
+Each builder takes `lod`: 0 is the full piece, 1 and 2 lighter versions of the same shape
+for the distance (fewer sides, blobs without their split, no caps a far view never shows),
+drawing the same random numbers so the three agree.
+
 Every mesh is faceted (each triangle its own three vertices and face normal, the flat look
 of the rest of the world) and coloured through a small palette texture: a triangle's UVs
 all point at the centre of its colour's swatch. Meshes are built in the engine's frame with
@@ -79,10 +83,12 @@ class Builder:
             for k in range(sides):
                 self.tri(base, lo[k], lo[(k + 1) % sides], color, vmul(axis, -1))
 
-    def blob(self, centre, radii, color, rng, jitter=0.15, detail=1, top_color=None):
-        """A lumpy ball: an octahedron split `detail` times, its corners pushed in and out."""
+    def blob(self, centre, radii, color, rng, jitter=0.15, detail=1, top_color=None, coarse=False):
+        """A lumpy ball: an octahedron split `detail` times, its corners pushed in and out.
+        `coarse` keeps the octahedron's own faces (the same corners, the same random numbers)."""
         verts = [(1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)]
         faces = [(0, 2, 4), (2, 1, 4), (1, 3, 4), (3, 0, 4), (2, 0, 5), (1, 2, 5), (3, 1, 5), (0, 3, 5)]
+        octahedron = list(faces)
         for _ in range(detail):
             cache = {}
 
@@ -100,6 +106,8 @@ class Builder:
         pushed = [vadd(centre, (v[0] * radii[0] * (1 + rng.uniform(-jitter, jitter)),
                                 v[1] * radii[1] * (1 + rng.uniform(-jitter, jitter)),
                                 v[2] * radii[2] * (1 + rng.uniform(-jitter, jitter)))) for v in verts]
+        if coarse:
+            faces = octahedron
         for a, b, c in faces:
             out = vsub(vmul(vadd(vadd(pushed[a], pushed[b]), pushed[c]), 1 / 3), centre)
             col = color
@@ -128,41 +136,42 @@ class Builder:
 # --- the pieces -----------------------------------------------------------------------------
 
 
-def conifer(rng):
+def conifer(rng, lod=0):
     b = Builder()
     h = rng.uniform(7.0, 10.0)
-    b.frustum((0, 0, 0), (0, h * 0.35, 0), 0.35, 0.25, 5, "bark_dark")
+    b.frustum((0, 0, 0), (0, h * 0.35, 0), 0.35, 0.25, (5, 4, 3)[lod], "bark_dark", cap_top=lod == 0)
     tiers = 3
     for i in range(tiers):
         y0 = h * (0.22 + 0.22 * i)
         r = 2.3 * (1 - i * 0.25)
-        b.frustum((0, y0, 0), (0, y0 + h * (0.42 - 0.06 * i), 0), r, 0.0, 7, "pine" if i % 2 == 0 else "pine_light",
-                  cap_bottom=True)
+        b.frustum((0, y0, 0), (0, y0 + h * (0.42 - 0.06 * i), 0), r, 0.0, (7, 6, 5)[lod],
+                  "pine" if i % 2 == 0 else "pine_light", cap_bottom=lod == 0)
     return b.mesh
 
 
-def broadleaf(rng):
+def broadleaf(rng, lod=0):
     b = Builder()
     h = rng.uniform(4.0, 5.5)
-    b.frustum((0, 0, 0), (0, h, 0), 0.38, 0.24, 5, "bark")
-    b.frustum((0, h * 0.6, 0), (1.2, h * 0.9, 0.3), 0.16, 0.1, 4, "bark")
-    b.blob((0, h + 1.3, 0), (2.4, 1.8, 2.4), "leaf", rng, 0.18)
+    b.frustum((0, 0, 0), (0, h, 0), 0.38, 0.24, (5, 4, 3)[lod], "bark", cap_top=lod == 0)
+    if lod < 2:
+        b.frustum((0, h * 0.6, 0), (1.2, h * 0.9, 0.3), 0.16, 0.1, 4 - lod, "bark", cap_top=lod == 0)
+    b.blob((0, h + 1.3, 0), (2.4, 1.8, 2.4), "leaf", rng, 0.18, coarse=lod == 2)
     b.blob((1.3, h + 0.6, 0.5), (1.5, 1.2, 1.5), "leaf_light", rng, 0.2, 0)
     b.blob((-1.0, h + 0.5, -0.8), (1.4, 1.1, 1.4), "leaf", rng, 0.2, 0)
     return b.mesh
 
 
-def bush(rng, color="bush", light="leaf_light"):
+def bush(rng, color="bush", light="leaf_light", lod=0):
     b = Builder()
-    b.blob((0, 0.55, 0), (1.0, 0.75, 1.0), color, rng, 0.2)
+    b.blob((0, 0.55, 0), (1.0, 0.75, 1.0), color, rng, 0.2, coarse=lod > 0)
     b.blob((0.7, 0.4, 0.3), (0.6, 0.5, 0.6), light, rng, 0.2, 0)
     b.blob((-0.5, 0.38, -0.45), (0.6, 0.45, 0.6), color, rng, 0.2, 0)
     return b.mesh
 
 
-def rock(rng, top=None, size=1.0):
+def rock(rng, top=None, size=1.0, lod=0):
     b = Builder()
-    b.blob((0, 0.25 * size, 0), (1.1 * size, 0.75 * size, 0.9 * size), "rock", rng, 0.28, 1, top)
+    b.blob((0, 0.25 * size, 0), (1.1 * size, 0.75 * size, 0.9 * size), "rock", rng, 0.28, 1, top, coarse=lod > 0)
     return b.mesh
 
 
@@ -178,21 +187,22 @@ def grass(rng):
     return b.mesh
 
 
-def palm(rng):
+def palm(rng, lod=0):
     b = Builder()
     h = rng.uniform(7.0, 9.0)
     bend = rng.uniform(0.8, 1.6)
     prev = (0, 0, 0)
-    segs = 5
+    segs = (5, 3, 2)[lod]
     for i in range(1, segs + 1):
         t = i / segs
         p = (bend * t * t, h * t, 0)
-        b.frustum(prev, p, 0.32 - 0.12 * (i - 1) / segs, 0.3 - 0.12 * i / segs, 5, "palm", twist=0.5)
+        b.frustum(prev, p, 0.32 - 0.12 * (i - 1) / segs, 0.3 - 0.12 * i / segs, (5, 4, 3)[lod], "palm", twist=0.5,
+                  cap_top=lod == 0 or i == segs)
         prev = p
     top = prev
     for i in range(7):
         a = 2 * math.pi * (i + rng.uniform(-0.15, 0.15)) / 7
-        b.leaf(top, (math.cos(a), 0.35, math.sin(a)), rng.uniform(3.2, 4.0), 0.55, 2.0, "frond", 4)
+        b.leaf(top, (math.cos(a), 0.35, math.sin(a)), rng.uniform(3.2, 4.0), 0.55, 2.0, "frond", (4, 3, 2)[lod])
     b.blob(vadd(top, (0, -0.2, 0)), (0.45, 0.35, 0.45), "bark_dark", rng, 0.1, 0)
     return b.mesh
 
@@ -217,18 +227,18 @@ def big_leaves(rng):
     return b.mesh
 
 
-def jungle_tree(rng):
+def jungle_tree(rng, lod=0):
     """A tall rain-forest tree: a straight trunk, buttress roots, a wide flat crown and a
     hanging vine or two."""
     b = Builder()
     h = rng.uniform(9.0, 12.0)
-    b.frustum((0, 0, 0), (0, h, 0), 0.5, 0.32, 6, "bark")
-    for i in range(4):
+    b.frustum((0, 0, 0), (0, h, 0), 0.5, 0.32, (6, 5, 4)[lod], "bark", cap_top=lod == 0)
+    for i in range(4 if lod < 2 else 0):
         a = 2 * math.pi * (i + 0.3) / 4
         foot = (math.cos(a) * 1.1, 0, math.sin(a) * 1.1)
         b.tri(foot, (math.cos(a) * 0.2, 2.2, math.sin(a) * 0.2), (math.cos(a + 0.3) * 0.3, 0, math.sin(a + 0.3) * 0.3),
               "bark_dark", (math.cos(a + 1.57), 0, math.sin(a + 1.57)), two_sided=True)
-    b.blob((0, h + 0.8, 0), (3.4, 1.2, 3.4), "jungle", rng, 0.2)
+    b.blob((0, h + 0.8, 0), (3.4, 1.2, 3.4), "jungle", rng, 0.2, coarse=lod == 2)
     b.blob((1.8, h + 0.3, 1.0), (2.0, 0.9, 2.0), "frond", rng, 0.2, 0)
     for i in range(2):
         a = rng.uniform(0, 2 * math.pi)
@@ -237,10 +247,10 @@ def jungle_tree(rng):
     return b.mesh
 
 
-def cliff(rng):
+def cliff(rng, lod=0):
     """A tall, jagged rock for the map's edge: stacked, leaning slabs."""
     b = Builder()
-    b.blob((0, 3.0, 0), (4.5, 4.5, 3.0), "cliff", rng, 0.25, 1, "rock_dark")
-    b.blob((2.5, 6.5, 0.4), (2.8, 3.2, 2.2), "rock", rng, 0.25, 1)
-    b.blob((-2.8, 5.0, -0.3), (2.6, 4.2, 2.4), "cliff", rng, 0.3, 1)
+    b.blob((0, 3.0, 0), (4.5, 4.5, 3.0), "cliff", rng, 0.25, 1, "rock_dark", coarse=lod == 2)
+    b.blob((2.5, 6.5, 0.4), (2.8, 3.2, 2.2), "rock", rng, 0.25, 1, coarse=lod > 0)
+    b.blob((-2.8, 5.0, -0.3), (2.6, 4.2, 2.4), "cliff", rng, 0.3, 1, coarse=lod > 0)
     return b.mesh

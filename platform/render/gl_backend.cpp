@@ -286,14 +286,26 @@ uint64_t SlotKey(const Renderer* r, int part, int lod) {
            static_cast<uint64_t>(lod);
 }
 
-// Which of an entry's meshes to draw at `distance`: a lighter one past 10 and 25 times the
-// radius of its sphere (a creature about 60 and 25 pixels tall at 1280x720).
+// Which of an entry's meshes to draw at `distance`: a lighter one past 6 and 15 times the
+// radius of its sphere (a creature about 200 and 80 pixels across at 1280x720, where the
+// lighter mesh's clustering is below a pixel or two).
 int LodFor(const DrawEntry& e, float distance) {
     if (!e.lods) return 0;
-    constexpr float kSteps[] = {10.0f, 25.0f};
+    constexpr float kSteps[] = {6.0f, 15.0f};
     int lod = 0;
     for (float step : kSteps)
         if (distance > step * e.boundsRadius && lod < static_cast<int>(e.lods->size())) ++lod;
+    return lod;
+}
+
+// Which lighter mesh a copy of an instanced entry draws: its distance against the entry's
+// steps, which grow with the copy's scale (a big tree keeps its detail farther out).
+int CopyLod(const DrawEntry& e, float distance, float scale) {
+    if (!e.lods || !e.lodDistances) return 0;
+    int lod = 0;
+    size_t n = std::min(e.lods->size(), e.lodDistances->size());
+    while (static_cast<size_t>(lod) < n && distance > (*e.lodDistances)[static_cast<size_t>(lod)] * scale)
+        ++lod;
     return lod;
 }
 }  // namespace
@@ -540,6 +552,12 @@ struct Frustum {
             if (glm::dot(Vector3(p), c) + p.w < -r) return false;
         return true;
     }
+    // Whether the whole sphere is inside.
+    bool Holds(const Vector3& c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(Vector3(p), c) + p.w < r) return false;
+        return true;
+    }
     // Whether the sphere moved from `c` along `sweep` touches the frustum anywhere on the way
     // (the capsule is outside only if both its ends are behind one plane).
     bool SeesSwept(const Vector3& c, float r, const Vector3& sweep) const {
@@ -600,6 +618,15 @@ float ShadowDistance(RenderQuality q) {
 // depth range); a caster's shadow is taken to fall at most `kShadowDrop` below its sphere.
 constexpr float kShadowReach = 120.0f;
 constexpr float kShadowDrop = 12.0f;
+// A shadow needs less detail than the body: casters take their lighter meshes this many
+// times nearer than the view does. A creature's shadow is a few dozen texels of the map, so
+// all but the nearest cast their lightest mesh; scenery keeps closer to what the view
+// draws, so a tree does not shade itself with a shape it does not show.
+constexpr float kShadowLodScale = 8.0f;
+constexpr float kSceneryShadowLodScale = 2.0f;
+// Casters whose sphere is smaller than this cast only within `kSmallCasterReach` of the camera.
+constexpr float kSmallCaster = 1.2f;
+constexpr float kSmallCasterReach = 30.0f;
 
 // The camera's projection cut off at `farPlane`.
 glm::mat4 SliceProjection(const Camera& camera, float farPlane) {
@@ -674,13 +701,27 @@ void Backend::DrawShadowMap(const FrameInput& frame, const ShadowView& view, con
             float reach = std::min(kShadowReach, (2 * radius + kShadowDrop) / steepness);
             return frustum.Sees(centre, radius) && slice.SeesSwept(centre, radius, away * reach);
         };
+        // Small scenery (bushes, stones) casts only near the camera, where its shadow is
+        // more than a few texels of the map.
+        auto castsIntoView = [&](const Vector3& centre, float radius) {
+            if (radius < kSmallCaster && glm::length(centre - cameraPos) > kSmallCasterReach) return false;
+            return throwsIntoView(centre, radius);
+        };
+        auto holdsAll = [&](const Vector3& centre, float radius) {
+            bool near = glm::length(centre - cameraPos) + radius <= kSmallCasterReach;
+            return (near || e.copyRadius > 2 * kSmallCaster) && frustum.Holds(centre, radius) &&
+                   slice.Holds(centre, radius);
+        };
         Vector3 centre;
         float radius;
         WorldSphere(e, centre, radius);
         if (!WithinReach(e, centre, radius, cameraPos, 0) || !throwsIntoView(centre, radius)) continue;
-        // A shadow needs less detail than the body: the lighter meshes from half as far.
-        AddItem(e, 2 * glm::length(centre - cameraPos), throwsIntoView, casters_, seenCasterCopies_);
+        // A shadow needs less detail than the body: the lighter meshes from nearer.
+        float distance = glm::length(centre - cameraPos);
+        AddItem(e, distance, kShadowLodScale * distance, castsIntoView, holdsAll, cameraPos,
+                kSceneryShadowLodScale, casters_, casterBatches_);
     }
+    FlushBatches(casterBatches_, seenCasterCopies_);
     UploadCopies(seenCasterCopiesVbo_, seenCasterCopies_);
     // One program, then one mesh after another: fewer switches.
     std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -770,8 +811,11 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, const CameraFo
         bool seeThrough = e.material && e.material->GetColor("_Color").a < 0.999f;
         std::vector<DrawItem>& list =
             seeThrough ? transparent_ : (focus.on && (e.focusOf & focusBit) ? focus_ : opaque_);
-        AddItem(e, glm::length(centre - cameraPos), inView, list, seenCopies_, clear);
+        auto holdsAll = [&](const Vector3& c, float r) { return frustum.Holds(c, r); };
+        float distance = glm::length(centre - cameraPos);
+        AddItem(e, distance, distance, inView, holdsAll, cameraPos, 1.0f, list, viewBatches_, clear);
     }
+    FlushBatches(viewBatches_, seenCopies_);
     UploadCopies(seenCopiesVbo_, seenCopies_);
     // Opaque: grouped by program, then by material (one set of uniforms each), near to far
     // within a group so the depth test spares the rasteriser hidden pixels.
@@ -919,37 +963,78 @@ void Backend::DrawSky(const glm::mat4& viewProj) {
     glEnable(GL_CULL_FACE);
 }
 
+void Backend::CopyBatches::Clear() {
+    for (size_t i = 0; i < used; ++i) batches[i].copies.clear();
+    used = 0;
+    index.clear();
+}
+
+Backend::CopyBatch& Backend::CopyBatches::For(const DrawEntry& e, int lod, std::vector<DrawItem>& items) {
+    uint64_t key = SlotKey(e.renderer, e.part, lod);
+    auto [it, added] = index.emplace(key, used);
+    if (added) {
+        if (used == batches.size()) batches.emplace_back();
+        CopyBatch& b = batches[used++];
+        b.entry = &e;
+        b.items = &items;
+        b.lod = lod;
+    }
+    return batches[it->second];
+}
+
 // The seen copies go out already moved by the renderer's own matrix: one product per copy
 // here instead of one per vertex in the shader.
-template <class Test>
-void Backend::CullCopies(const DrawEntry& e, const Test& sees, const SightLine* clear,
-                         std::vector<glm::mat4>& out) {
+template <class Test, class Inside>
+void Backend::AddItem(const DrawEntry& e, float distance, float lodDistance, const Test& sees,
+                      const Inside& inside, const Vector3& cameraPos, float lodScale,
+                      std::vector<DrawItem>& items, CopyBatches& batches, const SightLine* clear) {
+    if (!e.instances) {
+        items.push_back(DrawItem{&e, MeshFor(e, LodFor(e, lodDistance)), distance,
+                                 glm::determinant(glm::mat3(e.model)) < 0, ModeOf(e)});
+        return;
+    }
+    // A patch wholly in view needs no test per copy.
+    Vector3 patchCentre;
+    float patchRadius;
+    WorldSphere(e, patchCentre, patchRadius);
+    const bool whole = inside(patchCentre, patchRadius);
     const std::vector<glm::mat4>& all = *e.instances;
     size_t first = static_cast<size_t>(std::max(e.firstInstance, 0));
     size_t end = std::min(all.size(), first + static_cast<size_t>(std::max(e.instanceCount, 0)));
+    CopyBatch* last = nullptr;
+    int lastLod = -1;
     for (size_t i = first; i < end; ++i) {
         glm::mat4 m = e.model * all[i];
         Vector3 centre(m * glm::vec4(e.copyCenter, 1));
         float scale =
             std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
-        if (!sees(centre, e.copyRadius * scale)) continue;
+        if (!whole && !sees(centre, e.copyRadius * scale)) continue;
         if (clear && clear->Blocks(e, m, centre, e.copyRadius * scale)) continue;
-        out.push_back(m);
+        float d = glm::length(centre - cameraPos);
+        int lod = CopyLod(e, d * lodScale, scale);
+        if (lod != lastLod) {
+            last = &batches.For(e, lod, items);
+            lastLod = lod;
+        }
+        last->copies.emplace_back(d, m);
     }
 }
 
-template <class Test>
-void Backend::AddItem(const DrawEntry& e, float distance, const Test& sees, std::vector<DrawItem>& items,
-                      std::vector<glm::mat4>& copies, const SightLine* clear) {
-    DrawItem item{&e, MeshFor(e, LodFor(e, distance)), distance, glm::determinant(glm::mat3(e.model)) < 0,
-                  ModeOf(e)};
-    if (e.instances) {
+void Backend::FlushBatches(CopyBatches& batches, std::vector<glm::mat4>& copies) {
+    for (size_t i = 0; i < batches.used; ++i) {
+        CopyBatch& b = batches.batches[i];
+        if (b.copies.empty()) continue;
+        // Near to far, so the depth test spares the rasteriser the hidden pixels.
+        std::sort(b.copies.begin(), b.copies.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        DrawItem item{b.entry, MeshFor(*b.entry, b.lod), b.copies.front().first,
+                      glm::determinant(glm::mat3(b.entry->model)) < 0, ModeOf(*b.entry)};
         item.firstCopy = static_cast<int>(copies.size());
-        CullCopies(e, sees, clear, copies);
-        item.copyCount = static_cast<int>(copies.size()) - item.firstCopy;
-        if (item.copyCount == 0) return;
+        item.copyCount = static_cast<int>(b.copies.size());
+        for (const auto& [d, m] : b.copies) copies.push_back(m);
+        b.items->push_back(item);
     }
-    items.push_back(item);
+    batches.Clear();
 }
 
 void Backend::UploadCopies(GLuint& vbo, const std::vector<glm::mat4>& copies) {

@@ -97,15 +97,31 @@ private:
         int firstCopy = 0;
         int copyCount = 0;
     };
-    // The copies of one instanced entry that pass `sees`, appended to `out`.
-    // Copies in `clear` (when given) are left out too.
-    template <class Test>
-    static void CullCopies(const DrawEntry& e, const Test& sees, const SightLine* clear,
-                           std::vector<glm::mat4>& out);
-    // Adds `e` to `items`, its seen copies to `copies` (nothing when none is seen).
-    template <class Test>
-    void AddItem(const DrawEntry& e, float distance, const Test& sees, std::vector<DrawItem>& items,
-                 std::vector<glm::mat4>& copies, const SightLine* clear = nullptr);
+    // One pass's seen copies of an instanced part at one level of detail, from every patch
+    // of it, drawn as one item: a part costs one draw per mesh however many patches it spans.
+    struct CopyBatch {
+        const DrawEntry* entry = nullptr;
+        std::vector<DrawItem>* items = nullptr;
+        int lod = 0;
+        std::vector<std::pair<float, glm::mat4>> copies;  // distance from the camera, matrix
+    };
+    // Where the copies of a pass are gathered: batches by renderer, part and level of detail.
+    struct CopyBatches {
+        std::vector<CopyBatch> batches;
+        size_t used = 0;
+        std::unordered_map<uint64_t, size_t> index;
+        void Clear();
+        CopyBatch& For(const DrawEntry& e, int lod, std::vector<DrawItem>& items);
+    };
+    // Adds a plain or skinned `e` to `items` (its lighter mesh picked by `lodDistance`); an
+    // instanced one has each copy that `sees` passes (a patch wholly inside `inside` skips
+    // the test), and is not in `clear` when given, gathered into `batches`.
+    template <class Test, class Inside>
+    void AddItem(const DrawEntry& e, float distance, float lodDistance, const Test& sees,
+                 const Inside& inside, const Vector3& cameraPos, float lodScale, std::vector<DrawItem>& items,
+                 CopyBatches& batches, const SightLine* clear = nullptr);
+    // Turns the batches into one item each, their copies near to far into `copies`.
+    void FlushBatches(CopyBatches& batches, std::vector<glm::mat4>& copies);
     void UploadCopies(GLuint& vbo, const std::vector<glm::mat4>& copies);
     struct UiVertex {
         float x, y, u, v;
@@ -210,6 +226,7 @@ private:
     // Each pass's seen copies of instanced scenery (mesh space to world), streamed to its own
     // buffer every frame.
     std::vector<glm::mat4> seenCopies_, seenCasterCopies_;
+    CopyBatches viewBatches_, casterBatches_;
     GLuint seenCopiesVbo_ = 0, seenCasterCopiesVbo_ = 0;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;

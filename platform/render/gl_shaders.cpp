@@ -147,11 +147,7 @@ uniform float uShadowTexel;
 float Lit() {
     vec3 p = vShadow.xyz;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four taps half a texel apart: soft edges for little work.
-    float h = uShadowTexel * 0.5;
-    float s = texture(uShadowMap, vec3(p.x - h, p.y - h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y - h, p.z)) +
-              texture(uShadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y + h, p.z));
-    return s * 0.25;
+    return texture(uShadowMap, p);
 }
 #else
 float Lit() {

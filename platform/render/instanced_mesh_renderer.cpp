@@ -53,6 +53,8 @@ SAURHUNT_REFLECT(InstancedMeshRenderer) {
     t.Field("scaleRange", &InstancedMeshRenderer::scaleRange);
     t.Field("onTerrain", &InstancedMeshRenderer::onTerrain);
     t.Field("cellSize", &InstancedMeshRenderer::cellSize);
+    t.Field("lodMeshes", &InstancedMeshRenderer::lodMeshes);
+    t.Field("lodDistances", &InstancedMeshRenderer::lodDistances);
     t.Computed("copyCount", [](const InstancedMeshRenderer& r) {
         return static_cast<int>(const_cast<InstancedMeshRenderer&>(r).copies().size());
     });
@@ -66,17 +68,10 @@ void InstancedMeshRenderer::SetMaterialField(const std::shared_ptr<Material>& m)
 }
 
 InstancedMeshRenderer::Key InstancedMeshRenderer::CurrentKey() const {
-    Key k{mesh.get(),
-          instances,
-          scatterCount,
-          scatterSeed,
-          scatterArea,
-          clearRadius,
-          scaleRange,
-          onTerrain,
-          cellSize,
-          Vector3(0),
-          0};
+    std::vector<const Model*> lodModels;
+    for (const auto& m : lodMeshes) lodModels.push_back(m.get());
+    Key k{mesh.get(),  std::move(lodModels), instances, scatterCount, scatterSeed, scatterArea,
+          clearRadius, scaleRange,           onTerrain, cellSize,     Vector3(0),  0};
     // Copies stood on the terrain follow it and this object's place over it (the terrain
     // found at the first build: no scan of the world each frame).
     if (scatterCount > 0 && onTerrain)
@@ -134,6 +129,7 @@ void InstancedMeshRenderer::Rebuild() {
     }
     partCopies_.clear();
     cells_.clear();
+    partLods_.clear();
     if (!mesh) return;
     // Copies sorted by patch, so each patch is one run of the buffer.
     float cell = std::max(cellSize, 1.0f);
@@ -147,8 +143,18 @@ void InstancedMeshRenderer::Rebuild() {
     const auto& parts = mesh->parts();
     partCopies_.resize(parts.size());
     cells_.resize(parts.size());
+    partLods_.resize(parts.size());
     for (size_t p = 0; p < parts.size(); ++p) {
         const Model::Part& part = parts[p];
+        // The lighter part drawn with the main part's placement: moved by the difference.
+        glm::mat4 toMain = glm::inverse(part.placement);
+        for (const auto& lod : lodMeshes) {
+            if (!lod || p >= lod->parts().size() || lod->parts()[p].skinned) break;
+            const Model::Part& light = lod->parts()[p];
+            Mesh m;
+            m.Append(light.mesh, toMain * light.placement);
+            partLods_[p].push_back(std::move(m));
+        }
         auto& out = partCopies_[p];
         out.reserve(sorted.size());
         std::pair<int, int> current{INT32_MIN, INT32_MIN};
@@ -194,7 +200,8 @@ void InstancedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& 
             e.renderer = this;
             e.part = static_cast<int>(p);
             e.mesh = &part.mesh;
-            e.meshVersion = reinterpret_cast<uintptr_t>(mesh.get());
+            // A rebuild may bring other lighter meshes: their GPU copies are looked up afresh.
+            e.meshVersion = reinterpret_cast<uintptr_t>(mesh.get()) ^ (version_ << 48);
             e.model = model;
             e.boundsCenter = (c.boundsMin + c.boundsMax) * 0.5f;
             e.boundsExtents = (c.boundsMax - c.boundsMin) * 0.5f;
@@ -209,6 +216,10 @@ void InstancedMeshRenderer::CollectDraws(std::vector<render_detail::DrawEntry>& 
             e.copyCenter = (part.boundsMin + part.boundsMax) * 0.5f;
             e.copyRadius = 0.5f * glm::length(part.boundsMax - part.boundsMin);
             e.copyExtents = (part.boundsMax - part.boundsMin) * 0.5f;
+            if (!partLods_[p].empty()) {
+                e.lods = &partLods_[p];
+                e.lodDistances = &lodDistances;
+            }
             out.push_back(e);
         }
     }

@@ -11,6 +11,11 @@
 // Copies are grouped into square patches `cellSize` wide; each patch is culled on its own,
 // and left out past about 80 times the model's size (grass goes before trees).
 // `material` (materials[0]) replaces the file's materials when set.
+//
+// `lodMeshes` are lighter versions of `mesh` for the distance (the same parts in the same
+// order), nearest first: a copy farther than `lodDistances[i]` (world units, times the
+// copy's scale) from the camera draws lodMeshes[i] instead; the shadow map takes them from
+// nearer. A lighter model without a part the main one has leaves that part at its last.
 #pragma once
 #include <memory>
 #include <vector>
@@ -51,6 +56,8 @@ public:
     Vector2 scaleRange{1, 1};
     bool onTerrain = true;
     float cellSize = 40;
+    std::vector<std::shared_ptr<Model>> lodMeshes;
+    std::vector<float> lodDistances;
 
     std::shared_ptr<Material> GetMaterialField() const { return sharedMaterial(); }
     void SetMaterialField(const std::shared_ptr<Material>& m);
@@ -63,6 +70,7 @@ public:
 private:
     struct Key {
         const Model* model;
+        std::vector<const Model*> lodModels;
         std::vector<InstanceRecord> instances;
         int count, seed;
         Vector2 area;
@@ -86,6 +94,8 @@ private:
     // Per part: the copies' matrices with the part's own placement, and the patches.
     std::vector<std::vector<glm::mat4>> partCopies_;
     std::vector<std::vector<Cell>> cells_;
+    // Per part: its meshes from `lodMeshes`, placed as the main part is.
+    std::vector<std::vector<Mesh>> partLods_;
     Key builtKey_{};
     bool built_ = false;
     uint64_t version_ = 0;

@@ -52,6 +52,9 @@ struct DrawEntry {
     Vector3 copyExtents{0};
     // Lighter meshes for the distance, nearest first (Model::Part::lods); null: `mesh` only.
     const std::vector<Mesh>* lods = nullptr;
+    // Instanced: how far (world units, for a copy of scale 1) each of `lods` takes over; each
+    // copy picks its own by its distance and scale. Null: the entry's sphere picks for all.
+    const std::vector<float>* lodDistances = nullptr;
     // Bit i: this entry draws part of the focus of `FrameInput::cameras[i]` (the first 32).
     uint32_t focusOf = 0;
 };

@@ -20,6 +20,7 @@ struct GlbOptions {
     std::string tipName = "tip";
     int mode = 4;         // triangles
     int indexOffset = 0;  // added to every index (to push one out of range)
+    bool oneBox = false;  // the root's box alone: half the triangles
     // Base colour of the one material.
     float color[4] = {0.8f, 0.3f, 0.2f, 1.0f};
 };
@@ -102,7 +103,7 @@ inline std::vector<uint8_t> MakeBarGlb(const GlbOptions& o = {}) {
     std::vector<uint32_t> idx;
     // Two boxes: z 0..1 (root) and 1..2 (tip), 0.4 wide, 0.4 high, off to +x by 0.5.
     AddBox(pos, nrm, uv, idx, 0.3f, 0.7f, -0.2f, 0.2f, 0.0f, 1.0f);
-    AddBox(pos, nrm, uv, idx, 0.3f, 0.7f, -0.2f, 0.2f, 1.0f, 2.0f);
+    if (!o.oneBox) AddBox(pos, nrm, uv, idx, 0.3f, 0.7f, -0.2f, 0.2f, 1.0f, 2.0f);
     size_t half = pos.size() / 6;  // vertices of the root's box
     std::vector<int> tipOf(pos.size() / 3);
     for (size_t i = 0; i < tipOf.size(); ++i) tipOf[i] = i >= half ? 1 : 0;

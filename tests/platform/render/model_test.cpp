@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -436,6 +437,49 @@ TEST(ModelLod, ShippedCreaturesGetLighterMeshesMadeOfTheirOwnVertices) {
     }
 }
 
+// The shipped forest and jungle: trees and cliffs have two lighter versions, bushes and
+// stones one, each of fewer triangles than the last, the same parts and about the same box,
+// taking over farther and farther out.
+TEST(ModelLod, ShippedSceneryHasLighterVersionsOfTheSameShape) {
+    int trees = 0;
+    for (const char* scene : {"scenes/gameplay/forest.json", "scenes/gameplay/jungle.json"}) {
+        Json root = Assets::ReadJson(scene);
+        for (const Json& child : root.at("children")) {
+            const std::string name = child.at("name").get<std::string>();
+            SCOPED_TRACE(name);
+            const Json& r = child.at("components").at(0);
+            bool tree = name.rfind("conifer", 0) == 0 || name.rfind("broadleaf", 0) == 0 ||
+                        name.rfind("palm", 0) == 0 || name.rfind("jungle_tree", 0) == 0 ||
+                        name.rfind("cliff", 0) == 0;
+            if (!r.contains("lodMeshes")) {
+                EXPECT_FALSE(tree);
+                continue;
+            }
+            trees += tree ? 1 : 0;
+            const Json& meshes = r.at("lodMeshes");
+            const Json& steps = r.at("lodDistances");
+            ASSERT_EQ(meshes.size(), steps.size());
+            EXPECT_EQ(meshes.size(), tree ? 2u : 1u);
+            auto full = LoadAssetCached<Model>(r.at("mesh").get<std::string>());
+            float span = glm::length(full->boundsMax() - full->boundsMin());
+            int previous = full->triangleCount();
+            float farther = 0;
+            for (size_t k = 0; k < meshes.size(); ++k) {
+                auto lod = LoadAssetCached<Model>(meshes[k].get<std::string>());
+                EXPECT_EQ(lod->parts().size(), full->parts().size());
+                EXPECT_LT(lod->triangleCount(), previous);
+                previous = lod->triangleCount();
+                EXPECT_LT(glm::length(lod->boundsMin() - full->boundsMin()), 0.15f * span);
+                EXPECT_LT(glm::length(lod->boundsMax() - full->boundsMax()), 0.15f * span);
+                EXPECT_GT(steps[k].get<float>(), farther);
+                farther = steps[k].get<float>();
+            }
+        }
+    }
+    EXPECT_EQ(trees,
+              2 + 2 + 4 + 2 + 1);  // conifers, broadleaves, cliffs (both scenes), palms, the jungle tree
+}
+
 // A damaged model's NaN places or texture coordinates make no lighter mesh that points past
 // its vertices (and, under the sanitizers, no float turned into an integer it cannot be).
 TEST(ModelLod, NotANumberInTheMeshGivesAValidLighterMesh) {
@@ -623,6 +667,63 @@ TEST_F(ModelDraw, CopiesOutOfViewAreLeftOut) {
     const auto& stats = render_->lastFrame();
     EXPECT_EQ(stats.instances, 1);
     EXPECT_EQ(stats.shadowCasters, 1);
+}
+
+// Copies past the lighter model's distance (times their scale) draw it instead, each by its
+// own distance, and a part's copies from every patch go out in one draw per level of detail.
+TEST_F(ModelDraw, FarCopiesDrawTheLighterModelInOneCallPerLevel) {
+    RenderSettings::SetQuality(RenderQuality::Low);  // no shadow pass: the view's draws alone
+    AddCamera(Vector3(0, 3, -8), Vector3(0, 0, 20));
+    GlbOptions o;
+    o.skinned = false;
+    GlbOptions light = o;
+    light.oneBox = true;
+    auto* r = GameObject::Create("Trees")->AddComponent<InstancedMeshRenderer>();
+    r->mesh = Load(o);  // 24 triangles
+    r->lodMeshes = {Load(light)};
+    r->lodDistances = {20};
+    r->onTerrain = false;
+    r->cellSize = 2;  // every copy a patch of its own
+    for (float z : {0.0f, 3.0f, 6.0f, 40.0f, 44.0f, 48.0f})
+        r->instances.push_back(InstanceRecord{Vector3(z * 0.1f, 0, z), Vector3(0), Vector3(1)});
+    Frame();
+    EXPECT_EQ(render_->lastFrame().instances, 6);
+    EXPECT_EQ(render_->lastFrame().triangles, 3 * 24 + 3 * 12);
+    EXPECT_EQ(render_->lastFrame().drawCalls, 2 + 1);  // one per level, and the sky
+    // Bigger copies keep their detail farther out.
+    for (size_t i = 3; i < 6; ++i) r->instances[i].scale = Vector3(3);
+    Frame();
+    EXPECT_EQ(render_->lastFrame().triangles, 6 * 24);
+    EXPECT_EQ(render_->lastFrame().drawCalls, 1 + 1);
+    // A lighter model without the part leaves the part as it is.
+    r->lodMeshes = {nullptr};
+    for (size_t i = 3; i < 6; ++i) r->instances[i].scale = Vector3(1);
+    Frame();
+    EXPECT_EQ(render_->lastFrame().triangles, 6 * 24);
+}
+
+// Small scenery (a sphere under about a unit) casts into the shadow map only near the
+// camera; a big copy as far away still casts.
+TEST_F(ModelDraw, SmallSceneryCastsOnlyNearTheCamera) {
+    AddCamera(Vector3(0, 3, -8), Vector3(0, 0, 20));
+    GlbOptions o;
+    o.skinned = false;
+    auto* r = GameObject::Create("Stones")->AddComponent<InstancedMeshRenderer>();
+    r->mesh = Load(o);  // 24 triangles, a sphere of about 1 round it
+    r->onTerrain = false;
+    auto shadowTriangles = [&]() {
+        RenderSettings::SetQuality(RenderQuality::High);
+        Frame();
+        int high = render_->lastFrame().triangles;
+        RenderSettings::SetQuality(RenderQuality::Low);
+        Frame();
+        return high - render_->lastFrame().triangles;
+    };
+    r->instances = {InstanceRecord{Vector3(0, 0, 5), Vector3(0), Vector3(1)},
+                    InstanceRecord{Vector3(0, 0, 45), Vector3(0), Vector3(1)}};
+    EXPECT_EQ(shadowTriangles(), 24);
+    r->instances[1].scale = Vector3(3);
+    EXPECT_EQ(shadowTriangles(), 2 * 24);
 }
 
 // The shadow map gets only what throws a shadow into the view: a block in view and one out
