@@ -68,8 +68,8 @@ fuzz: deps
 
 # The level pictures of docs/screenshots/ (the how-to-hunt card, the hunt, a kill, the
 # complete panel, each dinosaur on its level), taken by the windowed bot test at 1280 x 720
-# under xvfb-run as it checks them; and the failed panel and the HUD in two palettes, from
-# scripts.
+# under xvfb-run as it checks them; and the failed panel, the HUD in two palettes and the
+# sound cues, from scripts.
 screenshots: build
 	@cd $(BUILD) && SAURHUNT_SHOTS_DIR=$(CURDIR)/docs/screenshots ctest -R test_app_windowed_bot --output-on-failure
 	@$(BUILD)/app/saurhunt --scene GamePlay --frames 400 --dt 0.1 --script tools/level_failed_shot.txt \
@@ -77,6 +77,8 @@ screenshots: build
 	@for p in deuteranopia high-contrast; do \
 	  $(BUILD)/app/saurhunt --scene GamePlay --frames 150 --script tools/palette_shot.txt --set palette=$$p \
 	    --screenshot docs/screenshots/hud_palette_$$(echo $$p | tr - _).png > /dev/null; done
+	@$(BUILD)/app/saurhunt --set soundCues=on --scene GamePlay --frames 100 --dt 0.0333333 \
+	  --script tools/sound_cue_shot.txt --screenshot docs/screenshots/hud_sound_cues.png > /dev/null
 
 # The autoplay bot from a fresh save through levels 1 to 10 with dilo_cs, comp_cs and rex_cs
 # in turn (buying the two in the shop on the way), once per seed of SOAK_SEEDS. PRESET=asan

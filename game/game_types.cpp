@@ -31,6 +31,7 @@
 #include "game/flow/level_tally.h"
 #include "game/flow/loading_screen.h"
 #include "game/flow/prey_pointer.h"
+#include "game/flow/sound_cue_markers.h"
 #include "game/flow/timer.h"
 #include "game/menus/auto_type.h"
 #include "game/menus/basic_tween_ui.h"
@@ -156,6 +157,7 @@ void RegisterGameTypes() {
     RegisterComponent<LevelTally>();
     RegisterComponent<HealthWarning>();
     RegisterComponent<PreyPointer>();
+    RegisterComponent<SoundCueMarkers>();
     RegisterComponent<HowToHunt>();
 
     // menus

@@ -46,6 +46,15 @@ BUTTON_GREY = [0.36, 0.38, 0.34, 0.95]
 HUD_PANEL = "dinos/hud/panel.json"
 HUD_RIM = "dinos/hud/rim.json"
 ARROWS = ["ui/hud/arrow%d.png" % i for i in range(8)]
+# The sound cues' pictures: a chevron out of each edge (right, top, left, bottom) and one
+# picture a kind of sound, in SoundCues::Kind's order, with its colour.
+CHEVRONS = ["ui/hud/cue_edge%d.png" % i for i in range(4)]
+CUE_KINDS = [("flee", [0.55, 0.95, 0.55, 1]),    # a prey running: a cloven hoof
+             ("steps", [1.0, 0.45, 0.25, 1]),    # an enemy closing in: a three-toed footprint
+             ("growl", [0.98, 0.80, 0.30, 1]),   # a growl or an enemy's roar: sound waves
+             ("attack", [1.0, 0.30, 0.30, 1])]   # an enemy's bite: jaws
+CUE_ICONS = ["ui/hud/cue_%s.png" % kind for kind, _ in CUE_KINDS]
+CUE_MARKERS = 4
 
 
 def face(color, raycast=False):
@@ -147,33 +156,109 @@ def in_play():
                     "children": [label("Value", "", 17, (0, 0), (84, 26), INK, True)]}]}
     return {"name": "InPlay",
             "components": [rect(stretch=True), {"type": "GamePlayUI", "Name": "GAME_PLAY"}],
-            "children": [clock, prey, pause, help_box, pointer]}
+            "children": [clock, prey, pause, help_box, pointer, sound_cues()]}
 
 
-def arrow_picture(direction):
-    """A white arrow with a dark edge, pointing `direction` x 45 degrees counter-clockwise from
-    the right (the image tints it). 64 x 64 pixels."""
-    n = 64
-    angle = math.radians(45 * direction)
-    ux, uy = math.cos(angle), math.sin(angle)
+def sound_cues():
+    """The markers of what is heard, over the whole HUD; SoundCueMarkers places them from
+    the lower left and shows them only while the soundCues setting wants them."""
+    base = "./InPlay/SoundCues"
+    markers = [{"name": "Cue%d" % i, "active": False,
+                "components": [rect((0, 0), (-200, -200), (64, 64)),
+                               {"type": "Image", "color": CUE_KINDS[1][1], "sprite": CHEVRONS[0],
+                                "raycastTarget": False}],
+                "children": [{"name": "Icon", "components": [
+                    rect((0.5, 0.5), (-46, 0), (40, 40)),
+                    {"type": "Image", "color": CUE_KINDS[1][1], "sprite": CUE_ICONS[1], "raycastTarget": False}]}]}
+               for i in range(CUE_MARKERS)]
+    return {"name": "SoundCues",
+            "components": [rect(stretch=True),
+                           {"type": "SoundCueMarkers", "chevrons": CHEVRONS, "icons": CUE_ICONS,
+                            "colours": [colour for _, colour in CUE_KINDS],
+                            "markers": ["%s/Cue%d" % (base, i) for i in range(CUE_MARKERS)]}],
+            "children": markers}
 
-    def inside(x, y, grow):
-        # In the arrow's own frame: u along it, v across it (y of the picture runs down).
-        px, py = x + 0.5 - n / 2, n / 2 - (y + 0.5)
-        u, v = px * ux + py * uy, -px * uy + py * ux
-        head = -4 - grow <= u <= 26 + grow and abs(v) <= (26 - u) * 0.95 + grow
-        shaft = -24 - grow <= u <= -2 and abs(v) <= 8 + grow
-        return head or shaft
 
+def picture(inside, n=64):
+    """A white shape with a dark edge (the image tints it), n x n pixels: `inside(px, py,
+    grow)` says whether a point of the picture, from its centre with y up, lies in the shape
+    grown by `grow` pixels."""
     def pixel(x, y):
         # Four samples a pixel for soft edges.
-        samples = [(x + dx, y + dy) for dx in (-0.25, 0.25) for dy in (-0.25, 0.25)]
+        samples = [(x + dx + 0.5 - n / 2, n / 2 - (y + dy + 0.5)) for dx in (-0.25, 0.25) for dy in (-0.25, 0.25)]
         body = sum(inside(sx, sy, 0) for sx, sy in samples) / 4
         edge = sum(inside(sx, sy, 3) for sx, sy in samples) / 4
         shade = int(255 * body + 40 * (1 - body))
         return (shade, shade, shade, int(255 * max(body, 0.8 * edge)))
 
     return png(n, n, pixel)
+
+
+def along(direction, px, py):
+    """A point in the frame of `direction` x 45 degrees counter-clockwise from the right: u
+    along it, v across it."""
+    angle = math.radians(45 * direction)
+    ux, uy = math.cos(angle), math.sin(angle)
+    return px * ux + py * uy, -px * uy + py * ux
+
+
+def arrow_picture(direction):
+    """A white arrow with a dark edge, pointing `direction` x 45 degrees counter-clockwise from
+    the right (the image tints it). 64 x 64 pixels."""
+    def inside(px, py, grow):
+        u, v = along(direction, px, py)
+        head = -4 - grow <= u <= 26 + grow and abs(v) <= (26 - u) * 0.95 + grow
+        shaft = -24 - grow <= u <= -2 and abs(v) <= 8 + grow
+        return head or shaft
+
+    return picture(inside)
+
+
+def chevron_picture(edge):
+    """A chevron pointing out of `edge` (0 right, 1 top, 2 left, 3 bottom)."""
+    def inside(px, py, grow):
+        u, v = along(2 * edge, px, py)
+        return abs(v) <= 24 + grow and 2 - grow <= u + abs(v) * 0.9 <= 18 + grow
+
+    return picture(inside)
+
+
+def in_ellipse(px, py, cx, cy, rx, ry, grow):
+    return ((px - cx) / (rx + grow)) ** 2 + ((py - cy) / (ry + grow)) ** 2 <= 1
+
+
+def in_capsule(px, py, ax, ay, bx, by, radius):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return (px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2 <= radius * radius
+
+
+def cue_picture(kind):
+    """The picture of a kind of sound."""
+    def flee(px, py, grow):
+        # Two halves of a hoof, a gap between them.
+        return any(in_ellipse(px, py, side * 10, -2, 8, 17, grow) and side * px >= 3 - grow for side in (-1, 1))
+
+    def steps(px, py, grow):
+        # A heel pad and three toes fanning out ahead.
+        toes = [(0, 24), (-17, 18), (17, 18)]
+        return in_ellipse(px, py, 0, -14, 10, 10, grow) or \
+            any(in_capsule(px, py, 0, -8, x, y, 5 + grow) for x, y in toes)
+
+    def growl(px, py, grow):
+        # A mouth and the waves going out of it.
+        r = math.hypot(px + 18, py)
+        fan = abs(py) <= (px + 18) * 1.1 + grow
+        waves = fan and any(abs(r - radius) <= 3 + grow for radius in (16, 28, 40))
+        return in_ellipse(px, py, -20, 0, 6, 8, grow) or waves
+
+    def attack(px, py, grow):
+        # Two jaws with their teeth.
+        jaws = abs(px) <= 24 + grow and 16 - grow <= abs(py) <= 24 + grow
+        teeth = any(abs(px - x) <= (abs(py) - 4) * 0.55 + grow and 4 - grow <= abs(py) <= 16 for x in (-14, 0, 14))
+        return jaws or teeth
+
+    return picture({"flee": flee, "steps": steps, "growl": growl, "attack": attack}[kind])
 
 
 def pause_overlay():
@@ -327,6 +412,10 @@ def main():
     write("scenes/Loading.json", loading_scene())
     for i, path in enumerate(ARROWS):
         write_bytes(path, arrow_picture(i))
+    for i, path in enumerate(CHEVRONS):
+        write_bytes(path, chevron_picture(i))
+    for (kind, _), path in zip(CUE_KINDS, CUE_ICONS):
+        write_bytes(path, cue_picture(kind))
 
 
 if __name__ == "__main__":

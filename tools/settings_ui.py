@@ -11,10 +11,10 @@ high).
 from ui_writer import INK, image, label, on, rect, shadowed
 
 # (entry in the table, caption). The screen lists the settings the game puts into force; the
-# bindings are settings.json's, and soundCues joins the screen once the game acts on it.
+# bindings are settings.json's.
 ROWS = [("quality", "QUALITY"), ("masterVolume", "VOLUME"), ("textSize", "TEXT SIZE"), ("palette", "COLOURS"),
-        ("run", "RUN KEY"), ("ads", "ADS"), ("longerClock", "LONGER CLOCK"), ("slowerEnemies", "SLOWER ENEMIES"),
-        ("aimHelp", "AIM HELP")]
+        ("run", "RUN KEY"), ("ads", "ADS"), ("soundCues", "SOUND CUES"), ("longerClock", "LONGER CLOCK"),
+        ("slowerEnemies", "SLOWER ENEMIES"), ("aimHelp", "AIM HELP")]
 DIM = [0.02, 0.04, 0.02, 0.78]
 BOX = [0.11, 0.18, 0.11, 0.97]
 ROW = [0.16, 0.25, 0.15, 0.92]

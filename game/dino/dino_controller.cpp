@@ -5,6 +5,7 @@
 
 #include "game/core/game_manager.h"
 #include "game/dino/dino_controller_parts.h"
+#include "game/flow/sound_cues.h"
 #include "game/menus/dino_selection.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -171,6 +172,7 @@ void DinoController::Update() {
     StateAndJump(view);
     ChooseIdle();
     anim->SetBool("Growl", input_.E);
+    if (input_.E) SoundCues::Report(SoundCues::Kind::Growl, *gameObject());
     PosingInputs(view);
     FrameCounterAndPitch(view);
 }

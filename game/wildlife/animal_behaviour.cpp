@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/dino/dilo_cs.h"
+#include "game/flow/sound_cues.h"
 #include "game/wildlife/creature_checks.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -142,6 +143,7 @@ void AnimalBehaviour::Update() {
     if (traits_.logsCounter) engine::Log(std::to_string(TurnCounter()));
     SetRunningFlag(true);
     transform()->Translate(Vector3(0, 0, speed * engine::Time::deltaTime));
+    SoundCues::Report(SoundCues::Kind::Flee, *gameObject());
 }
 
 void AnimalBehaviour::StartRunIfFirst() {

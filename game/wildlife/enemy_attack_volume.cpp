@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/sound_cues.h"
 #include "platform/physics/collider.h"
 
 SAURHUNT_REFLECT(EnemyAttackVolume) {
@@ -26,6 +27,8 @@ void EnemyAttackVolume::Awake() {
 
 void EnemyAttackVolume::Update() {
     const bool on = Attacking();
+    // Heard as the enemy's own: one cue with its steps.
+    if (on) SoundCues::Report(SoundCues::Kind::Attack, *animator.Get()->gameObject());
     for (const auto& handle : colliders_)
         if (engine::Collider* c = handle.Get(); c && c->enabled() != on) c->SetEnabled(on);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/game_settings.h"
+#include "game/flow/sound_cues.h"
 #include "game/wildlife/creature_checks.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -74,6 +75,10 @@ void EnemyDinoBehaviour::Update() {
     GameObject* player = Player.Get();
     if (!player) return;
     const float d = glm::distance(transform()->position(), player->transform()->position());
+    // It roars as it notices the player (a dying one makes no more warnings).
+    const bool noticing = d < kNoticeDistance && !thisIsDead;
+    if (noticing && !noticed_) SoundCues::Report(SoundCues::Kind::Growl, *gameObject());
+    noticed_ = noticing;
     if (d <= kReach) {
         if (engine::Animator* a = myAmin.Get(); a && !AnimNames.empty()) a->SetBool(AnimNames[0], false);
         if (AttackNowFlag()) PickAttack();
@@ -96,6 +101,7 @@ void EnemyDinoBehaviour::CloseIn(const engine::Transform& player) {
     if (GameObject* bar = EnemyHealthBarShow.Get()) bar->SetActive(true);
     transform()->LookAt(player.position());
     if (engine::Animator* a = myAmin.Get()) a->SetBool("Run", true);
+    if (!thisIsDead) SoundCues::Report(SoundCues::Kind::Steps, *gameObject());
     const float speed = GameSettings::Flag("slowerEnemies") ? kChaseSpeed * kSlowerChase : kChaseSpeed;
     transform()->Translate(engine::Vector3(0, 0, speed * engine::Time::deltaTime));
 }

@@ -67,6 +67,7 @@ private:
     void CloseIn(const engine::Transform& player);
 
     const EnemyDinoTraits& traits_;
+    bool noticed_ = false;  // within notice distance last frame (for the sound cues)
     bool* attackNow_;
     bool* attacking_;
 };
