@@ -106,7 +106,8 @@ void SoundCueMarkers::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
     auto* area = GetComponent<engine::RectTransform>();
     const engine::Canvas* canvas = area ? area->canvas() : nullptr;
-    if (!camera || !canvas || GamePlayPanel::LevelIsComplete || GamePlayPanel::GameOver || !SoundCues::Showing()) {
+    if (!camera || !canvas || GamePlayPanel::LevelIsComplete || GamePlayPanel::GameOver ||
+        !SoundCues::Showing()) {
         HideAll();
         return;
     }

@@ -48,8 +48,8 @@ public:
     };
     // Where the marker of a sound goes, for the sound's place in the camera's own frame
     // (x right, y up, z ahead): by its bearing, on the edge of the frame `lo`..`hi`.
-    static Placement Place(const engine::Vector3& inCamera, const engine::Vector2& lo, const engine::Vector2& hi,
-                           float sideSpan, float endSpan);
+    static Placement Place(const engine::Vector3& inCamera, const engine::Vector2& lo,
+                           const engine::Vector2& hi, float sideSpan, float endSpan);
     // How far away a kind is still heard, in world units.
     static float Range(SoundCues::Kind kind);
 

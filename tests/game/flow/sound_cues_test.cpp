@@ -1,6 +1,8 @@
 // The sounds of a level shown at the screen's edge, on the shipped gameplay scene: which edge
 // a sound's marker takes, what the soundCues setting and the sound switch do, how a marker
 // fades and how nearness shows.
+#include "game/flow/sound_cues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "game/flow/game_play_panel.h"
 #include "game/flow/how_to_hunt.h"
 #include "game/flow/sound_cue_markers.h"
-#include "game/flow/sound_cues.h"
 #include "game/menus/level_selection.h"
 #include "game/wildlife/elephant_script.h"
 #include "game/wildlife/enemy_dino_behaviour.h"
@@ -51,8 +52,10 @@ TEST(SoundCueMarkersPlace, TheEdgeNearestTheBearing) {
         const SoundCueMarkers::Placement p = SoundCueMarkers::Place(c.inCamera, lo, hi, 0.25f, 0.3f);
         EXPECT_EQ(p.edge, c.edge);
         const bool side = c.edge == Edge::Right || c.edge == Edge::Left;
-        EXPECT_NEAR(side ? p.at.x : p.at.y,
-                    c.edge == Edge::Right || c.edge == Edge::Top ? (side ? hi.x : hi.y) : (side ? lo.x : lo.y), 0.01f);
+        EXPECT_NEAR(
+            side ? p.at.x : p.at.y,
+            c.edge == Edge::Right || c.edge == Edge::Top ? (side ? hi.x : hi.y) : (side ? lo.x : lo.y),
+            0.01f);
         EXPECT_NEAR(side ? p.at.y : p.at.x, c.along, 0.5f);
     }
 }
@@ -164,10 +167,10 @@ TEST_F(SoundCuesTest, AnEnemyOffScreenShowsOnTheEdgeOfItsBearing) {
         float right, ahead;
         Edge edge;
     } cases[] = {
-        {15, -4, Edge::Right},    // behind the camera on the right
-        {-15, -4, Edge::Left},    // behind on the left
-        {1, -13, Edge::Bottom},   // straight behind
-        {16, 6, Edge::Right},     // ahead on the right, out of the picture
+        {15, -4, Edge::Right},   // behind the camera on the right
+        {-15, -4, Edge::Left},   // behind on the left
+        {1, -13, Edge::Bottom},  // straight behind
+        {16, 6, Edge::Right},    // ahead on the right, out of the picture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "right " << c.right << ", ahead " << c.ahead);
@@ -245,12 +248,13 @@ TEST_F(SoundCuesTest, AutoFollowsTheSoundAndOffShowsNone) {
         float soundSwitch, masterVolume;
         bool shown;
     } cases[] = {
-        {"auto", 1, 1, false}, {"auto", 0, 1, true}, {"auto", 1, 0, true}, {"auto", 1, 0.3f, false},
-        {"on", 1, 1, true},    {"off", 0, 0, false},
+        {"auto", 1, 1, false},    {"auto", 0, 1, true}, {"auto", 1, 0, true},
+        {"auto", 1, 0.3f, false}, {"on", 1, 1, true},   {"off", 0, 0, false},
     };
     EnemyDinoBehaviour& enemy = Enemy(0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.setting << ", switch " << c.soundSwitch << ", volume " << c.masterVolume);
+        SCOPED_TRACE(testing::Message()
+                     << c.setting << ", switch " << c.soundSwitch << ", volume " << c.masterVolume);
         SoundCues::Clear();
         ASSERT_FALSE(GameSettings::Override(std::string("soundCues=") + c.setting));
         ASSERT_FALSE(GameSettings::Override("masterVolume=" + std::to_string(c.masterVolume)));
