@@ -49,10 +49,10 @@ ARROWS = ["ui/hud/arrow%d.png" % i for i in range(8)]
 # The sound cues' pictures: a chevron out of each edge (right, top, left, bottom) and one
 # picture a kind of sound, in SoundCues::Kind's order, with its colour.
 CHEVRONS = ["ui/hud/cue_edge%d.png" % i for i in range(4)]
-CUE_KINDS = [("flee", [0.55, 0.95, 0.55, 1]),    # a prey running: a cloven hoof
-             ("steps", [1.0, 0.45, 0.25, 1]),    # an enemy closing in: a three-toed footprint
-             ("growl", [0.98, 0.80, 0.30, 1]),   # a growl or an enemy's roar: sound waves
-             ("attack", [1.0, 0.30, 0.30, 1])]   # an enemy's bite: jaws
+CUE_KINDS = [("flee", "cueFlee"),       # a prey running: a cloven hoof
+             ("steps", "cueSteps"),     # an enemy closing in: a three-toed footprint
+             ("growl", "cueGrowl"),     # a growl or an enemy's roar: sound waves
+             ("attack", "cueAttack")]   # an enemy's bite: jaws
 CUE_ICONS = ["ui/hud/cue_%s.png" % kind for kind, _ in CUE_KINDS]
 CUE_MARKERS = 4
 
@@ -161,20 +161,22 @@ def in_play():
 
 def sound_cues():
     """The markers of what is heard, over the whole HUD; SoundCueMarkers places them from
-    the lower left and shows them only while the soundCues setting wants them."""
+    the lower left, colours them by their kind's role in the palette in force and shows them
+    only while the soundCues setting wants them."""
     base = "./InPlay/SoundCues"
     markers = [{"name": "Cue%d" % i, "active": False,
                 "components": [rect((0, 0), (-200, -200), (64, 64)),
-                               {"type": "Image", "color": CUE_KINDS[1][1], "sprite": CHEVRONS[0],
+                               {"type": "Image", "color": colour(CUE_KINDS[1][1]), "sprite": CHEVRONS[0],
                                 "raycastTarget": False}],
                 "children": [{"name": "Icon", "components": [
                     rect((0.5, 0.5), (-46, 0), (40, 40)),
-                    {"type": "Image", "color": CUE_KINDS[1][1], "sprite": CUE_ICONS[1], "raycastTarget": False}]}]}
+                    {"type": "Image", "color": colour(CUE_KINDS[1][1]), "sprite": CUE_ICONS[1],
+                     "raycastTarget": False}]}]}
                for i in range(CUE_MARKERS)]
     return {"name": "SoundCues",
             "components": [rect(stretch=True),
                            {"type": "SoundCueMarkers", "chevrons": CHEVRONS, "icons": CUE_ICONS,
-                            "colours": [colour for _, colour in CUE_KINDS],
+                            "roles": [role for _, role in CUE_KINDS],
                             "markers": ["%s/Cue%d" % (base, i) for i in range(CUE_MARKERS)]}],
             "children": markers}
 

@@ -48,6 +48,10 @@ ROLES = {
     "enemyTrack": "an enemy dinosaur's bar, empty part",
     "enemyFill": "an enemy dinosaur's bar",
     "danger": "the failed level's title and health bar",
+    "cueFlee": "a sound cue's marker: a prey running off",
+    "cueSteps": "a sound cue's marker: an enemy dinosaur's steps",
+    "cueGrowl": "a sound cue's marker: a growl or an enemy's roar",
+    "cueAttack": "a sound cue's marker: an enemy dinosaur's bite",
     "hudBack": "the backing of the clock, the prey counter, the pause button, the objective and the arrow's distance",
 }
 
@@ -76,6 +80,10 @@ PALETTES = {
         "enemyFill": [0.9, 0.15, 0.12, 1],
         "danger": [0.92, 0.36, 0.28, 1],
         "hudBack": [0.03, 0.05, 0.03, 0.62],
+        "cueFlee": [0.55, 0.95, 0.55, 1],
+        "cueSteps": [1.0, 0.45, 0.25, 1],
+        "cueGrowl": [0.98, 0.8, 0.3, 1],
+        "cueAttack": [1.0, 0.3, 0.3, 1],
     },
     "deuteranopia": {
         "vitalsBack": [0.02, 0.03, 0.06, 0.7],
@@ -101,6 +109,10 @@ PALETTES = {
         "enemyFill": [1.0, 0.6, 0.05, 1],
         "danger": [1.0, 0.62, 0.15, 1],
         "hudBack": [0.02, 0.03, 0.06, 0.7],
+        "cueFlee": [0.45, 0.75, 1.0, 1],
+        "cueSteps": [1.0, 0.72, 0.35, 1],
+        "cueGrowl": [1.0, 0.92, 0.3, 1],
+        "cueAttack": [1.0, 0.5, 0.0, 1],
     },
     "protanopia": {
         "vitalsBack": [0.02, 0.03, 0.06, 0.7],
@@ -126,6 +138,10 @@ PALETTES = {
         "enemyFill": [1.0, 0.7, 0.1, 1],
         "danger": [1.0, 0.7, 0.2, 1],
         "hudBack": [0.02, 0.03, 0.06, 0.7],
+        "cueFlee": [0.45, 0.75, 1.0, 1],
+        "cueSteps": [1.0, 0.78, 0.45, 1],
+        "cueGrowl": [1.0, 0.95, 0.4, 1],
+        "cueAttack": [1.0, 0.6, 0.1, 1],
     },
     "tritanopia": {
         "vitalsBack": [0.04, 0.03, 0.03, 0.68],
@@ -151,6 +167,10 @@ PALETTES = {
         "enemyFill": [0.9, 0.1, 0.2, 1],
         "danger": [1.0, 0.38, 0.45, 1],
         "hudBack": [0.04, 0.03, 0.03, 0.68],
+        "cueFlee": [0.3, 0.9, 0.9, 1],
+        "cueSteps": [1.0, 0.5, 0.45, 1],
+        "cueGrowl": [0.95, 0.95, 0.95, 1],
+        "cueAttack": [0.95, 0.15, 0.25, 1],
     },
     "high-contrast": {
         "vitalsBack": [0, 0, 0, 0.92],
@@ -176,6 +196,10 @@ PALETTES = {
         "enemyFill": [1, 0, 0, 1],
         "danger": [1, 0.2, 0.2, 1],
         "hudBack": [0, 0, 0, 0.92],
+        "cueFlee": [0, 1, 1, 1],
+        "cueSteps": [1, 0.6, 0, 1],
+        "cueGrowl": [1, 1, 0, 1],
+        "cueAttack": [1, 0.1, 0.1, 1],
     },
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/flow/game_play_panel.h"
+#include "game/ui/hud_palette.h"
+#include "platform/core/load_context.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -12,7 +14,7 @@
 SAURHUNT_REFLECT(SoundCueMarkers) {
     t.Field("chevrons", &SoundCueMarkers::chevrons);
     t.Field("icons", &SoundCueMarkers::icons);
-    t.Field("colours", &SoundCueMarkers::colours);
+    t.Field("roles", &SoundCueMarkers::roles);
     t.Field("markers", &SoundCueMarkers::markers);
     t.Field("fadeSeconds", &SoundCueMarkers::fadeSeconds);
     t.Field("edgeMargin", &SoundCueMarkers::edgeMargin);
@@ -81,6 +83,16 @@ SoundCueMarkers::Placement SoundCueMarkers::Place(const engine::Vector3& inCamer
 }
 
 void SoundCueMarkers::Awake() {
+    const HudPalette& table = HudPalette::Get();
+    if (roles.size() != SoundCues::kKinds)
+        throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "roles",
+                                "needs " + std::to_string(SoundCues::kKinds) +
+                                    " roles (a prey's run, steps, a growl, a bite), has " +
+                                    std::to_string(roles.size()));
+    for (const std::string& role : roles)
+        if (!table.HasRole(role))
+            throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "roles",
+                                    "no role \"" + role + "\"");
     HideAll();
 }
 
@@ -158,7 +170,7 @@ void SoundCueMarkers::LateUpdate() {
         const auto kind = static_cast<size_t>(s.cue.kind);
         const Placement p = Place(s.inCamera, lo, hi, sideSpan, endSpan);
         const float side = farSize + (nearSize - farSize) * s.near;
-        engine::Color colour = kind < colours.size() ? colours[kind] : engine::Color(1, 1, 1, 1);
+        engine::Color colour = HudPalette::InForce(roles[kind]);
         colour.a *= s.alpha;
         if (parts.rect) {
             parts.rect->anchoredPosition = p.at;

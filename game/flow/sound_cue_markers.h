@@ -9,6 +9,7 @@
 // "soundCues" setting says so, and once the level is won or lost. It only reads the level.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/flow/sound_cues.h"
@@ -23,9 +24,10 @@ public:
     enum Edge { Right, Top, Left, Bottom };
     // By Edge.
     std::vector<std::shared_ptr<engine::Sprite>> chevrons;
-    // By SoundCues::Kind: the kind's picture and colour.
+    // By SoundCues::Kind: the kind's picture, and the role of its colour in the palette in
+    // force (HudPalette).
     std::vector<std::shared_ptr<engine::Sprite>> icons;
-    std::vector<engine::Color> colours;
+    std::vector<std::string> roles;
     // The markers: each an image (the chevron) with a child "Icon" (an image).
     std::vector<engine::Handle<engine::GameObject>> markers;
     float fadeSeconds = 1.0f;
@@ -38,6 +40,7 @@ public:
     float farSize = 56;
     float nearSize = 84;
 
+    // A kind without a role, or a role the palettes lack, is a DataError naming the object.
     void Awake() override;
     // After the camera has followed, so the markers never trail the picture by a frame.
     void LateUpdate() override;

@@ -13,6 +13,7 @@
 #include "game/flow/how_to_hunt.h"
 #include "game/flow/sound_cue_markers.h"
 #include "game/menus/level_selection.h"
+#include "game/ui/hud_palette.h"
 #include "game/wildlife/elephant_script.h"
 #include "game/wildlife/enemy_dino_behaviour.h"
 #include "platform/audio/audio_listener.h"
@@ -114,6 +115,7 @@ struct SoundCuesTest : gametest::GameWorld {
         int kind = -1;
         Vector2 at{0};
         float size = 0, alpha = 0;
+        Color colour;
     };
     // The markers on screen: their edge and kind told by their pictures.
     std::vector<Seen> Shown() const {
@@ -131,6 +133,7 @@ struct SoundCuesTest : gametest::GameWorld {
             s.at = m->GetComponent<RectTransform>()->anchoredPosition;
             s.size = m->GetComponent<RectTransform>()->sizeDelta.x;
             s.alpha = chevron->color.a;
+            s.colour = icon->color;
             out.push_back(s);
         }
         return out;
@@ -214,6 +217,25 @@ TEST_F(SoundCuesTest, ANearerSoundShowsStronger) {
     ASSERT_EQ(far.edge, Edge::Left);
     EXPECT_GT(near.size, far.size);
     EXPECT_GT(near.alpha, far.alpha);
+}
+
+// A marker takes its kind's colour from the palette in force.
+TEST_F(SoundCuesTest, TheMarkersTakeThePalettesColours) {
+    ASSERT_NE(markers, nullptr);
+    ASSERT_FALSE(GameSettings::Override("soundCues=on"));
+    for (const char* palette : {"default", "deuteranopia", "high-contrast"}) {
+        SCOPED_TRACE(palette);
+        ASSERT_FALSE(GameSettings::Override(std::string("palette=") + palette));
+        Input::System().SetKey(KeyCode::E, true);
+        Frames(1);
+        const std::vector<Seen> shown = Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        const Color want = HudPalette::Get().Colour(palette, "cueGrowl");
+        EXPECT_NEAR(shown[0].colour.r, want.r, 1e-5f);
+        EXPECT_NEAR(shown[0].colour.g, want.g, 1e-5f);
+        EXPECT_NEAR(shown[0].colour.b, want.b, 1e-5f);
+    }
+    Input::System().SetKey(KeyCode::E, false);
 }
 
 // The player's growl shows (the dinosaur is ahead of the camera: the top), stays a moment,
