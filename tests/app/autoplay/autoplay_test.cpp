@@ -1,7 +1,8 @@
 // The autoplay bot through the runner: what its options take and refuse; the short bot path
 // CI runs (level 1 with each dinosaur from a fresh save, through the menus, the shop's
 // rewarded videos, buy and equip); a bot level replayed from its recording to the same dump;
-// and the clear stop on a level the save has not unlocked.
+// the same game with the sound cues on; and the clear stop on a level the save has not
+// unlocked.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -175,6 +176,27 @@ TEST_F(AutoplayTest, ABotLevelReplaysFromItsRecordingToTheSameDump) {
     const std::string played = File("played.json");
     EXPECT_EQ(Dump("played.json")["autoplay"]["played"][0]["result"], "won");
     EXPECT_EQ(File("replayed.json"), played);
+}
+
+// The sound cues only show the level: the bot with them on plays levels 1 to 3 to the same
+// world as with them off, but for the markers themselves.
+TEST_F(AutoplayTest, WithSoundCuesOnTheBotPlaysTheSameGame) {
+    auto withoutMarkers = [](json dump) {
+        json kept = json::array();
+        for (const json& o : dump["objects"])
+            if (o["path"].get<std::string>().rfind("/GameUI/InPlay/SoundCues", 0) != 0) kept.push_back(o);
+        dump["objects"] = kept;
+        return dump;
+    };
+    for (const char* cues : {"off", "on"})
+        ASSERT_EQ(Run({"--headless", "--autoplay", "--autoplay-dino", "dilo_cs", "--autoplay-levels", "1-3",
+                       "--set", std::string("soundCues=") + cues, "--dump", P(std::string(cues) + ".json")}),
+                  0)
+            << out << err;
+    const json off = Dump("off.json"), on = Dump("on.json");
+    ASSERT_EQ(off["autoplay"]["played"].size(), 3u);
+    EXPECT_EQ(on["autoplay"], off["autoplay"]);
+    EXPECT_EQ(withoutMarkers(on), withoutMarkers(off));
 }
 
 // A run with ads off is replayed with ads off: the networks' answers are part of its world.
