@@ -203,7 +203,7 @@ def loading_cover():
                                     "raycastTarget": False, "imageType": "Filled", "fillMethod": "Horizontal",
                                     "fillOrigin": 0, "fillAmount": 0.0}]}]}
     return blocker("LoadingPanel", active=True, color=[0.04, 0.07, 0.04, 1], children=[
-        *shadowed("Title", "SAUR HUNT", 96, (0, 90), (900, 120), GOLD),
+        *shadowed("Title", "SAUR HUNT", 96, (0, 94), (900, 116), GOLD),
         label("Tagline", "Hunt. Eat. Survive.", 30, (0, 10), (700, 44), INK),
         bar,
         label("Loading", "LOADING", 22, (0, -118), (400, 30), INK, True),
@@ -229,7 +229,7 @@ def main_menu_scene():
     menu = canvas("MenuCanvas", [
         background(),
         # The title drops in and the play button grows as the loading cover lifts.
-        *drop_in(shadowed("Title", "SAUR HUNT", 92, (0, 190), (900, 120), GOLD), 260, delay=MainMenue_COVER),
+        *drop_in(shadowed("Title", "SAUR HUNT", 92, (0, 196), (900, 110), GOLD), 260, delay=MainMenue_COVER),
         label("Tagline", "Ten levels of open forest and jungle. Be the apex.", 24, (0, 118), (900, 36), INK),
         grow_in(button("PlayButton", "PLAY", (0, 20), [on(path, "MainMenue", "Play")], size=(360, 90), font=44,
                        first=True), delay=MainMenue_COVER),
@@ -380,8 +380,9 @@ def dino_selection_scene():
         {"name": "TopBand", "components": [rect((0.5, 1), (0, -60), (2600, 120)),
                                            image([0.03, 0.05, 0.03, 0.8], sliced=False)]},
         *drop_in(shadowed("Title", "CHOOSE YOUR SKIN", 48, (0, -60), (900, 64), GOLD, anchor=(0.5, 1)), 160),
-        label("Dino", "DILOPHOSAURUS", 24, (0, -148), (660, 32), GOLD, True, anchor=(0.5, 1)),
-        label("SkinName", DILO_SKINS[0][1], 34, (0, -190), (660, 46), INK, True, anchor=(0.5, 1)),
+        # 320 and 360 wide: on a 720-wide screen they keep clear of the BACK button on their left.
+        label("Dino", "DILOPHOSAURUS", 24, (0, -148), (320, 32), GOLD, True, anchor=(0.5, 1)),
+        label("SkinName", DILO_SKINS[0][1], 34, (0, -190), (360, 46), INK, True, anchor=(0.5, 1)),
         button("PrevButton", "<", (60, 0), [on(path, "DinoSelection", "PreviousButton")], size=(96, 120),
                font=56, anchor=(0, 0.5), color=BAR),
         button("NextButton", ">", (-60, 0), [on(path, "DinoSelection", "NextButton")], size=(96, 120),
@@ -491,7 +492,7 @@ def shop_panel():
         button("WatchVideoButton", "WATCH VIDEO  +2000", (0, -28), [on(SHOP, "SelectionMenu", "OnRewardedVideoButton")],
                size=(400, 64), color=WARM, font=26),
     ])
-    pages = {"name": "Pages", "components": [rect((0.5, 0.5), (0, -10), (440, 460))], "children": [
+    pages = {"name": "Pages", "components": [rect((0.5, 0.5), (0, -5), (440, 450))], "children": [
         {"name": "Dinos", "components": [rect(stretch=True)], "children": [gun_display(i) for i in range(3)]},
         {"name": "Tips", "components": [rect((0.5, 0.5), (1655, 0), (600, 400))], "children": [
             label("Title", "HUNTING TIPS", 34, (0, 120), (560, 50), GOLD, True),
@@ -514,7 +515,7 @@ def shop_panel():
                                            image([0.04, 0.07, 0.04, 0.9], sliced=False)]}
     return {"name": "Shop", "active": False, "components": [rect(stretch=True), screen], "children": [
         band,
-        *shadowed("Title", "DINO SHOP", 48, (0, -70), (700, 64), GOLD, anchor=(0.5, 1)),
+        *shadowed("Title", "DINO SHOP", 48, (0, -70), (320, 64), GOLD, anchor=(0.5, 1)),
         coins_badge("CoinsBadge", "Value", (-20, -42)),
         label("Taps", "", 20, (-110, -112), (180, 26), GOLD, True, anchor=(1, 1)),
         pages,
@@ -619,12 +620,14 @@ def main_panel():
     top_bar = {"name": "TopBar", "components": [rect((0.5, 1), (0, -40), (660, 56)), image(BAR),
                                                 {"type": "UITopBar", "score": p + "/TopBar/Score",
                                                  "coins": p + "/TopBar/Coins", "Health": p + "/TopBar/Health"}],
-               "children": [label("ScoreCaption", "SCORE", 16, (-270, 0), (90, 24), GOLD, True),
-                            label("Score", "0", 24, (-180, 0), (110, 30), INK, True, align="MiddleLeft"),
-                            label("CoinsCaption", "COINS", 16, (-50, 0), (90, 24), GOLD, True),
-                            label("Coins", "0", 24, (40, 0), (110, 30), INK, True, align="MiddleLeft"),
-                            label("HealthCaption", "HEALTH", 16, (170, 0), (90, 24), GOLD, True),
-                            label("Health", "0", 24, (260, 0), (90, 30), INK, True, align="MiddleLeft")]}
+               # Each caption's box ends where its value's begins, so larger text pushes the
+               # value along instead of running into it.
+               "children": [label("ScoreCaption", "SCORE", 16, (-275, 0), (90, 24), GOLD, True),
+                            label("Score", "0", 24, (-172, 0), (106, 30), INK, True, align="MiddleLeft"),
+                            label("CoinsCaption", "COINS", 16, (-62, 0), (90, 24), GOLD, True),
+                            label("Coins", "0", 24, (41, 0), (106, 30), INK, True, align="MiddleLeft"),
+                            label("HealthCaption", "HEALTH", 16, (151, 0), (90, 24), GOLD, True),
+                            label("Health", "0", 24, (246, 0), (90, 30), INK, True, align="MiddleLeft")]}
     screen = {"type": "MainMenu", "Name": "MAIN_MENU", "settingsObject": p + "/Settings"}
     return {"name": "MainPanel", "components": [rect(stretch=True), screen], "children": [
         background(title_band=False),

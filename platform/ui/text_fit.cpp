@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
@@ -59,9 +60,23 @@ struct Node {
     Vector2 need{0};  // own units
     Rect placed;      // grown and moved apart from its siblings
     std::vector<Node> kids;
+    // A plain group laid over its parent (stretched, no offsets, nothing drawn): its children
+    // are laid out with its parent's, as the parent's own.
+    bool group = false;
+    // The children laid out here: the own ones and those of groups, at any depth.
+    std::vector<Node*> members;
     bool hasContent[2] = {false, false};
     Span contentAuthored[2], contentPlaced[2];
 };
+
+bool IsGroup(const Node& n) {
+    if (!n.rt || n.scale != Vector2(1) || n.rt->anchorMin != Vector2(0) || n.rt->anchorMax != Vector2(1) ||
+        n.rt->sizeDelta != Vector2(0) || n.rt->anchoredPosition != Vector2(0))
+        return false;
+    for (const auto& c : n.object->Components())
+        if (dynamic_cast<const Graphic*>(c.get())) return false;
+    return true;
+}
 
 bool Takes(const Node& n, int a) {
     return !n.stretched[a] && n.authored.width > 0 && n.authored.height > 0;
@@ -116,17 +131,26 @@ void Separate(std::vector<Node*>& items, int a, float toward) {
     }
 }
 
-void Build(Node& n, float canvasScale, float textScale, const bool fixed[2]) {
+// `across`: the width the screen leaves a text whose box is laid on it directly (a box
+// drawn wider than a phone held upright wraps at the screen's width instead).
+void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], float across) {
     if (const Text* text = FindExact<Text>(*n.object); text && text->enabled() && !text->text.empty()) {
         float px = static_cast<float>(text->fontSize) * canvasScale * textScale;
         if (px >= 1) {
             TextExtent e = TheMeasure()(*text, px, n.size.x * canvasScale);
+            // Narrower than drawn only when the glyphs would leave the screen otherwise.
+            if (e.width / canvasScale > across + kSlack && across < n.size.x) {
+                e = TheMeasure()(*text, px, across * canvasScale);
+                n.need.x = across - n.size.x;
+            }
             Vector2 want{e.width / canvasScale, e.height / canvasScale};
             for (int a = 0; a < 2; ++a)
                 if (want[a] > n.size[a] + kSlack) n.need[a] = want[a] - n.size[a];
             n.growLow = GrowLowFor(text->alignment);
         }
     }
+    // Members point into the children: the vector is not to move once they are taken.
+    n.kids.reserve(n.object->transform()->children().size());
     for (Transform* child : n.object->transform()->children()) {
         GameObject* o = child->gameObject();
         if (!o->activeSelf() || o->IsDestroyPending() || ui_tree::HidesSubtree(*o)) continue;
@@ -134,8 +158,15 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2]) {
         kid.object = o;
         Frame(kid, n.size);
         bool kidFixed[2] = {fixed[0] && kid.stretched[0], fixed[1] && kid.stretched[1]};
-        Build(kid, canvasScale, textScale, kidFixed);
+        Build(kid, canvasScale, textScale, kidFixed,
+              fixed[0] ? n.size.x - 2 * kEdge : std::numeric_limits<float>::infinity());
         kid.placed = kid.authored;
+        kid.group = IsGroup(kid);
+        if (kid.group) {
+            // Its own layout gives way to this one: it asks for nothing itself.
+            kid.need = Vector2(0);
+            continue;
+        }
         for (int a = 0; a < 2; ++a) {
             float grow = kid.need[a] * kid.scale[a];
             if (kid.stretched[a]) {
@@ -146,10 +177,17 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2]) {
             (a == 0 ? kid.placed.width : kid.placed.height) += grow;
         }
     }
+    for (Node& kid : n.kids) {
+        if (kid.group)
+            n.members.insert(n.members.end(), kid.members.begin(), kid.members.end());
+        else
+            n.members.push_back(&kid);
+    }
     for (int a : {0, 1}) {
         // Across first (a row's neighbours), then down (a list's rows).
         std::vector<Node*> toLow, toHigh;
-        for (Node& kid : n.kids) {
+        for (Node* member : n.members) {
+            Node& kid = *member;
             if (!Takes(kid, a)) continue;
             // On the screen itself what is pinned to its far half moves back toward the middle.
             bool farHalf = fixed[a] && (a == 0 ? kid.anchorMin.x > 0.5f : kid.anchorMin.y < 0.5f);
@@ -158,9 +196,22 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2]) {
         }
         Separate(toHigh, a, +1);
         Separate(toLow, a, -1);
+        // Both ends of the screen moved toward the middle and met: all of them go one way,
+        // and the screen's block shrinks to fit below.
+        bool met = false;
+        for (const Node* p : toHigh)
+            for (const Node* q : toLow)
+                met = met || (!Overlaps(p->authored, q->authored, a) && Overlaps(p->placed, q->placed, a) &&
+                              Overlaps(p->placed, q->placed, 1 - a));
+        if (met) {
+            std::vector<Node*> all = toLow;
+            all.insert(all.end(), toHigh.begin(), toHigh.end());
+            Separate(all, a, a == 0 ? +1 : -1);
+        }
         bool any = false;
         Span authored, placed;
-        for (const Node& kid : n.kids) {
+        for (const Node* member : n.members) {
+            const Node& kid = *member;
             if (!Takes(kid, a)) continue;
             Span r{Lo(kid.authored, a), Hi(kid.authored, a)}, p{Lo(kid.placed, a), Hi(kid.placed, a)};
             authored = any ? Span{std::min(authored.lo, r.lo), std::max(authored.hi, r.hi)} : r;
@@ -207,7 +258,11 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2]) {
         if (hi > room[a].hi) move[a] = room[a].hi - hi;
         if (lo + move[a] < room[a].lo) move[a] = room[a].lo - lo;
     }
-    for (Node& kid : n.kids) {
+    // A group stays over its parent; its children are placed below as this one's.
+    for (Node& group : n.kids)
+        if (group.group) group.rt->fit = {};
+    for (Node* member : n.members) {
+        Node& kid = *member;
         RectTransform::Fit fit;
         Vector2 kidSize = kid.size;
         for (int a = 0; a < 2; ++a) {
@@ -257,7 +312,7 @@ void LayOut(const Canvas& root) {
     n.object = root.gameObject();
     n.size = root.size();
     const bool fixed[2] = {true, true};
-    Build(n, root.scaleFactor(), Text::sizeScale, fixed);
+    Build(n, root.scaleFactor(), Text::sizeScale, fixed, std::numeric_limits<float>::infinity());
     Place(n, n.size, fixed);
 }
 

@@ -198,13 +198,8 @@ void OpenSettings(const char* path) {
 }
 
 TEST_F(TextSizeLayout, MainMenuAndItsLoadingCover) {
-    Run({"loading cover", "MainMenu", nullptr, {"/MenuCanvas/LoadingPanel"}, 40, 125});
-    Run({"main menu",
-         "MainMenu",
-         [] { SetActive("/MenuCanvas/LoadingPanel", false); },
-         {"/MenuCanvas"},
-         40,
-         125});
+    Run({"loading cover", "MainMenu", nullptr, {"/MenuCanvas/LoadingPanel"}});
+    Run({"main menu", "MainMenu", [] { SetActive("/MenuCanvas/LoadingPanel", false); }, {"/MenuCanvas"}});
 }
 
 TEST_F(TextSizeLayout, SettingsScreens) {
@@ -231,11 +226,9 @@ TEST_F(TextSizeLayout, ShopAndDinosaurSelection) {
          [] {
              GameObject::Find("/MenuCanvas")->GetComponent<UIManager>()->Show(SCREEN_NAME::SELECTION_MENU);
          },
-         {"/MenuCanvas/Shop"},
-         40,
-         150});
-    Run({"menu panel", "Menu", nullptr, {"/MenuCanvas/MainPanel"}, 40, 125});
-    Run({"skin turntable", "DinoSelection", nullptr, {"/SelectionCanvas"}, 40, 150});
+         {"/MenuCanvas/Shop"}});
+    Run({"menu panel", "Menu", nullptr, {"/MenuCanvas/MainPanel"}});
+    Run({"skin turntable", "DinoSelection", nullptr, {"/SelectionCanvas"}});
 }
 
 TEST_F(TextSizeLayout, LevelScreens) {
@@ -245,17 +238,14 @@ TEST_F(TextSizeLayout, LevelScreens) {
     HowToHunt::forPlayers = true;
     Run({"how-to-hunt card", "GamePlay", nullptr, {"/GameUI/HowToHunt"}});
     HowToHunt::forPlayers = false;
-    for (const auto& [panel, upTo] :
-         {std::pair{"Pause", 200}, {"Complete", 125}, {"Fail", 200}, {"Quit", 200}})
+    for (const char* panel : {"Pause", "Complete", "Fail", "Quit"})
         Run({panel,
              "GamePlay",
              [panel] {
                  SetActive("/GameUI/HowToHunt", false);
                  SetActive(std::string("/GameUI/") + panel, true);
              },
-             {std::string("/GameUI/") + panel},
-             40,
-             upTo});
+             {std::string("/GameUI/") + panel}});
 }
 
 TEST_F(TextSizeLayout, LoadingScreen) {
