@@ -35,6 +35,7 @@
 #include "game/flow/timer.h"
 #include "game/menus/auto_type.h"
 #include "game/menus/basic_tween_ui.h"
+#include "game/menus/binding_row.h"
 #include "game/menus/dino_selection.h"
 #include "game/menus/generate_coin.h"
 #include "game/menus/level_item.h"
@@ -170,6 +171,7 @@ void RegisterGameTypes() {
     RegisterComponent<SelectionMenu>();
     RegisterComponent<SettingsMenu>();
     RegisterComponent<SettingsRow>();
+    RegisterComponent<BindingRow>();
     RegisterComponent<SettingsScreen>();
     RegisterComponent<SettingsItem>();
     RegisterComponent<RateUS>();

@@ -2,14 +2,20 @@
 
 #include "game/core/game_manager.h"
 #include "game/core/game_settings.h"
+#include "game/menus/binding_row.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 
 SAURHUNT_REFLECT(SettingsScreen) {
     t.Field("messageText", &SettingsScreen::messageText);
+    t.Field("settingsPage", &SettingsScreen::settingsPage);
+    t.Field("controlsPage", &SettingsScreen::controlsPage);
+    t.Field("controlsMessageText", &SettingsScreen::controlsMessageText);
     t.Method("Open", &SettingsScreen::Open);
     t.Method("Close", &SettingsScreen::Close);
     t.Method("ResetControls", &SettingsScreen::ResetControls);
+    t.Method("ShowControls", &SettingsScreen::ShowControls);
+    t.Method("ShowSettings", &SettingsScreen::ShowSettings);
 }
 
 namespace {
@@ -31,8 +37,27 @@ void SettingsScreen::Close() {
 
 void SettingsScreen::ResetControls() {
     Click();
+    BindingRow::CancelWaiting();
     GameSettings::ResetBindings();
-    if (engine::Text* m = messageText.Get()) m->text = "The keys and pad buttons are back to their defaults.";
+    for (const auto* line : {&messageText, &controlsMessageText})
+        if (engine::Text* m = line->Get()) m->text = "The keys and pad buttons are back to their defaults.";
+}
+
+void SettingsScreen::ShowPage(bool controls) {
+    if (engine::GameObject* page = settingsPage.Get()) page->SetActive(!controls);
+    if (engine::GameObject* page = controlsPage.Get()) page->SetActive(controls);
+}
+
+void SettingsScreen::ShowControls() {
+    Click();
+    ShowPage(true);
+    if (engine::Text* m = controlsMessageText.Get())
+        m->text = "Press an action's key or pad button to change it.";
+}
+
+void SettingsScreen::ShowSettings() {
+    Click();
+    ShowPage(false);
 }
 
 void SettingsScreen::OnDisable() {
@@ -46,6 +71,8 @@ bool SettingsScreen::HasBackKey() {
 
 void SettingsScreen::OnEnable() {
     lastOpened_ = this;
+    // It opens on its settings page.
+    ShowPage(false);
     engine::Text* m = messageText.Get();
     if (!m) return;
     if (GameSettings::AssistsLocked())

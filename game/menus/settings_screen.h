@@ -10,11 +10,18 @@ class SettingsScreen : public engine::Component {
 public:
     // The line that says where the settings are kept, or why a change was refused.
     engine::Handle<engine::Text> messageText;
+    // The two pages: the settings' rows, and the controls' binding rows with their own line.
+    engine::Handle<engine::GameObject> settingsPage;
+    engine::Handle<engine::GameObject> controlsPage;
+    engine::Handle<engine::Text> controlsMessageText;
 
     void Open();
     void Close();
     // Every key and pad binding back to its default (saved), and the line says so.
     void ResetControls();
+    // CONTROLS on the settings page, and the controls page's BACK.
+    void ShowControls();
+    void ShowSettings();
     void OnEnable() override;
     void OnDisable() override;
 
@@ -23,6 +30,7 @@ public:
     static bool HasBackKey();
 
 private:
+    void ShowPage(bool controls);
     // The screen opened last (a handle: a scene unloaded with it open leaves nothing behind).
     static inline engine::Handle<SettingsScreen> lastOpened_;
     static inline int64_t closedAtFrame_ = -1;

@@ -168,6 +168,10 @@ float InputSystem::Axis(std::string_view axis, InputSource source) const {
 bool InputSystem::Key(KeyCode key) const {
     return key < KeyCode::Count && keys_[static_cast<size_t>(key)].heldBy != 0;
 }
+bool InputSystem::Key(KeyCode key, InputSource source) const {
+    return key < KeyCode::Count &&
+           (keys_[static_cast<size_t>(key)].heldBy & (1u << static_cast<unsigned>(source))) != 0;
+}
 bool InputSystem::KeyDown(KeyCode key) const {
     return key < KeyCode::Count && keys_[static_cast<size_t>(key)].down;
 }

@@ -173,6 +173,7 @@ public:
     bool MouseButtonUp(int button) const;
     // Held by this one source.
     bool MouseButton(int button, InputSource source) const;
+    bool Key(KeyCode key, InputSource source) const;
     Vector2 Pointer() const { return pointer_; }
     const std::vector<Touch>& Touches() const { return touches_; }
 

@@ -19,6 +19,7 @@ void KeyBindings::Set(const std::map<KeyCode, KeyCode>& gameToDevice) {
 }
 
 KeyCode KeyBindings::ToGame(KeyCode device) {
+    if (suspended_) return device;
     const std::map<KeyCode, KeyCode>& table = DeviceToGame();
     auto it = table.find(device);
     return it == table.end() ? device : it->second;

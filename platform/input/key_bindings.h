@@ -19,9 +19,14 @@ public:
     static void Reset() { Set({}); }
     // The game's key for a key the device read (KeyCode::None: it does nothing now).
     static KeyCode ToGame(KeyCode device);
+    // While the player picks a key for an action (the settings screen waits for one), every
+    // key stands for itself, so the key read is the one pressed.
+    static void Suspend(bool suspended) { suspended_ = suspended; }
+    static bool Suspended() { return suspended_; }
 
 private:
     static std::map<KeyCode, KeyCode>& DeviceToGame();
+    static inline bool suspended_ = false;
 };
 
 }  // namespace engine

@@ -191,7 +191,13 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& e, World& world) {
                 return Request::ToggleFullscreen;
             if (e.key.repeat) return Request::None;
             // The player's bindings: the game only ever sees its own keys.
-            KeyCode k = KeyBindings::ToGame(KeyCodeFromSdl(sym, e.key.keysym.scancode));
+            const KeyCode device = KeyCodeFromSdl(sym, e.key.keysym.scancode);
+            KeyCode k = KeyBindings::ToGame(device);
+            if (auto it = downAs_.find(device); !down && it != downAs_.end()) k = it->second;
+            if (down)
+                downAs_[device] = k;
+            else
+                downAs_.erase(device);
             if (k == KeyCode::None) return Request::None;
             held_[static_cast<size_t>(k)] = down;
             input.SetKey(k, down, InputSource::Device);
@@ -308,6 +314,7 @@ void SdlInput::LoseFocus(World& world) {
     world.GetSystem<InputSystem>().ReleaseAll();
     // What was held when focus went is let go here too, or the next flush would hold it again.
     held_.reset();
+    downAs_.clear();
     mouseMotion_ = Vector2(0);
     fingers_.clear();
     for (auto& [id, pad] : pads_) {

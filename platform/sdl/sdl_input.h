@@ -72,6 +72,9 @@ private:
 
     int windowW_ = 1280, windowH_ = 720, drawableW_ = 1280, drawableH_ = 720;
     std::bitset<static_cast<size_t>(KeyCode::Count)> held_;
+    // The game's key each held device key went down as: its release goes there too, even
+    // when the bindings changed in between (a key just bound, a binding screen's wait).
+    std::map<KeyCode, KeyCode> downAs_;
     Vector2 mouseMotion_{0};
     std::map<SDL_JoystickID, Pad> pads_;
     std::map<SDL_FingerID, int> fingers_;

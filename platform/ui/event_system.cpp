@@ -436,11 +436,22 @@ bool EventSystem::Arrow(const Vector2& direction) {
     return MoveFocus(direction);
 }
 
+bool EventSystem::KeysTaken() const {
+    const Component* by = keysTakenBy_.Get();
+    return by && by->isActiveAndEnabled();
+}
+
 void EventSystem::ReadFocusKeys() {
     bool navigable = false;
     for (const Canvas* c : CanvasesInDrawOrder()) navigable = navigable || c->navigation;
     if (!navigable) {
         focused_ = nullptr;
+        return;
+    }
+    if (KeysTaken()) {
+        // A held arrow starts its repeat afresh once the keys are back.
+        heldArrow_ = Vector2(0);
+        RefreshFocus(false);
         return;
     }
     InputSystem& in = Input::System();

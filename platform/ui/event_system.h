@@ -91,6 +91,15 @@ public:
     bool SubmitFocus();
     bool PressBack();
 
+    // While a component takes the keys (a binding waiting for the key the player presses
+    // next), the focus keys do nothing: Enter, Space, Escape and the arrows are its to read.
+    // It gives them back with ReleaseKeys, or by being disabled or destroyed.
+    void TakeKeys(Component* by) { keysTakenBy_ = by; }
+    void ReleaseKeys(Component* by) {
+        if (keysTakenBy_.Get() == by) keysTakenBy_ = nullptr;
+    }
+    bool KeysTaken() const;
+
 private:
     struct PointerState {
         Vector2 position{0};
@@ -114,6 +123,7 @@ private:
     bool mouseWasHeld_ = false;
     uint64_t seenReleaseCount_ = 0;
     Handle<Component> focused_;
+    Handle<Component> keysTakenBy_;
     // The control a pop-up covered, where the focus goes back to once it is reachable again.
     Handle<Component> returnTo_;
     Vector2 lastFocusCentre_{0};

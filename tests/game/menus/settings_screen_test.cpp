@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "game/core/controls_table.h"
 #include "game/core/game_settings.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/input/key_bindings.h"
 #include "tests/support/game/headless_run.h"
 
 namespace {
@@ -46,8 +48,11 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
         "@350 key LeftArrow down\n"
         "@410 key LeftArrow up\n"
         "@412 DUMP:stepped\n"
-        "@413 click /MenuCanvas/GameSettings/Box/ResetButton\n"
-        "@414 tap Escape\n";
+        // RESET CONTROLS is on the controls page; Escape there turns back to the settings.
+        "@413 click /MenuCanvas/GameSettings/Box/ControlsButton\n"
+        "@414 click /MenuCanvas/GameSettings/Controls/ResetButton\n"
+        "@415 tap Escape\n"
+        "@417 tap Escape\n";
     ASSERT_EQ(Run("MainMenu", script, 420), 0) << Log();
     const Json open = Dump("open"), stepped = Dump("stepped"), end = Dump("end");
     EXPECT_TRUE(Active(open, "/MenuCanvas/GameSettings"));
@@ -60,7 +65,7 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
               "Changes are saved as you make them.");
     // Escape presses BACK.
     EXPECT_FALSE(Active(end, "/MenuCanvas/GameSettings"));
-    EXPECT_EQ(Component(end, "/MenuCanvas/GameSettings/Box/Message", "Text")["text"],
+    EXPECT_EQ(Component(end, "/MenuCanvas/GameSettings/Controls/Message", "Text")["text"],
               "The keys and pad buttons are back to their defaults.");
     // RESET CONTROLS leaves the other settings as they are.
     EXPECT_EQ(Saved(), Json({{"quality", "low"}, {"masterVolume", 0.1}}));
@@ -100,22 +105,91 @@ TEST_F(SettingsScreenTest, FromThePauseScreenAClickSwitchesAnAssistOn) {
     EXPECT_FALSE(Active(end, "/GameUI/Quit"));
 }
 
-// Every shipped settings screen lists the table's entries once each and in its order, but
-// the bindings (settings.json's).
+// The controls page as a player meets it: a key cell pressed (by the mouse, or by Enter on
+// the framed one) waits for a key; the next key binds, a key another action has is refused
+// with that action named, Escape keeps the old one; pad cells take a pad button. What was
+// bound is saved and in force at the next start.
+TEST_F(SettingsScreenTest, OnTheControlsPageTheNextKeyPressedIsBound) {
+    const std::string page = "/MenuCanvas/GameSettings/Controls/";
+    const std::string open =
+        "@330 click /MenuCanvas/SettingsButton\n"
+        "@331 click /MenuCanvas/SettingPanel/Box/MoreButton\n"
+        "@333 click /MenuCanvas/GameSettings/Box/ControlsButton\n";
+    const std::string script = open +
+                               // By keys alone: the focus opens on the forward key; down to
+                               // walk back, Enter, then K.
+                               "@335 tap DownArrow\n"
+                               "@337 tap Return\n"
+                               "@339 tap K\n"
+                               "@341 click " +
+                               page +
+                               "forward/Key\n"
+                               "@342 DUMP:waiting\n"
+                               "@343 tap Q\n"
+                               "@345 DUMP:bound\n"
+                               // Growl's key for the jump: refused, and the row waits on.
+                               "@346 click " +
+                               page +
+                               "jump/Key\n"
+                               "@348 tap E\n"
+                               "@350 DUMP:refused\n"
+                               "@351 tap Escape\n"
+                               "@353 DUMP:kept\n"
+                               "@354 click " +
+                               page +
+                               "growl/Pad\n"
+                               "@356 tap PadNorth\n"
+                               "@358 DUMP:keys\n";
+    ASSERT_EQ(Run("MainMenu", script, 360), 0) << Log();
+    auto text = [&](const Json& dump, const std::string& object) {
+        return Component(dump, page + object, "Text")["text"].get<std::string>();
+    };
+    const Json waiting = Dump("waiting"), bound = Dump("bound"), refused = Dump("refused"),
+               kept = Dump("kept"), keys = Dump("keys");
+    EXPECT_EQ(text(waiting, "forward/Key/Label"), "PRESS A KEY");
+    EXPECT_EQ(text(waiting, "forward/Caption"), "FORWARD");
+    EXPECT_EQ(text(bound, "forward/Key/Label"), "Q");
+    EXPECT_EQ(text(bound, "Message"), "FORWARD is on Q now.");
+    EXPECT_EQ(text(refused, "jump/Key/Label"), "PRESS A KEY");
+    EXPECT_EQ(text(refused, "Message"), "E is GROWL's already: press another key, or Escape.");
+    EXPECT_EQ(text(kept, "jump/Key/Label"), "SPACE");
+    EXPECT_EQ(text(kept, "Message"), "JUMP / BITE stays on Space.");
+    EXPECT_TRUE(Active(kept, "/MenuCanvas/GameSettings/Controls")) << "Escape only stopped the wait";
+    EXPECT_EQ(text(keys, "growl/Pad/Label"), "Y (NORTH)");
+    EXPECT_EQ(text(keys, "back/Key/Label"), "K");
+    EXPECT_EQ(text(keys, "run/Pad/Label"), "EITHER SHOULDER") << "a cell without a binding says what it is";
+    EXPECT_EQ(Saved(), Json({{"key.forward", "Q"}, {"pad.growl", "PadNorth"}, {"key.back", "K"}}));
+
+    // The next start shows them and plays with them: Q stands for the forward key.
+    ASSERT_EQ(Run("MainMenu", open + "@335 DUMP:again\n", 337), 0) << Log();
+    EXPECT_EQ(text(Dump("again"), "forward/Key/Label"), "Q");
+    EXPECT_EQ(engine::KeyBindings::ToGame(engine::KeyCode::Q), engine::KeyCode::W);
+    EXPECT_EQ(engine::KeyBindings::ToGame(engine::KeyCode::W), engine::KeyCode::None);
+    engine::KeyBindings::Reset();
+}
+
+// Every shipped settings screen lists the table's entries once each and in its order, the
+// bindings apart: on the controls page, one row for each bindable action of the controls
+// table with its key and pad bindings.
 TEST(SettingsScreenRowsTest, TheShippedScreensHaveARowForEachSetting) {
-    std::vector<std::string> table;
+    std::vector<std::string> table, actions;
     for (const GameSettings::Setting& s : GameSettings::Table())
         if (s.kind != GameSettings::Kind::Key) table.push_back(s.name);
+    for (const ControlsTable::Row* r : ControlsTable::BindingRows())
+        actions.push_back(std::string(r->keySetting) + "|" + r->padSetting);
     for (const char* file : {"scenes/MainMenu.json", "scenes/Menu.json", "scenes/gameplay/game_ui.json",
                              "scenes/gameplay/game_ui_assault.json"}) {
         SCOPED_TRACE(file);
         std::ifstream in(std::filesystem::path(SAURHUNT_ASSETS_DIR) / file);
         ASSERT_TRUE(in) << file;
         const Json scene = Json::parse(in);
-        std::vector<std::string> rows;
+        std::vector<std::string> rows, bindings;
         std::function<void(const Json&)> walk = [&](const Json& o) {
             if (o.is_object()) {
                 if (o.value("type", "") == "SettingsRow") rows.push_back(o["setting"]);
+                if (o.value("type", "") == "BindingRow")
+                    bindings.push_back(o["keySetting"].get<std::string>() + "|" +
+                                       o["padSetting"].get<std::string>());
                 for (const auto& [k, v] : o.items()) walk(v);
             } else if (o.is_array()) {
                 for (const Json& v : o) walk(v);
@@ -123,6 +197,7 @@ TEST(SettingsScreenRowsTest, TheShippedScreensHaveARowForEachSetting) {
         };
         walk(scene);
         EXPECT_EQ(rows, table);
+        EXPECT_EQ(bindings, actions);
     }
 }
 

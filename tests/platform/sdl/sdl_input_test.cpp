@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
+#include "platform/input/key_bindings.h"
 
 using namespace engine;
 
@@ -128,6 +129,37 @@ TEST_F(SdlInputTest, KeysAndTheirDirectionAxes) {
     EXPECT_TRUE(input.KeyUp(KeyCode::W));
     EXPECT_FLOAT_EQ(input.Axis("Vertical"), -1.0f);
     EXPECT_FLOAT_EQ(input.Axis("Horizontal"), 1.0f);
+}
+
+// A key let go after the bindings changed under it lets go of what it held: nothing stays
+// held. While the bindings are suspended (a key being chosen) every key is itself.
+TEST_F(SdlInputTest, AKeyReleasedAfterARebindingLetsGoOfWhatItPressed) {
+    KeyBindings::Set({{KeyCode::Space, KeyCode::Q}});
+    Feed(Key(SDLK_q, true));
+    Flush();
+    EXPECT_TRUE(input.Key(KeyCode::Space));
+    KeyBindings::Reset();
+    Feed(Key(SDLK_q, false));
+    Flush();
+    EXPECT_FALSE(input.Key(KeyCode::Space));
+    EXPECT_FALSE(input.Key(KeyCode::Q));
+    EndFrame();
+
+    KeyBindings::Set({{KeyCode::W, KeyCode::I}});
+    KeyBindings::Suspend(true);
+    Feed(Key(SDLK_i, true));
+    Feed(Key(SDLK_w, true));
+    Flush();
+    EXPECT_TRUE(input.Key(KeyCode::I));
+    EXPECT_TRUE(input.Key(KeyCode::W)) << "the W key is W while suspended";
+    KeyBindings::Suspend(false);
+    Feed(Key(SDLK_i, false));
+    Feed(Key(SDLK_w, false));
+    Flush();
+    EXPECT_FALSE(input.Key(KeyCode::I));
+    EXPECT_FALSE(input.Key(KeyCode::W));
+    EXPECT_FLOAT_EQ(input.Axis("Vertical"), 0.0f);
+    KeyBindings::Reset();
 }
 
 TEST_F(SdlInputTest, BackKeyAndFullscreenToggles) {
