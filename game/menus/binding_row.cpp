@@ -81,8 +81,8 @@ void BindingRow::Start(Wait what) {
     const std::string& setting = Setting();
     if (engine::Text* t = (what == Wait::Pad ? padText : keyText).Get())
         t->text = what == Wait::Pad ? "PRESS A BUTTON" : "PRESS A KEY";
-    Say(what == Wait::Pad ? std::string("Press the pad button for ") + Caption(setting) + ", or Start to keep " +
-                                Bound(setting) + "."
+    Say(what == Wait::Pad ? std::string("Press the pad button for ") + Caption(setting) +
+                                ", or Start to keep " + Bound(setting) + "."
                           : std::string("Press the key for ") + Caption(setting) + ", or Escape to keep " +
                                 Bound(setting) + ".");
 }
@@ -116,7 +116,8 @@ KeyCode BindingRow::Pressed() const {
     // A key of the keyboard (or a script), not one a pad button also holds (its A holds Space).
     for (int i = static_cast<int>(KeyCode::A); i < static_cast<int>(KeyCode::PadSouth); ++i) {
         const auto k = static_cast<KeyCode>(i);
-        if (in.KeyDown(k) && (in.Key(k, engine::InputSource::Device) || in.Key(k, engine::InputSource::Script)))
+        if (in.KeyDown(k) &&
+            (in.Key(k, engine::InputSource::Device) || in.Key(k, engine::InputSource::Script)))
             return k;
     }
     return KeyCode::None;
@@ -132,8 +133,8 @@ void BindingRow::Offer(KeyCode key) {
     }
     if (const GameSettings::Setting* other = GameSettings::BoundTo(setting, keyName)) {
         const ControlsTable::Row* row = ControlsTable::RowOf(other->name);
-        Say(ControlsTable::KeyWords(key) + " is " + (row ? row->caption : other->name) + "'s already: press another " +
-            (waiting_ == Wait::Pad ? "button, or Start." : "key, or Escape."));
+        Say(ControlsTable::KeyWords(key) + " is " + (row ? row->caption : other->name) +
+            "'s already: press another " + (waiting_ == Wait::Pad ? "button, or Start." : "key, or Escape."));
         return;
     }
     if (auto why = GameSettings::Set(setting, keyName)) {
@@ -154,8 +155,8 @@ void BindingRow::Update() {
     // The press that opened the wait (Enter, Space, the pad's A) is not the answer.
     if (engine::Time::frameCount == startedAt_) return;
     const engine::InputSystem& in = engine::Input::System();
-    if (in.KeyDown(KeyCode::Escape) || (waiting_ == Wait::Pad && (in.KeyDown(KeyCode::PadStart) ||
-                                                                  in.KeyDown(KeyCode::PadBack)))) {
+    if (in.KeyDown(KeyCode::Escape) ||
+        (waiting_ == Wait::Pad && (in.KeyDown(KeyCode::PadStart) || in.KeyDown(KeyCode::PadBack)))) {
         Cancel();
         return;
     }
@@ -179,9 +180,11 @@ void BindingRow::OnDisable() {
 
 void BindingRow::Show() {
     if (GameSettings::Find(keySetting))
-        if (engine::Text* t = keyText.Get(); t && !(waiting_ == Wait::Key)) t->text = Upper(Bound(keySetting));
+        if (engine::Text* t = keyText.Get(); t && !(waiting_ == Wait::Key))
+            t->text = Upper(Bound(keySetting));
     if (GameSettings::Find(padSetting))
-        if (engine::Text* t = padText.Get(); t && !(waiting_ == Wait::Pad)) t->text = Upper(Bound(padSetting));
+        if (engine::Text* t = padText.Get(); t && !(waiting_ == Wait::Pad))
+            t->text = Upper(Bound(padSetting));
 }
 
 void BindingRow::Say(const std::string& message) {
