@@ -77,7 +77,7 @@ def binding_row(base, name, key, pad, y, first):
                            {"type": "BindingRow", "keySetting": key, "padSetting": pad,
                             "captionText": path + "/Caption", "keyText": path + "/Key/Label",
                             "padText": path + "/Pad/Label", "messageText": base + "/Controls/Message"}],
-            "children": [label("Caption", "", 20, (-195, 0), (190, 34), INK, True, align="MiddleLeft"),
+            "children": [label("Caption", "", 20, (-190, 0), (180, 34), INK, True),
                          cell(path, "Key", KEY_X, "ChooseKey" if key else "", first and bool(key)),
                          cell(path, "Pad", PAD_X, "ChoosePad" if pad else "", False)]}
 

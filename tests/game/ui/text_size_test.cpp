@@ -218,6 +218,23 @@ TEST_F(TextSizeLayout, SettingsScreens) {
              OpenSettings("/GameUI/GameSettings");
          },
          {"/GameUI/GameSettings"}});
+    Run({"controls page from the main menu",
+         "MainMenu",
+         [] {
+             SetActive("/MenuCanvas/LoadingPanel", false);
+             OpenSettings("/MenuCanvas/GameSettings");
+             FindAny("/MenuCanvas/GameSettings")->GetComponent<SettingsScreen>()->ShowControls();
+         },
+         {"/MenuCanvas/GameSettings"}});
+    Run({"controls page from the pause screen",
+         "GamePlay",
+         [] {
+             SetActive("/GameUI/HowToHunt", false);
+             SetActive("/GameUI/Pause", true);
+             OpenSettings("/GameUI/GameSettings");
+             FindAny("/GameUI/GameSettings")->GetComponent<SettingsScreen>()->ShowControls();
+         },
+         {"/GameUI/GameSettings"}});
 }
 
 TEST_F(TextSizeLayout, ShopAndDinosaurSelection) {
