@@ -41,6 +41,12 @@ std::string Bound(const std::string& setting) {
     return ControlsTable::KeyWords(engine::KeyCodeFromName(GameSettings::Choice(setting)));
 }
 
+// A scene's row may name anything: only a key or pad binding of the table is one.
+bool IsBinding(const std::string& setting) {
+    const GameSettings::Setting* s = GameSettings::Find(setting);
+    return s && s->kind == GameSettings::Kind::Key;
+}
+
 const char* Caption(const std::string& setting) {
     const ControlsTable::Row* row = ControlsTable::RowOf(setting);
     return row ? row->caption : "";
@@ -68,7 +74,7 @@ void BindingRow::ChoosePad() {
 }
 
 void BindingRow::Start(Wait what) {
-    if (!GameSettings::Find(what == Wait::Pad ? padSetting : keySetting)) return;
+    if (!IsBinding(what == Wait::Pad ? padSetting : keySetting)) return;
     if (BindingRow* other = current_.Get(); other && other != this) other->Cancel();
     if (waiting_ != Wait::None) Stop();
     waiting_ = what;
@@ -179,10 +185,10 @@ void BindingRow::OnDisable() {
 }
 
 void BindingRow::Show() {
-    if (GameSettings::Find(keySetting))
+    if (IsBinding(keySetting))
         if (engine::Text* t = keyText.Get(); t && !(waiting_ == Wait::Key))
             t->text = Upper(Bound(keySetting));
-    if (GameSettings::Find(padSetting))
+    if (IsBinding(padSetting))
         if (engine::Text* t = padText.Get(); t && !(waiting_ == Wait::Pad))
             t->text = Upper(Bound(padSetting));
 }
