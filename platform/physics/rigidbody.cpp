@@ -79,6 +79,7 @@ SAURHUNT_REFLECT(Rigidbody) {
     t.Field("angularDrag", &Rigidbody::angularDrag);
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("isKinematic", &Rigidbody::isKinematic);
+    t.Field("keepOnGround", &Rigidbody::keepOnGround);
     t.Field("constraints", &Rigidbody::constraints);
     t.Property<Vector3>(
         "velocity", [](const Rigidbody& r) { return r.velocity(); },
@@ -233,7 +234,7 @@ void Rigidbody::Sleep() {
 
 bool Rigidbody::IsSleeping() const {
     btRigidBody* b = BodyOf(*this, record_);
-    return IsDynamic(b) && b->getActivationState() == ISLAND_SLEEPING;
+    return b && b->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::OnEnable() {

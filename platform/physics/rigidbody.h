@@ -6,6 +6,13 @@
 // Moving a dynamic body's transform by code teleports it at the next step, keeping its
 // velocity.
 //
+// A kinematic body with `keepOnGround` walks instead: each step its move by code is stopped
+// (and slid along) where it would pass into a static solid or another such body, and it
+// stands on the ground
+// under it (terrains and static solids) or falls onto it under gravity. Creatures moved by
+// code use it, so they neither push each other into a pile nor need contact solving with
+// the ground. A kinematic body that has not moved for a while sleeps like a dynamic one.
+//
 // Units: metres, kilograms, seconds; angular velocity in degrees per second. The body's
 // mass centre is its object's origin.
 #pragma once
@@ -72,6 +79,8 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
+    // Kinematic bodies only: moves stop at static solids and the body keeps to the ground.
+    bool keepOnGround = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
     Vector3 velocity() const;

@@ -454,8 +454,8 @@ void Simulation::BuildBody(BodyRecord& b) {
     btRigidBody& body = *b.body;
     body.setFlags(BT_DISABLE_WORLD_GRAVITY);
     if (b.kinematic) {
+        // It sleeps when it has not moved for a while; a move by code wakes it.
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.setActivationState(DISABLE_DEACTIVATION);
     }
     body.setSleepingThresholds(0.1f, 0.1f);
     if (!b.kinematic && !b.empty) {
@@ -559,9 +559,10 @@ void Simulation::Teleport(BodyRecord& b) {
     btTransform pose = BodyPose(b);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    if (!b.kinematic) b.body->activate(true);
+    b.body->activate(true);
     world_->updateSingleAabb(b.body.get());
     b.seenVersion = b.rigidbody->transform()->poseVersion();
+    b.walkPlaced = false;  // placed, not walked there
     PlaceFollowers(b);
 }
 
@@ -609,6 +610,7 @@ void Simulation::SyncPoses() {
             if (b.kinematic) {
                 // Bullet derives the kinematic body's velocity from its last pose, so leave that.
                 b.body->setWorldTransform(pose);
+                b.body->activate(true);
                 world_->updateSingleAabb(b.body.get());
             } else {
                 b.body->setWorldTransform(pose);
@@ -626,10 +628,8 @@ void Simulation::SyncPoses() {
             t.SetPositionAndRotation(p, q);
             btTransform pose = BodyPose(b);
             b.body->setWorldTransform(pose);
-            if (!b.kinematic) {
-                b.body->setInterpolationWorldTransform(pose);
-                b.body->activate(true);
-            }
+            if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
+            b.body->activate(true);
             world_->updateSingleAabb(b.body.get());
             b.seenVersion = t.poseVersion();
             placed = true;
@@ -718,6 +718,7 @@ btRigidBody* Simulation::BodyOf(const Rigidbody& rb) {
 
 void Simulation::Step(float dt) {
     SyncFromScene(true);
+    WalkBodies(dt);
     btVector3 g = ToBt(Physics::gravity());
     for (auto& b : bodies_) {
         if (!b->body) continue;
@@ -727,8 +728,10 @@ void Simulation::Step(float dt) {
         if (b->activeBeforeStep) b->preStepCentre = ShapeCentre(*b->body);
         if (!b->kinematic) b->body->setGravity(b->rigidbody->useGravity ? g : btVector3(0, 0, 0));
     }
+    MatchFollowers();
     triggersOnTerrain_.clear();
     world_->stepSimulation(dt, 0, dt);
+    RestKinematic(dt);
     ++steps_;
     KeepAboveTerrains();
     WriteBack();
@@ -747,9 +750,6 @@ void Simulation::Step(float dt) {
 // ground already (moved there by code, or fallen before the terrain was there) is put back
 // with a line in the log.
 
-namespace {
-
-// The terrain's surface under `p` and whether `p` is over the terrain at all.
 bool SurfaceUnder(const Terrain& terrain, const btVector3& p, float& height) {
     const TerrainData* data = terrain.terrainData.get();
     if (!data) return false;
@@ -760,6 +760,8 @@ bool SurfaceUnder(const Terrain& terrain, const btVector3& p, float& height) {
     height = corner.y + terrain.SampleHeight(FromBt(p));
     return true;
 }
+
+namespace {
 
 btVector3 NormalAt(const Terrain& terrain, const btVector3& p) {
     const Vector2 cell = terrain.terrainData->cellSize();
@@ -811,6 +813,19 @@ bool Simulation::PutOnTop(BodyRecord& b, const ColliderRecord& t) {
         Log(b.rigidbody->gameObject()->Path() + " was below the terrain " + t.collider->gameObject()->Path() +
             "; put it back on top");
     return true;
+}
+
+// Bullet never puts a kinematic body to sleep (with no mass it counts as static there), so
+// it is done here, as Bullet does it for dynamic ones: still for two seconds, it sleeps; a
+// move by code wakes it (activate resets the time).
+void Simulation::RestKinematic(float dt) {
+    constexpr btScalar kSleepAfter = 2;
+    for (auto& b : bodies_) {
+        if (!b->body || !b->kinematic || b->body->getActivationState() != ACTIVE_TAG) continue;
+        const btScalar still = b->body->getDeactivationTime() + dt;
+        b->body->setDeactivationTime(still);
+        if (still > kSleepAfter) b->body->setActivationState(ISLAND_SLEEPING);
+    }
 }
 
 bool Simulation::Rested(const btCollisionObject* o) const {

@@ -20,6 +20,10 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
+namespace engine {
+class Terrain;
+}
+
 namespace engine::physics_detail {
 
 // Collision object categories (btCollisionObject user index): who needs to meet whom.
@@ -81,6 +85,13 @@ struct BodyRecord {
     bool hasMovePosition = false, hasMoveRotation = false;
     Vector3 movePosition{0};
     Quaternion moveRotation{1, 0, 0, 0};
+    // A kinematic body kept on the ground (Rigidbody::keepOnGround): its pose after the last
+    // step, whether it stood on the ground then, and its speed of fall.
+    bool walkPlaced = false;
+    bool grounded = false;
+    btScalar fallSpeed = 0;
+    btVector3 walkPosition{0, 0, 0};
+    btQuaternion walkRotation = btQuaternion::getIdentity();
     bool dirty = true;
 };
 
@@ -89,6 +100,9 @@ struct BodyRecord {
 std::unique_ptr<btCollisionShape> MakePaddedBox(const btVector3& halfExtents);
 std::unique_ptr<btCollisionShape> MakePaddedSphere(btScalar radius);
 std::unique_ptr<btCollisionShape> MakePaddedCapsule(int axis, btScalar radius, btScalar cylinderHeight);
+
+// The terrain's surface height under `p` (world units) and whether `p` is over it at all.
+bool SurfaceUnder(const Terrain& terrain, const btVector3& p, float& height);
 
 // Whether a box (half extents, world pose) overlaps a terrain's surface (trigger_overlap.cpp).
 bool BoxTouchesTerrain(const ColliderRecord& terrain, const btTransform& terrainPose,
@@ -196,6 +210,16 @@ private:
     // Asleep or static, and so untested, through the last step.
     bool Rested(const btCollisionObject* o) const;
     void KeepAboveTerrains();
+    // Kinematic bodies kept on the ground (walk.cpp).
+    void WalkBodies(float dt);
+    btVector3 Walk(BodyRecord& b, const btVector3& to, const btQuaternion& rot, float dt);
+    bool Sweep(const BodyRecord& b, const btQuaternion& rot, const btVector3& from, const btVector3& to,
+               bool walkersBlock, btScalar& fraction, btVector3& normal, bool* byWalker) const;
+    bool StandHeight(const BodyRecord& b, const btQuaternion& rot, const btVector3& at, btScalar reachDown,
+                     btScalar& height) const;
+    void RestKinematic(float dt);
+    // Triggers that follow a body sleep and wake with it.
+    void MatchFollowers();
     bool PutOnTop(BodyRecord& b, const ColliderRecord& terrain);
     ContactPair Describe(Collider* a, Collider* b, bool trigger, bool afterStep) const;
 
