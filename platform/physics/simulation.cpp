@@ -179,6 +179,7 @@ void Simulation::Add(Collider& c) {
     auto r = std::make_unique<ColliderRecord>();
     r->sim = this;
     r->collider = &c;
+    r->xf = c.transform();
     c.record_ = r.get();
     colliders_.push_back(std::move(r));
     topologyDirty_ = true;
@@ -192,6 +193,7 @@ void Simulation::Remove(Collider& c) {
     if (r->btShape) retired_.push_back(std::move(r->btShape));
     c.record_ = nullptr;
     std::erase(terrains_, r);
+    std::erase(statics_, r);
     std::erase_if(colliders_, [&](const auto& p) { return p.get() == r; });
 }
 
@@ -200,6 +202,7 @@ void Simulation::Add(Rigidbody& b) {
     auto r = std::make_unique<BodyRecord>();
     r->sim = this;
     r->rigidbody = &b;
+    r->xf = b.transform();
     b.record_ = r.get();
     bodies_.push_back(std::move(r));
     topologyDirty_ = true;
@@ -285,9 +288,12 @@ void Simulation::Flush() {
         if (b->dirty) BuildBody(*b);
     retired_.clear();
     terrains_.clear();
-    for (auto& r : colliders_)
+    statics_.clear();
+    for (auto& r : colliders_) {
         if (r->object && !r->trigger && r->shape.kind == ColliderShape::Kind::Terrain)
             terrains_.push_back(r.get());
+        if (!r->body) statics_.push_back(r.get());
+    }
 }
 
 // --- building ------------------------------------------------------------------------------
@@ -427,6 +433,8 @@ void Simulation::BuildBody(BodyRecord& b) {
         if (!m->trigger) solids.push_back(m);
     }
     b.shapeMembers = solids;
+    b.childMembers = std::any_of(b.members.begin(), b.members.end(),
+                                 [&](const ColliderRecord* m) { return m->xf != b.xf; });
 
     btCollisionShape* shape = nullptr;
     if (solids.size() == 1 && NearPose(solids[0]->local, btTransform::getIdentity())) {
@@ -570,10 +578,10 @@ void Simulation::SyncPoses() {
     if (Transform::LatestPoseVersion() == syncedVersion_ && !movesPending_) return;
     movesPending_ = false;
 
-    for (auto& rp : colliders_) {
+    for (ColliderRecord* rp : statics_) {
         ColliderRecord& r = *rp;
         if (r.body) continue;
-        Transform& t = *r.collider->transform();
+        Transform& t = *r.xf;
         uint64_t v = t.poseVersion();
         if (v == r.seenVersion) continue;
         r.seenVersion = v;
@@ -595,7 +603,7 @@ void Simulation::SyncPoses() {
     for (auto& bp : bodies_) {
         BodyRecord& b = *bp;
         if (!b.body || b.dirty) continue;
-        Transform& t = *b.rigidbody->transform();
+        Transform& t = *b.xf;
         bool placed = false;
         if (t.poseVersion() != b.seenVersion) {
             bool rescaled = false;
@@ -638,7 +646,8 @@ void Simulation::SyncPoses() {
         // a compound or a trigger moves in place; anything else rebuilds the body's shape.
         std::optional<btTransform> toBody;  // made only when a part moved
         for (ColliderRecord* m : b.members) {
-            Transform& mt = *m->collider->transform();
+            if (!b.childMembers) break;
+            Transform& mt = *m->xf;
             if (&mt == &t) continue;
             uint64_t v = mt.poseVersion();
             if (v == m->seenVersion) continue;

@@ -44,6 +44,7 @@ class Simulation;
 struct ColliderRecord {
     Simulation* sim = nullptr;
     Collider* collider = nullptr;
+    Transform* xf = nullptr;      // the collider's transform (looked at every step and query)
     Transform* parent = nullptr;  // the collider's parent when its owner was found
     BodyRecord* body = nullptr;   // the body it moves with; none when static
     // As built.
@@ -68,7 +69,9 @@ struct ColliderRecord {
 struct BodyRecord {
     Simulation* sim = nullptr;
     Rigidbody* rigidbody = nullptr;
+    Transform* xf = nullptr;  // the body's transform
     std::vector<ColliderRecord*> members;
+    bool childMembers = false;                  // some member sits on another object than the body's
     std::vector<ColliderRecord*> shapeMembers;  // solid members, in compound child order
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -234,6 +237,8 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     // The static terrain colliders, as built (bodies are kept above them).
     std::vector<ColliderRecord*> terrains_;
+    // The colliders with no body, as built (their moves are looked for apart from the bodies').
+    std::vector<ColliderRecord*> statics_;
     // Shapes that a body's compound may still point to until the body is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retired_;
     bool topologyDirty_ = false;

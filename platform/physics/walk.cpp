@@ -82,8 +82,9 @@ struct WalkSweep : btCollisionWorld::ClosestConvexResultCallback {
 
 }  // namespace
 
-bool Simulation::Sweep(const BodyRecord& b, const btQuaternion& rot, const btVector3& from, const btVector3& to,
-                       bool walkersBlock, btScalar& fraction, btVector3& normal, bool* byWalker) const {
+bool Simulation::Sweep(const BodyRecord& b, const btQuaternion& rot, const btVector3& from,
+                       const btVector3& to, bool walkersBlock, btScalar& fraction, btVector3& normal,
+                       bool* byWalker) const {
     const btCollisionShape* shape = b.body->getCollisionShape();
     const btTransform start(rot, from), end(rot, to);
     btVector3 lo, hi;
