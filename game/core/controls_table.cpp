@@ -132,6 +132,8 @@ std::string ControlsTable::KeyWords(KeyCode key) {
             return "X (west)";
         case KeyCode::PadNorth:
             return "Y (north)";
+        case KeyCode::Return:
+            return "Enter";
         default:
             break;
     }

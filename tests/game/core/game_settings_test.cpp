@@ -264,6 +264,7 @@ TEST(ControlsTable, KeysReadAsAPlayerNamesThem) {
         {KeyCode::PadSouth, "A (south)"},
         {KeyCode::UpArrow, "Up Arrow"},
         {KeyCode::PadNorth, "Y (north)"},
+        {KeyCode::Return, "Enter"},
     };
     for (const auto& [key, words] : cases)
         EXPECT_EQ(ControlsTable::KeyWords(key), words) << engine::KeyName(key);

@@ -139,8 +139,19 @@ TEST_F(SettingsScreenTest, OnTheControlsPageTheNextKeyPressedIsBound) {
                                page +
                                "growl/Pad\n"
                                "@356 tap PadNorth\n"
-                               "@358 DUMP:keys\n";
-    ASSERT_EQ(Run("MainMenu", script, 360), 0) << Log();
+                               "@358 DUMP:keys\n"
+                               // By the pad alone: down to the attack move's button, A, then
+                               // B (the pad's back button, an answer while the cell waits).
+                               "@360 tap PadDown\n"
+                               "@362 tap PadSouth\n"
+                               "@364 tap PadEast\n"
+                               // Enter is the game's: refused.
+                               "@366 click " +
+                               page +
+                               "crouch/Key\n"
+                               "@368 tap Return\n"
+                               "@370 DUMP:pad\n";
+    ASSERT_EQ(Run("MainMenu", script, 372), 0) << Log();
     auto text = [&](const Json& dump, const std::string& object) {
         return Component(dump, page + object, "Text")["text"].get<std::string>();
     };
@@ -158,7 +169,15 @@ TEST_F(SettingsScreenTest, OnTheControlsPageTheNextKeyPressedIsBound) {
     EXPECT_EQ(text(keys, "growl/Pad/Label"), "Y (NORTH)");
     EXPECT_EQ(text(keys, "back/Key/Label"), "K");
     EXPECT_EQ(text(keys, "run/Pad/Label"), "EITHER SHOULDER") << "a cell without a binding says what it is";
-    EXPECT_EQ(Saved(), Json({{"key.forward", "Q"}, {"pad.growl", "PadNorth"}, {"key.back", "K"}}));
+    const Json pad = Dump("pad");
+    EXPECT_EQ(text(pad, "attack/Pad/Label"), "B (EAST)");
+    EXPECT_TRUE(Active(pad, "/MenuCanvas/GameSettings/Controls"));
+    EXPECT_EQ(text(pad, "crouch/Key/Label"), "PRESS A KEY");
+    EXPECT_EQ(text(pad, "Message"), "Enter stays the game's: press another key, or Escape.");
+    EXPECT_EQ(
+        Saved(),
+        Json(
+            {{"key.forward", "Q"}, {"pad.growl", "PadNorth"}, {"key.back", "K"}, {"pad.attack", "PadEast"}}));
 
     // The next start shows them and plays with them: Q stands for the forward key.
     ASSERT_EQ(Run("MainMenu", open + "@335 DUMP:again\n", 337), 0) << Log();
