@@ -27,7 +27,7 @@ SAURHUNT_REFLECT(SoundCueMarkers) {
 namespace {
 
 // Seen on screen a little over its feet, so a creature half in view counts as seen.
-constexpr float kAboveFeet = 1.5f;
+constexpr float kCueAboveFeet = 1.5f;
 // The icon's size as a share of the marker's.
 constexpr float kIconShare = 0.62f;
 
@@ -139,7 +139,8 @@ void SoundCueMarkers::LateUpdate() {
     std::vector<Shown> shown;
     for (const SoundCues::Cue& cue : SoundCues::Recent(now, fade)) {
         if (shown.size() >= markers.size()) break;
-        const engine::Vector3 at = camera->WorldToScreenPoint(cue.where + engine::Vector3(0, kAboveFeet, 0));
+        const engine::Vector3 at =
+            camera->WorldToScreenPoint(cue.where + engine::Vector3(0, kCueAboveFeet, 0));
         const bool inView = at.z > 0 && at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y;
         // What the player sees needs no marker, but for a growl, which has no other sign.
         if (inView && cue.kind != SoundCues::Kind::Growl) continue;

@@ -3,9 +3,8 @@
 #include <cctype>
 
 #include "game/core/controls_table.h"
-#include "game/core/game_manager.h"
 #include "game/core/game_settings.h"
-#include "platform/audio/audio_source.h"
+#include "game/menus/settings_screen.h"
 #include "platform/core/time.h"
 #include "platform/input/key_bindings.h"
 #include "platform/ui/event_system.h"
@@ -25,11 +24,6 @@ SAURHUNT_REFLECT(BindingRow) {
 using engine::KeyCode;
 
 namespace {
-
-void Click() {
-    if (GameManager* gm = GameManager::Instance().Get())
-        if (engine::AudioSource* click = gm->buttonSound.Get()) click->Play();
-}
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -55,7 +49,7 @@ const char* Caption(const std::string& setting) {
 }  // namespace
 
 void BindingRow::ChooseKey() {
-    Click();
+    SettingsScreen::PlayClick();
     // A second press of the waiting button stops the wait.
     if (waiting_ == Wait::Key) {
         Cancel();
@@ -65,7 +59,7 @@ void BindingRow::ChooseKey() {
 }
 
 void BindingRow::ChoosePad() {
-    Click();
+    SettingsScreen::PlayClick();
     if (waiting_ == Wait::Pad) {
         Cancel();
         return;

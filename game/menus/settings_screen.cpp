@@ -18,25 +18,23 @@ SAURHUNT_REFLECT(SettingsScreen) {
     t.Method("ShowSettings", &SettingsScreen::ShowSettings);
 }
 
-namespace {
-void Click() {
+void SettingsScreen::PlayClick() {
     if (GameManager* gm = GameManager::Instance().Get())
         if (engine::AudioSource* click = gm->buttonSound.Get()) click->Play();
 }
-}  // namespace
 
 void SettingsScreen::Open() {
-    Click();
+    PlayClick();
     gameObject()->SetActive(true);
 }
 
 void SettingsScreen::Close() {
-    Click();
+    PlayClick();
     gameObject()->SetActive(false);
 }
 
 void SettingsScreen::ResetControls() {
-    Click();
+    PlayClick();
     BindingRow::CancelWaiting();
     GameSettings::ResetBindings();
     for (const auto* line : {&messageText, &controlsMessageText})
@@ -49,14 +47,14 @@ void SettingsScreen::ShowPage(bool controls) {
 }
 
 void SettingsScreen::ShowControls() {
-    Click();
+    PlayClick();
     ShowPage(true);
     if (engine::Text* m = controlsMessageText.Get())
         m->text = "Press an action's key or pad button to change it.";
 }
 
 void SettingsScreen::ShowSettings() {
-    Click();
+    PlayClick();
     ShowPage(false);
 }
 

@@ -25,6 +25,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The menus' click, for the screen's buttons and its rows'.
+    static void PlayClick();
     // A settings screen is open, or was closed this frame: the back key was its (BACK), not a
     // question to quit.
     static bool HasBackKey();
