@@ -104,13 +104,28 @@ bool Backend::BuildProgram(Program& p, const char* vertex, const char* fragment,
     return true;
 }
 
-bool Backend::BuildProgramSet(ProgramSet& set, const char* fragment, const char* defines,
-                              std::string& error) {
+bool Backend::BuildProgramSet(ProgramSet& set, std::string& error) {
     for (int mode = 0; mode < 3; ++mode) {
-        std::string all = "#define MODE " + std::to_string(mode) + "\n" + defines;
-        if (!BuildProgram(set.modes[mode], kWorldVertex, fragment, error, all.c_str())) return false;
+        std::string all = "#define MODE " + std::to_string(mode) + "\n" + set.defines;
+        if (!BuildProgram(set.modes[mode], kWorldVertex, set.fragment, error, all.c_str())) {
+            for (Program& p : set.modes) {
+                if (p.id) glDeleteProgram(p.id);
+                p = Program{};
+            }
+            set.state = ProgramSet::State::Failed;
+            return false;
+        }
     }
+    set.state = ProgramSet::State::Ready;
     return true;
+}
+
+bool Backend::Ready(ProgramSet& set) {
+    if (set.state == ProgramSet::State::Unbuilt) {
+        std::string error;
+        if (!BuildProgramSet(set, error)) Log("Render: " + error + "; that pass is left out");
+    }
+    return set.state == ProgramSet::State::Ready;
 }
 
 Backend::~Backend() = default;
@@ -133,13 +148,14 @@ bool Backend::Init(std::string& error, std::string& version) {
         error = "GL " + version + " is too old (need OpenGL 3.3 or OpenGL ES 3.0)";
         return false;
     }
-    if (!BuildProgramSet(world_, kWorldFragment, "", error) ||
-        !BuildProgramSet(shadowedWorld_, kWorldFragment, "#define SHADOWS\n", error) ||
-        !BuildProgramSet(depth_, kDepthFragment, "#define DEPTH_ONLY\n", error) ||
-        !BuildProgramSet(fade_, kWorldFragment, "#define NEAR_FADE\n", error) ||
-        !BuildProgramSet(shadowedFade_, kWorldFragment, "#define SHADOWS\n#define NEAR_FADE\n", error) ||
-        !BuildProgramSet(outline_, kOutlineFragment, "#define OUTLINE\n", error) ||
-        !BuildProgram(sky_, kSkyVertex, kSkyFragment, error) ||
+    world_ = {{}, kWorldFragment, ""};
+    shadowedWorld_ = {{}, kWorldFragment, "#define SHADOWS\n"};
+    depth_ = {{}, kDepthFragment, "#define DEPTH_ONLY\n"};
+    fade_ = {{}, kWorldFragment, "#define NEAR_FADE\n"};
+    shadowedFade_ = {{}, kWorldFragment, "#define SHADOWS\n#define NEAR_FADE\n"};
+    outline_ = {{}, kOutlineFragment, "#define OUTLINE\n"};
+    // The plain world's programs now: without them nothing can be drawn.
+    if (!BuildProgramSet(world_, error) || !BuildProgram(sky_, kSkyVertex, kSkyFragment, error) ||
         !BuildProgram(blob_, kBlobVertex, kBlobFragment, error) ||
         !BuildProgram(ui_, kUiVertex, kUiFragment, error)) {
         Shutdown();
@@ -221,8 +237,10 @@ bool Backend::Init(std::string& error, std::string& version) {
 
 void Backend::Shutdown() {
     std::vector<Program*> programs{&sky_, &blob_, &ui_};
-    for (ProgramSet* set : {&world_, &shadowedWorld_, &depth_, &fade_, &shadowedFade_, &outline_})
+    for (ProgramSet* set : {&world_, &shadowedWorld_, &depth_, &fade_, &shadowedFade_, &outline_}) {
         for (Program& p : set->modes) programs.push_back(&p);
+        set->state = ProgramSet::State::Unbuilt;
+    }
     for (Program* p : programs) {
         if (p->id) glDeleteProgram(p->id);
         *p = Program{};
@@ -778,6 +796,7 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, const CameraFo
     Vector3 cameraPos = camera.transform()->position();
 
     ShadowView shadows = PlanShadows(frame, camera);
+    if (shadows.on && (!Ready(depth_) || !Ready(shadowedWorld_))) shadows.on = false;
     if (shadows.on) {
         DrawShadowMap(frame, shadows, camera, stats);
         shadows.on = shadowTexture_ != 0;
@@ -897,14 +916,15 @@ void Backend::DrawFocus(const FrameInput& frame, const CameraFocus& focus, const
     const float reach = glm::length(focus.point - cameraPos);
     const float fadeFrom = reach * 0.3f, fadeTo = reach * 0.5f;
     const bool near = glm::length(focus.center - cameraPos) - focus.radius < fadeTo;
-    if (FocusMayBeCovered(focus, cameraPos)) DrawOutline(focus, viewProj, cameraPos, stats);
-    if (!near) {
+    if (FocusMayBeCovered(focus, cameraPos) && Ready(outline_))
+        DrawOutline(focus, viewProj, cameraPos, stats);
+    ProgramSet& fade = shadows.on ? shadowedFade_ : fade_;
+    if (!near || !Ready(fade)) {
         DrawItems(world, focus_, seenCopiesVbo_, true, stats);
         return;
     }
     // Parts nearer the camera than about a third of the way to the focus fade out (a tail
     // swung up into the view while eating), fully gone nearer than that.
-    ProgramSet& fade = shadows.on ? shadowedFade_ : fade_;
     SetWorldUniforms(fade, frame, viewProj, cameraPos, shadows);
     for (Program& p : fade.modes) {
         glUseProgram(p.id);

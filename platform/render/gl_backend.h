@@ -84,8 +84,14 @@ private:
         GLint U(const char* name);
     };
     // One program per way a mesh is placed (plain, skinned, instanced: DrawItem::mode).
+    // Built the first time a pass needs it (each program holds a few hundred kilobytes of the
+    // driver's memory, and Low never draws a shadow); a set that fails to build is logged and
+    // its pass left out.
     struct ProgramSet {
         Program modes[3];
+        const char* fragment = nullptr;
+        const char* defines = "";
+        enum class State { Unbuilt, Ready, Failed } state = State::Unbuilt;
     };
     struct DrawItem {
         const DrawEntry* entry;
@@ -168,7 +174,9 @@ private:
     void DrawShadowMap(const FrameInput& frame, const ShadowView& view, const Camera& camera,
                        RenderSystem::FrameStats& stats);
     void DrawSky(const glm::mat4& viewProj);
-    bool BuildProgramSet(ProgramSet& set, const char* fragment, const char* defines, std::string& error);
+    bool BuildProgramSet(ProgramSet& set, std::string& error);
+    // Whether `set` can draw, building it on first use.
+    bool Ready(ProgramSet& set);
     void SetWorldUniforms(ProgramSet& set, const FrameInput& frame, const glm::mat4& viewProj,
                           const Vector3& cameraPos, const ShadowView& shadows);
     // Draws the items with `set` (the world programs, or the depth-only ones for the shadow
