@@ -77,8 +77,9 @@ screenshots: build
 	@for p in deuteranopia high-contrast; do \
 	  $(BUILD)/app/saurhunt --scene GamePlay --frames 150 --script tools/palette_shot.txt --set palette=$$p \
 	    --screenshot docs/screenshots/hud_palette_$$(echo $$p | tr - _).png > /dev/null; done
-	@$(BUILD)/app/saurhunt --set soundCues=on --scene GamePlay --frames 100 --dt 0.0333333 \
-	  --script tools/sound_cue_shot.txt --screenshot docs/screenshots/hud_sound_cues.png > /dev/null
+	@for s in 1280x720: 720x1280:_tall; do \
+	  $(BUILD)/app/saurhunt --set soundCues=on --scene GamePlay --frames 100 --dt 0.0333333 --size $${s%:*} \
+	    --script tools/sound_cue_shot.txt --screenshot docs/screenshots/hud_sound_cues$${s#*:}.png > /dev/null; done
 
 # The autoplay bot from a fresh save through levels 1 to 10 with dilo_cs, comp_cs and rex_cs
 # in turn (buying the two in the shop on the way), once per seed of SOAK_SEEDS. PRESET=asan

@@ -177,7 +177,10 @@ def sound_cues():
             "components": [rect(stretch=True),
                            {"type": "SoundCueMarkers", "chevrons": CHEVRONS, "icons": CUE_ICONS,
                             "roles": [role for _, role in CUE_KINDS],
-                            "markers": ["%s/Cue%d" % (base, i) for i in range(CUE_MARKERS)]}],
+                            "markers": ["%s/Cue%d" % (base, i) for i in range(CUE_MARKERS)],
+                            # Kept off the HUD's bars, buttons and panels.
+                            "avoid": ["/DinoHud", "/Dilo/Controls", "/Comp/Controls", "/Rex/Controls",
+                                      "/FollowCamera/ViewControls", "./InPlay"]}],
             "children": markers}
 
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/flow/game_play_panel.h"
+#include "game/flow/prey_pointer.h"
 #include "game/ui/hud_palette.h"
 #include "platform/core/load_context.h"
 #include "platform/core/time.h"
@@ -16,6 +18,7 @@ SAURHUNT_REFLECT(SoundCueMarkers) {
     t.Field("icons", &SoundCueMarkers::icons);
     t.Field("roles", &SoundCueMarkers::roles);
     t.Field("markers", &SoundCueMarkers::markers);
+    t.Field("avoid", &SoundCueMarkers::avoid);
     t.Field("fadeSeconds", &SoundCueMarkers::fadeSeconds);
     t.Field("edgeMargin", &SoundCueMarkers::edgeMargin);
     t.Field("sideSpan", &SoundCueMarkers::sideSpan);
@@ -28,10 +31,19 @@ namespace {
 
 // Seen on screen a little over its feet, so a creature half in view counts as seen.
 constexpr float kCueAboveFeet = 1.5f;
-// The icon's size as a share of the marker's.
-constexpr float kIconShare = 0.62f;
+// The icon's size as a share of the marker's, and how far inward its centre is.
+constexpr float kCueIconShare = 0.62f;
+constexpr float kCueIconInward = 0.72f;
+// The step of the search along an edge for a free place, in canvas units.
+constexpr float kCueSearchStep = 6;
 
-engine::Vector2 Inward(SoundCueMarkers::Edge edge) {
+float CueOverlapArea(const engine::Rect& a, const engine::Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+engine::Vector2 CueInward(SoundCueMarkers::Edge edge) {
     switch (edge) {
         case SoundCueMarkers::Right:
             return {-1, 0};
@@ -80,6 +92,68 @@ SoundCueMarkers::Placement SoundCueMarkers::Place(const engine::Vector3& inCamer
         p.at = {centre.x + onSquare.x * endSpan * half.x, onSquare.y > 0 ? hi.y : lo.y};
     }
     return p;
+}
+
+engine::Rect SoundCueMarkers::Box(const Placement& p, float side) {
+    // The chevron's square and the icon's, inward of it.
+    const engine::Vector2 inward = CueInward(p.edge);
+    const float half = side * 0.5f, icon = side * kCueIconShare * 0.5f;
+    const engine::Vector2 far = p.at + inward * (side * kCueIconInward);
+    const engine::Vector2 lo = glm::min(p.at - engine::Vector2(half), far - engine::Vector2(icon));
+    const engine::Vector2 hi = glm::max(p.at + engine::Vector2(half), far + engine::Vector2(icon));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+SoundCueMarkers::Placement SoundCueMarkers::Clear(Placement p, float side, const engine::Vector2& lo,
+                                                  const engine::Vector2& hi,
+                                                  const std::vector<engine::Rect>& taken) {
+    const int along = p.edge == Right || p.edge == Left ? 1 : 0;
+    const float from = lo[along], to = std::max(hi[along], from);
+    auto covered = [&](const Placement& at) {
+        const engine::Rect box = Box(at, side);
+        float area = 0;
+        for (const engine::Rect& r : taken) area += CueOverlapArea(box, r);
+        return area;
+    };
+    const float start = std::clamp(p.at[along], from, to);
+    Placement best = p;
+    float least = std::numeric_limits<float>::max();
+    // Outward from where the bearing puts it, a step either way at a time; the first free
+    // place, or on an edge full of controls the one that covers least.
+    for (float offset = 0; offset <= to - from; offset += kCueSearchStep) {
+        for (float sign : {1.0f, -1.0f}) {
+            const float at = start + sign * offset;
+            if (at < from || at > to) continue;
+            Placement q = p;
+            q.at[along] = at;
+            const float area = covered(q);
+            if (area <= 0) return q;
+            if (area < least) least = area, best = q;
+            if (offset == 0) break;
+        }
+    }
+    return best;
+}
+
+std::vector<engine::Rect> SoundCueMarkers::Taken(const engine::Rect& frame, float scale) const {
+    std::vector<engine::Rect> out;
+    for (const auto& handle : avoid) {
+        const engine::GameObject* root = handle.Get();
+        if (!root || !root->activeInHierarchy()) continue;
+        for (engine::Transform* t : root->transform()->children()) {
+            engine::GameObject* o = t->gameObject();
+            const auto* r = o->GetComponent<engine::RectTransform>();
+            // Stretched ones are layers over the whole HUD (these markers among them); the
+            // prey's arrow moves as the markers do.
+            if (!o->activeInHierarchy() || !r || r->anchorMin != r->anchorMax ||
+                o->GetComponent<PreyPointer>())
+                continue;
+            const engine::Rect s = r->screenRect();
+            out.push_back(
+                {(s.x - frame.x) / scale, (s.y - frame.y) / scale, s.width / scale, s.height / scale});
+        }
+    }
+    return out;
 }
 
 void SoundCueMarkers::Awake() {
@@ -160,6 +234,7 @@ void SoundCueMarkers::LateUpdate() {
     const engine::Rect frame = area->screenRect();
     const engine::Vector2 size = frame.size() / scale;
     const engine::Vector2 lo(edgeMargin), hi = glm::max(size - engine::Vector2(edgeMargin), lo);
+    std::vector<engine::Rect> taken = shown.empty() ? std::vector<engine::Rect>{} : Taken(frame, scale);
     for (size_t i = 0; i < markers.size(); ++i) {
         const Parts parts = PartsOf(i);
         if (!parts.marker) continue;
@@ -169,8 +244,10 @@ void SoundCueMarkers::LateUpdate() {
         }
         const Shown& s = shown[i];
         const auto kind = static_cast<size_t>(s.cue.kind);
-        const Placement p = Place(s.inCamera, lo, hi, sideSpan, endSpan);
         const float side = farSize + (nearSize - farSize) * s.near;
+        const Placement p = Clear(Place(s.inCamera, lo, hi, sideSpan, endSpan), side, lo, hi, taken);
+        // The next marker keeps off this one too.
+        taken.push_back(Box(p, side));
         engine::Color colour = HudPalette::InForce(roles[kind]);
         colour.a *= s.alpha;
         if (parts.rect) {
@@ -186,8 +263,8 @@ void SoundCueMarkers::LateUpdate() {
             parts.icon->color = colour;
         }
         if (parts.iconRect) {
-            parts.iconRect->anchoredPosition = Inward(p.edge) * (side * 0.72f);
-            parts.iconRect->sizeDelta = engine::Vector2(side * kIconShare);
+            parts.iconRect->anchoredPosition = CueInward(p.edge) * (side * kCueIconInward);
+            parts.iconRect->sizeDelta = engine::Vector2(side * kCueIconShare);
         }
         if (!parts.marker->activeSelf()) parts.marker->SetActive(true);
     }

@@ -15,6 +15,7 @@
 #include "game/flow/sound_cues.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 
 class SoundCueMarkers : public engine::Component {
@@ -30,12 +31,15 @@ public:
     std::vector<std::string> roles;
     // The markers: each an image (the chevron) with a child "Icon" (an image).
     std::vector<engine::Handle<engine::GameObject>> markers;
+    // The HUD's pieces a marker keeps off: the children of these objects that have a
+    // rectangle of their own (the bars, the buttons, the clock...), while they show.
+    std::vector<engine::Handle<engine::GameObject>> avoid;
     float fadeSeconds = 1.0f;
     // How far a marker's centre keeps from the screen's edge, in canvas units, and how much of
-    // each edge's half length it may use (the corners hold the HUD's bars and controls).
+    // each edge's half length the bearing spreads the markers over.
     float edgeMargin = 52;
-    float sideSpan = 0.25f;
-    float endSpan = 0.3f;
+    float sideSpan = 0.8f;
+    float endSpan = 0.8f;
     // The marker's size at the farthest and the nearest it is heard, in canvas units.
     float farSize = 56;
     float nearSize = 84;
@@ -55,6 +59,12 @@ public:
                            const engine::Vector2& hi, float sideSpan, float endSpan);
     // How far away a kind is still heard, in world units.
     static float Range(SoundCues::Kind kind);
+    // What a marker of `side` units covers at `p`: its chevron and its icon inward of it.
+    static engine::Rect Box(const Placement& p, float side);
+    // `p` moved along its edge (its centre within `lo`..`hi`) to the nearest place where its
+    // box covers none of `taken`; where there is none, to the place where it covers least.
+    static Placement Clear(Placement p, float side, const engine::Vector2& lo, const engine::Vector2& hi,
+                           const std::vector<engine::Rect>& taken);
 
 private:
     void HideAll();
@@ -66,4 +76,7 @@ private:
         engine::RectTransform* iconRect = nullptr;
     };
     Parts PartsOf(size_t index) const;
+    // The rectangles of the pieces of `avoid` that show, in canvas units from the lower left of
+    // `frame` (pixels) at `scale` pixels a unit.
+    std::vector<engine::Rect> Taken(const engine::Rect& frame, float scale) const;
 };

@@ -11,19 +11,19 @@
 
 namespace {
 
-std::unordered_map<uint64_t, SoundCues::Cue>& Heard() {
+std::unordered_map<uint64_t, SoundCues::Cue>& CuesHeard() {
     static std::unordered_map<uint64_t, SoundCues::Cue> heard;
     return heard;
 }
 
 // Nothing older is ever shown.
-constexpr double kForgetSeconds = 2;
+constexpr double kCueForgetSeconds = 2;
 // Past this many sources a report sweeps out the forgotten ones, so a level played without
 // the markers keeps no more than the sources of the last seconds.
-constexpr size_t kSweepAt = 256;
+constexpr size_t kCueSweepAt = 256;
 
-void Forget(double now, double seconds) {
-    std::erase_if(Heard(), [&](const auto& entry) {
+void ForgetCues(double now, double seconds) {
+    std::erase_if(CuesHeard(), [&](const auto& entry) {
         const double age = now - entry.second.heard;
         return age > seconds || age < 0;
     });
@@ -36,8 +36,8 @@ void SoundCues::Report(Kind kind, const engine::GameObject& source) {
 }
 
 void SoundCues::Report(Kind kind, uint64_t source, const engine::Vector3& where, double now) {
-    auto& heard = Heard();
-    if (heard.size() >= kSweepAt) Forget(now, kForgetSeconds);
+    auto& heard = CuesHeard();
+    if (heard.size() >= kCueSweepAt) ForgetCues(now, kCueForgetSeconds);
     auto [it, fresh] = heard.try_emplace(source);
     Cue& cue = it->second;
     if (fresh || now < cue.heard || kind >= cue.kind || now - cue.kindHeard > kHoldSeconds) {
@@ -50,10 +50,10 @@ void SoundCues::Report(Kind kind, uint64_t source, const engine::Vector3& where,
 }
 
 std::vector<SoundCues::Cue> SoundCues::Recent(double now, double seconds) {
-    Forget(now, seconds);
+    ForgetCues(now, seconds);
     std::vector<Cue> out;
-    out.reserve(Heard().size());
-    for (const auto& entry : Heard()) out.push_back(entry.second);
+    out.reserve(CuesHeard().size());
+    for (const auto& entry : CuesHeard()) out.push_back(entry.second);
     std::sort(out.begin(), out.end(), [](const Cue& a, const Cue& b) {
         if (a.kind != b.kind) return a.kind > b.kind;
         if (a.heard != b.heard) return a.heard > b.heard;
@@ -63,7 +63,7 @@ std::vector<SoundCues::Cue> SoundCues::Recent(double now, double seconds) {
 }
 
 void SoundCues::Clear() {
-    Heard().clear();
+    CuesHeard().clear();
 }
 
 bool SoundCues::Showing() {

@@ -18,11 +18,13 @@
 #include "game/wildlife/enemy_dino_behaviour.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/object_path.h"
+#include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "tests/game/core/game_fixture.h"
 
 using namespace engine;
@@ -30,6 +32,8 @@ using namespace engine;
 namespace {
 
 using Edge = SoundCueMarkers::Edge;
+// The search along an edge goes in steps of a few units.
+constexpr float kSearchSlack = 6;
 
 TEST(SoundCueMarkersPlace, TheEdgeNearestTheBearing) {
     const Vector2 lo(50, 50), hi(1230, 670);  // the frame's centre: (640, 360)
@@ -61,6 +65,32 @@ TEST(SoundCueMarkersPlace, TheEdgeNearestTheBearing) {
     }
 }
 
+// A marker slides along its edge to the nearest free place; on an edge with none, to where
+// it covers least.
+TEST(SoundCueMarkersPlace, OffTheHudsPieces) {
+    const Vector2 lo(50, 50), hi(1230, 670);
+    const SoundCueMarkers::Placement right{Edge::Right, {1230, 360}};
+    const float side = 60;
+    EXPECT_EQ(SoundCueMarkers::Clear(right, side, lo, hi, {}).at, right.at) << "nothing in the way";
+    // A button from y 300 to 400 beside the edge: the marker (60 high) goes just above it,
+    // 30 units nearer than below.
+    const Rect button{1100, 300, 100, 100};
+    const Vector2 moved = SoundCueMarkers::Clear(right, side, lo, hi, {button}).at;
+    EXPECT_EQ(moved.x, 1230);
+    EXPECT_GE(moved.y, 430);
+    EXPECT_LT(moved.y, 440);
+    // The whole edge taken but for a strip at y 580..640 where it is only half covered:
+    // there it goes.
+    const Rect wall{1150, 0, 200, 580}, half{1210, 580, 200, 100}, top{1150, 640, 200, 100};
+    const Vector2 least = SoundCueMarkers::Clear(right, side, lo, hi, {wall, half, top}).at;
+    EXPECT_NEAR(least.y, 610, kSearchSlack);
+    // The box holds the chevron and the icon inward of it.
+    const Rect box = SoundCueMarkers::Box(right, side);
+    EXPECT_LT(box.x, 1230 - side);
+    EXPECT_FLOAT_EQ(box.x + box.width, 1230 + side / 2);
+    EXPECT_FLOAT_EQ(box.height, side);
+}
+
 // Two reports of one source make one cue, shown as its weightier kind until that has not
 // been heard for a moment; old and future reports are dropped.
 TEST(SoundCuesStore, OneCueASourceTheWeightierKindHolds) {
@@ -83,6 +113,10 @@ TEST(SoundCuesStore, OneCueASourceTheWeightierKindHolds) {
     SoundCues::Clear();
 }
 
+constexpr int kFlee = static_cast<int>(SoundCues::Kind::Flee);
+constexpr int kSteps = static_cast<int>(SoundCues::Kind::Steps);
+constexpr int kGrowl = static_cast<int>(SoundCues::Kind::Growl);
+
 struct SoundCuesTest : gametest::GameWorld {
     SoundCueMarkers* markers = nullptr;
 
@@ -91,13 +125,21 @@ struct SoundCuesTest : gametest::GameWorld {
         HowToHunt::seen = false;
         GameSettings::Reset();
         SoundCues::Clear();
+    }
+    // Level 3 on a screen of w x h pixels, a few frames in, the creatures where seed 1 puts
+    // them (none within earshot of the start).
+    void Start(int w = 1280, int h = 720) {
+        Screen::SetSize(w, h);
+        Random::InitState(1);
         PlayerPrefs::SetInt("LevelNumber", 3);
         world.LoadSceneNow("GamePlay");
         Frames(10);
         GameObject* o = FindAtPath(world.LoadedScenes(), "/GameUI/InPlay/SoundCues");
         markers = o ? o->GetComponent<SoundCueMarkers>() : nullptr;
+        ASSERT_NE(markers, nullptr);
     }
     ~SoundCuesTest() override {
+        Screen::SetSize(1280, 720);
         AudioListener::volume = 1;
         GameSettings::Reset();
         GameSettings::Apply();
@@ -116,6 +158,7 @@ struct SoundCuesTest : gametest::GameWorld {
         Vector2 at{0};
         float size = 0, alpha = 0;
         Color colour;
+        Rect chevronRect, iconRect;  // on screen, pixels
     };
     // The markers on screen: their edge and kind told by their pictures.
     std::vector<Seen> Shown() const {
@@ -134,6 +177,8 @@ struct SoundCuesTest : gametest::GameWorld {
             s.size = m->GetComponent<RectTransform>()->sizeDelta.x;
             s.alpha = chevron->color.a;
             s.colour = icon->color;
+            s.chevronRect = m->GetComponent<RectTransform>()->screenRect();
+            s.iconRect = icon->gameObject()->GetComponent<RectTransform>()->screenRect();
             out.push_back(s);
         }
         return out;
@@ -150,6 +195,62 @@ struct SoundCuesTest : gametest::GameWorld {
         at.y = creature.transform()->position().y;
         creature.transform()->SetPosition(at);
     }
+    // The HUD's pieces as the layout test takes them: the children with a rectangle of
+    // their own of the dinosaur HUD, the species' and the camera's buttons and the in-play
+    // screen, but for the prey's arrow (it goes where the prey is).
+    std::vector<std::pair<std::string, Rect>> Pieces() const {
+        std::vector<std::pair<std::string, Rect>> out;
+        for (const char* root :
+             {"/DinoHud", "/Dilo/Controls", "/FollowCamera/ViewControls", "/GameUI/InPlay"}) {
+            GameObject* r = FindAtPath(world.LoadedScenes(), root);
+            EXPECT_NE(r, nullptr) << root;
+            if (!r) continue;
+            for (Transform* t : r->transform()->children()) {
+                const auto* rect = t->gameObject()->GetComponent<RectTransform>();
+                if (!t->gameObject()->activeInHierarchy() || !rect || rect->anchorMin != rect->anchorMax ||
+                    t->gameObject()->name == "PreyPointer")
+                    continue;
+                out.emplace_back(std::string(root) + "/" + t->gameObject()->name, rect->screenRect());
+            }
+        }
+        return out;
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    // An enemy closing in from off screen shows on the edge its bearing gives, as one marker
+    // (its roar and its steps are one source), over none of the HUD's pieces.
+    void EdgesForBearings(int w, int h) {
+        Start(w, h);
+        ASSERT_FALSE(GameSettings::Override("soundCues=on"));
+        struct Case {
+            float right, ahead;
+            Edge edge;
+        } cases[] = {
+            {15, -4, Edge::Right},   // behind the camera on the right
+            {-15, -4, Edge::Left},   // behind on the left
+            {1, -13, Edge::Bottom},  // straight behind
+            {16, 6, Edge::Right},    // ahead on the right, out of the picture
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "right " << c.right << ", ahead " << c.ahead);
+            SoundCues::Clear();
+            EnemyDinoBehaviour& enemy = Enemy(0);
+            PutInCameraFrame(*enemy.gameObject(), c.right, c.ahead);
+            Frames(2);
+            const std::vector<Seen> shown = Shown();
+            ASSERT_EQ(shown.size(), 1u) << "one marker for one enemy";
+            EXPECT_EQ(shown[0].edge, c.edge);
+            EXPECT_TRUE(shown[0].kind == kGrowl || shown[0].kind == kSteps) << shown[0].kind;
+            for (const auto& [path, rect] : Pieces()) {
+                EXPECT_FALSE(Overlap(shown[0].chevronRect, rect)) << "the chevron lies over " << path;
+                EXPECT_FALSE(Overlap(shown[0].iconRect, rect)) << "the icon lies over " << path;
+            }
+            // Far away again, so the next case starts from an enemy that has not noticed anyone.
+            PutInCameraFrame(*enemy.gameObject(), 0, -200);
+            Frames(1);
+        }
+    }
     EnemyDinoBehaviour& Enemy(size_t index) {
         std::vector<EnemyDinoBehaviour*> all = FindObjectsOfType<EnemyDinoBehaviour>();
         EXPECT_GT(all.size(), index) << "the level has its enemies";
@@ -157,39 +258,18 @@ struct SoundCuesTest : gametest::GameWorld {
     }
 };
 
-constexpr int kFlee = static_cast<int>(SoundCues::Kind::Flee);
-constexpr int kSteps = static_cast<int>(SoundCues::Kind::Steps);
-constexpr int kGrowl = static_cast<int>(SoundCues::Kind::Growl);
+TEST_F(SoundCuesTest, AnEnemyOffScreenShowsOnTheEdgeOfItsBearingWide) {
+    EdgesForBearings(1280, 720);
+}
 
-// An enemy closing in from off screen shows on the edge its bearing gives, as one marker
-// (its roar and its steps are one source), and a prey running off behind shows its own.
-TEST_F(SoundCuesTest, AnEnemyOffScreenShowsOnTheEdgeOfItsBearing) {
-    ASSERT_NE(markers, nullptr);
+TEST_F(SoundCuesTest, AnEnemyOffScreenShowsOnTheEdgeOfItsBearingUpright) {
+    EdgesForBearings(720, 1280);
+}
+
+// A prey running off behind shows its own marker.
+TEST_F(SoundCuesTest, APreyRunningOffBehindShows) {
+    Start();
     ASSERT_FALSE(GameSettings::Override("soundCues=on"));
-    struct Case {
-        float right, ahead;
-        Edge edge;
-    } cases[] = {
-        {15, -4, Edge::Right},   // behind the camera on the right
-        {-15, -4, Edge::Left},   // behind on the left
-        {1, -13, Edge::Bottom},  // straight behind
-        {16, 6, Edge::Right},    // ahead on the right, out of the picture
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "right " << c.right << ", ahead " << c.ahead);
-        SoundCues::Clear();
-        EnemyDinoBehaviour& enemy = Enemy(0);
-        PutInCameraFrame(*enemy.gameObject(), c.right, c.ahead);
-        Frames(2);
-        const std::vector<Seen> shown = Shown();
-        ASSERT_EQ(shown.size(), 1u) << "one marker for one enemy";
-        EXPECT_EQ(shown[0].edge, c.edge);
-        EXPECT_TRUE(shown[0].kind == kGrowl || shown[0].kind == kSteps) << shown[0].kind;
-        // Far away again, so the next case starts from an enemy that has not noticed anyone.
-        PutInCameraFrame(*enemy.gameObject(), 0, -200);
-        Frames(1);
-    }
-
     SoundCues::Clear();
     GameObject* elephant = FindAtPath(world.LoadedScenes(), "/Elephant(Clone)");
     ASSERT_NE(elephant, nullptr);
@@ -204,7 +284,7 @@ TEST_F(SoundCuesTest, AnEnemyOffScreenShowsOnTheEdgeOfItsBearing) {
 
 // The nearer of two enemies shows larger and stronger.
 TEST_F(SoundCuesTest, ANearerSoundShowsStronger) {
-    ASSERT_NE(markers, nullptr);
+    Start();
     ASSERT_FALSE(GameSettings::Override("soundCues=on"));
     PutInCameraFrame(*Enemy(0).gameObject(), 8, -4);
     PutInCameraFrame(*Enemy(1).gameObject(), -22, -1);
@@ -221,7 +301,7 @@ TEST_F(SoundCuesTest, ANearerSoundShowsStronger) {
 
 // A marker takes its kind's colour from the palette in force.
 TEST_F(SoundCuesTest, TheMarkersTakeThePalettesColours) {
-    ASSERT_NE(markers, nullptr);
+    Start();
     ASSERT_FALSE(GameSettings::Override("soundCues=on"));
     for (const char* palette : {"default", "deuteranopia", "high-contrast"}) {
         SCOPED_TRACE(palette);
@@ -241,7 +321,7 @@ TEST_F(SoundCuesTest, TheMarkersTakeThePalettesColours) {
 // The player's growl shows (the dinosaur is ahead of the camera: the top), stays a moment,
 // fades and is gone a second after the growl ends.
 TEST_F(SoundCuesTest, AGrowlShowsThenFades) {
-    ASSERT_NE(markers, nullptr);
+    Start();
     ASSERT_FALSE(GameSettings::Override("soundCues=on"));
     ASSERT_TRUE(Shown().empty()) << "a quiet start";
     Input::System().SetKey(KeyCode::E, true);
@@ -264,7 +344,7 @@ TEST_F(SoundCuesTest, AGrowlShowsThenFades) {
 // auto shows the markers while the sound is off (the sound switch, or the master volume at
 // 0); on and off say so whatever the sound does; none over a lost level.
 TEST_F(SoundCuesTest, AutoFollowsTheSoundAndOffShowsNone) {
-    ASSERT_NE(markers, nullptr);
+    Start();
     struct Case {
         const char* setting;
         float soundSwitch, masterVolume;
