@@ -8,7 +8,8 @@
 //   kill N  after each prey eaten the HUD counter shows "N / 2", and its pixels changed;
 //   won     the complete panel shows the kill count;
 //
-// and in every frame of the level no banner lies over an element of the HUD.
+// and in every frame of the level no banner lies over an element of the HUD. It plays on a
+// wide screen and on an upright one.
 //
 // It runs only where ctest gives it a display (SAURHUNT_BOT_WINDOW, set by the suite's
 // entry that wraps it in xvfb-run). SAURHUNT_SHOTS_DIR=DIR also writes the pictures there
@@ -50,9 +51,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The suite's window is small, to keep the software renderer quick; the docs' pictures
-// are of the usual size.
-int kW = 960, kH = 540;
+// The size of the window open now.
+int kW = 0, kH = 0;
 // Frames of 1/30 s: the bot wins level 1 in about 20 s of play after some 10 s of menus.
 constexpr float kDt = 1.0f / 30;
 constexpr int kMaxFrames = 2400;
@@ -76,6 +76,12 @@ std::string Describe(const Rect& r) {
            ")";
 }
 
+std::string TextAt(const char* path) {
+    GameObject* o = GameObject::Find(path);
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    return t ? t->text : "(no text at " + std::string(path) + ")";
+}
+
 class BotWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,7 +94,7 @@ protected:
         dir_ = fs::path(tmp ? tmp : "/tmp") / "bot_window";
         fs::create_directories(dir_);
         if (const char* docs = std::getenv("SAURHUNT_SHOTS_DIR"))
-            docs_ = docs, kW = 1280, kH = 720;
+            docs_ = docs;
         else if (DocsOnly())
             GTEST_SKIP() << "only for the docs' pictures (make screenshots)";
 
@@ -99,6 +105,10 @@ protected:
         Random::InitState(1);
         HowToHunt::seen = false;
         world_ = std::make_unique<World>();
+    }
+    // The window, of the suite's size unless a test asks for another.
+    void Open(int w, int h) {
+        kW = w, kH = h;
         saurhunt::Options o;
         o.width = kW;
         o.height = kH;
@@ -212,89 +222,103 @@ protected:
         return banners.size();
     }
 
+    // Level 1 from the main menu to the win, checked as the file's comment says. The
+    // pictures are kept as `tag` + their name; `docs` also writes them under the names of
+    // docs/screenshots/ (when asked for).
+    void PlayLevelOne(const std::string& tag, bool docs) {
+        Play({1}, 1);
+        std::map<std::string, int> shots;
+        std::string scene;
+        double sceneSince = 0, levelSince = -1;
+        int kills = 0;
+        bool cardSeen = false, huntSeen = false, won = false;
+        Frame lastCounter;
+        std::string clockUnderCard;
+        int framesWithBanners = 0;
+        Rect counterRect;
+
+        for (int frame = 0; frame < kMaxFrames && !Application::quitRequested() && !won; ++frame) {
+            world_->Step(kDt);
+            const double now = Time::unscaledTime;
+            if (SceneName() != scene) scene = SceneName(), sceneSince = now;
+            // The menus on the way, once each, once they have settled.
+            for (const char* menu : {"MainMenu", "DinoSelection", "LevelSelection"})
+                if (scene == menu && now - sceneSince > 0.4 && !shots.count(menu))
+                    Shot(tag + menu), shots[menu] = frame;
+            if (scene != "GamePlay") continue;
+
+            if (Shown("/GameUI/HowToHunt")) {
+                if (clockUnderCard.empty()) clockUnderCard = TextAt("/GameUI/InPlay/Clock/Value");
+                if (!cardSeen && now - sceneSince > 0.5) {
+                    cardSeen = true;
+                    Shot(tag + "card", docs ? "hud_how_to_hunt" : "");
+                    EXPECT_EQ(TextAt("/GameUI/InPlay/Clock/Value"), clockUnderCard)
+                        << "the level waits for the card";
+                }
+                continue;
+            }
+            if (levelSince < 0) levelSince = now;
+            if (ExpectNoBannerOverTheHud("frame " + std::to_string(frame)) > 0) ++framesWithBanners;
+            if (HasFailure()) return;
+
+            GameObject* dino = GameObject::Find("/Dilo");
+            ASSERT_NE(dino, nullptr);
+            if (!huntSeen && now - levelSince > 3.0) {
+                huntSeen = true;
+                Shot(tag + "hunt", docs ? "dilo_play" : "");
+                ExpectUprightInView(*dino, "3 s into the level");
+                lastCounter = Read();
+                counterRect =
+                    GameObject::Find("/GameUI/InPlay/Prey")->GetComponent<RectTransform>()->screenRect();
+            }
+            if (huntSeen && GamePlayPanel::animalsToKill > kills) {
+                kills = GamePlayPanel::animalsToKill;
+                Frame f = Shot(tag + "kill" + std::to_string(kills), docs && kills == 1 ? "hunt_eat" : "");
+                EXPECT_EQ(TextAt("/GameUI/InPlay/Prey/Value"), std::to_string(kills) + " / 2");
+                int changed = 0;
+                for (int y = static_cast<int>(counterRect.y);
+                     y < static_cast<int>(counterRect.y + counterRect.height); ++y)
+                    for (int x = static_cast<int>(counterRect.x);
+                         x < static_cast<int>(counterRect.x + counterRect.width); ++x)
+                        changed += std::memcmp(f.At(x, y), lastCounter.At(x, y), 3) != 0;
+                EXPECT_GT(changed, 20) << "the counter's pixels did not change at kill " << kills;
+                lastCounter = f;
+            }
+            // The bot answers the panel at once, so its first frame is the one to see.
+            if (Shown("/GameUI/Complete")) {
+                won = true;
+                Shot(tag + "won", docs ? "hud_level_complete" : "");
+                EXPECT_EQ(TextAt("/GameUI/Complete/Box/Main/PreyValue"), "2 / 2");
+            }
+        }
+        EXPECT_TRUE(cardSeen) << "no how-to-hunt card before the first level";
+        EXPECT_GT(framesWithBanners, 0) << "no banner was up to check against the HUD";
+        EXPECT_TRUE(huntSeen) << "the level never started";
+        EXPECT_EQ(kills, 2);
+        EXPECT_TRUE(won) << "the bot did not win level 1 in " << kMaxFrames << " frames";
+    }
+
     fs::path dir_, docs_;
     std::unique_ptr<World> world_;
     saurhunt::WindowedRun window_;
     std::optional<saurhunt::Autoplay> bot_;
 };
 
-std::string TextAt(const char* path) {
-    GameObject* o = GameObject::Find(path);
-    Text* t = o ? o->GetComponent<Text>() : nullptr;
-    return t ? t->text : "(no text at " + std::string(path) + ")";
+// The suite's window is small, to keep the software renderer quick; the docs' pictures
+// are of the usual size.
+TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
+    if (docs_.empty())
+        Open(960, 540);
+    else
+        Open(1280, 720);
+    if (!HasFatalFailure()) PlayLevelOne("", true);
 }
 
-TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
-    Play({1}, 1);
-    std::map<std::string, int> shots;
-    std::string scene;
-    double sceneSince = 0, levelSince = -1;
-    int kills = 0;
-    bool cardSeen = false, huntSeen = false, won = false;
-    Frame lastCounter;
-    std::string clockUnderCard;
-    int framesWithBanners = 0;
-    Rect counterRect;
-
-    for (int frame = 0; frame < kMaxFrames && !Application::quitRequested() && !won; ++frame) {
-        world_->Step(kDt);
-        const double now = Time::unscaledTime;
-        if (SceneName() != scene) scene = SceneName(), sceneSince = now;
-        // The menus on the way, once each, once they have settled.
-        for (const char* menu : {"MainMenu", "DinoSelection", "LevelSelection"})
-            if (scene == menu && now - sceneSince > 0.4 && !shots.count(menu))
-                Shot(menu), shots[menu] = frame;
-        if (scene != "GamePlay") continue;
-
-        if (Shown("/GameUI/HowToHunt")) {
-            if (clockUnderCard.empty()) clockUnderCard = TextAt("/GameUI/InPlay/Clock/Value");
-            if (!cardSeen && now - sceneSince > 0.5) {
-                cardSeen = true;
-                Shot("card", "hud_how_to_hunt");
-                EXPECT_EQ(TextAt("/GameUI/InPlay/Clock/Value"), clockUnderCard)
-                    << "the level waits for the card";
-            }
-            continue;
-        }
-        if (levelSince < 0) levelSince = now;
-        if (ExpectNoBannerOverTheHud("frame " + std::to_string(frame)) > 0) ++framesWithBanners;
-        if (HasFailure()) return;
-
-        GameObject* dino = GameObject::Find("/Dilo");
-        ASSERT_NE(dino, nullptr);
-        if (!huntSeen && now - levelSince > 3.0) {
-            huntSeen = true;
-            Shot("hunt", "dilo_play");
-            ExpectUprightInView(*dino, "3 s into the level");
-            lastCounter = Read();
-            counterRect =
-                GameObject::Find("/GameUI/InPlay/Prey")->GetComponent<RectTransform>()->screenRect();
-        }
-        if (huntSeen && GamePlayPanel::animalsToKill > kills) {
-            kills = GamePlayPanel::animalsToKill;
-            Frame f = Shot("kill" + std::to_string(kills), kills == 1 ? "hunt_eat" : "");
-            EXPECT_EQ(TextAt("/GameUI/InPlay/Prey/Value"), std::to_string(kills) + " / 2");
-            int changed = 0;
-            for (int y = static_cast<int>(counterRect.y);
-                 y < static_cast<int>(counterRect.y + counterRect.height); ++y)
-                for (int x = static_cast<int>(counterRect.x);
-                     x < static_cast<int>(counterRect.x + counterRect.width); ++x)
-                    changed += std::memcmp(f.At(x, y), lastCounter.At(x, y), 3) != 0;
-            EXPECT_GT(changed, 20) << "the counter's pixels did not change at kill " << kills;
-            lastCounter = f;
-        }
-        // The bot answers the panel at once, so its first frame is the one to see.
-        if (Shown("/GameUI/Complete")) {
-            won = true;
-            Shot("won", "hud_level_complete");
-            EXPECT_EQ(TextAt("/GameUI/Complete/Box/Main/PreyValue"), "2 / 2");
-        }
-    }
-    EXPECT_TRUE(cardSeen) << "no how-to-hunt card before the first level";
-    EXPECT_GT(framesWithBanners, 0) << "no banner was up to check against the HUD";
-    EXPECT_TRUE(huntSeen) << "the level never started";
-    EXPECT_EQ(kills, 2);
-    EXPECT_TRUE(won) << "the bot did not win level 1 in " << kMaxFrames << " frames";
+// The same on an upright phone's screen, where the HUD, the banners and the buttons stand
+// otherwise.
+TEST_F(BotWindow, LevelOneOnAnUprightScreen) {
+    Open(720, 1280);
+    if (!HasFatalFailure()) PlayLevelOne("tall_", false);
 }
 
 }  // namespace
@@ -303,6 +327,8 @@ TEST_F(BotWindow, LevelOneAsAPlayerSeesIt) {
 // compsognathus and the rex bought in the shop on the way), checked as above. Only for
 // make screenshots: it plays six levels.
 TEST_F(BotWindow, EveryDinosaurForTheDocs) {
+    Open(1280, 720);
+    if (HasFatalFailure()) return;
     Play({1, 2, 3}, 2);
     const std::map<std::pair<int, int>, std::string> wanted = {
         {{1, 2}, "jungle_play"}, {{2, 1}, "comp_play"}, {{3, 2}, "rex_play"}};
