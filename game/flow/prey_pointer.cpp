@@ -45,10 +45,11 @@ int DirectionOf(const engine::Vector2& d) {
 
 namespace {
 
+bool IsLiving(const engine::GameObject& body, const engine::Animator& anim) {
+    return body.activeInHierarchy() && !(anim.HasParameter("Dead") && anim.GetBool("Dead"));
+}
 bool IsLiving(const engine::GameObject& body) {
-    if (!body.activeInHierarchy()) return false;
-    const engine::Animator* anim = body.GetComponent<engine::Animator>();
-    return !(anim->HasParameter("Dead") && anim->GetBool("Dead"));
+    return IsLiving(body, *body.GetComponent<engine::Animator>());
 }
 
 // Calls `visit` with the body of every shape tagged "enemy" (a body with several tagged
@@ -70,17 +71,28 @@ std::vector<engine::GameObject*> PreyPointer::LivingPrey() {
     return out;
 }
 
-// Each frame on a level of a thousand prey: nothing gathered, and only a body nearer than
-// the best so far is looked at further.
-const engine::GameObject* PreyPointer::NearestLivingPrey(const engine::Vector3& from, float& distance) {
+// Each frame on a level of a thousand prey: the kept bodies' places read, and only a body
+// nearer than the best so far looked at further.
+const engine::GameObject* PreyPointer::NearestLivingPrey(const engine::Vector3& from, float& howFar) {
+    const uint64_t version = engine::World::Current().lookupVersion();
+    if (!keptValid_ || keptVersion_ != version) {
+        kept_.clear();
+        std::set<const engine::GameObject*> seen;
+        ForEachPreyBody([&](engine::GameObject& body) {
+            if (seen.insert(&body).second)
+                kept_.push_back({&body, body.transform(), body.GetComponent<engine::Animator>()});
+        });
+        keptVersion_ = version;
+        keptValid_ = true;
+    }
     const engine::GameObject* nearest = nullptr;
-    distance = std::numeric_limits<float>::max();
-    ForEachPreyBody([&](engine::GameObject& body) {
-        const float d = glm::distance(from, body.transform()->position());
-        if (d >= distance || !IsLiving(body)) return;
-        distance = d;
-        nearest = &body;
-    });
+    howFar = std::numeric_limits<float>::max();
+    for (const KeptPrey& prey : kept_) {
+        const float d = glm::distance(from, prey.place->position());
+        if (d >= howFar || !IsLiving(*prey.body, *prey.animator)) continue;
+        howFar = d;
+        nearest = prey.body;
+    }
     return nearest;
 }
 

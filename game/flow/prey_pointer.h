@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/animation/animator.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -34,8 +35,9 @@ public:
     // The bodies of the prey still alive: tagged "enemy" (or under one such shape), active,
     // with "Dead" clear on their animator.
     static std::vector<engine::GameObject*> LivingPrey();
-    // The living prey nearest to `from` (none when there is none) and its distance.
-    static const engine::GameObject* NearestLivingPrey(const engine::Vector3& from, float& distance);
+    // The living prey nearest to `from` (none when there is none) and its distance; the
+    // first of the tagged bodies when two are as near.
+    const engine::GameObject* NearestLivingPrey(const engine::Vector3& from, float& howFar);
 
     // Where the arrow goes for a point at `screen` (pixels, origin lower-left; z <= 0: behind
     // the camera) on a screen of `size` pixels: over the point while it is on screen, else
@@ -51,4 +53,16 @@ public:
 
 private:
     void Show(bool on);
+
+    // The prey bodies, once each in the order of the tagged shapes, kept while the world's
+    // objects, components, parents and activation stay as they were (its lookup version):
+    // a frame then reads only their places, not the tags and components of a thousand prey.
+    struct KeptPrey {
+        const engine::GameObject* body;
+        const engine::Transform* place;
+        const engine::Animator* animator;
+    };
+    std::vector<KeptPrey> kept_;
+    uint64_t keptVersion_ = 0;
+    bool keptValid_ = false;
 };

@@ -34,7 +34,8 @@ void AnimationSystem::Animate(float dt) {
         if (!removedInWalk_.empty() &&
             std::find(removedInWalk_.begin(), removedInWalk_.end(), a) != removedInWalk_.end())
             continue;
-        if (a->IsDestroyPending() || !a->isActiveAndEnabled()) continue;
+        // Listed from OnEnable to OnDisable, so live() stands for isActiveAndEnabled() here.
+        if (a->IsDestroyPending() || !a->enabled() || !a->live()) continue;
         RunGuarded([&] { a->Advance(dt); }, [&] { return "Animator on " + a->gameObject()->Path(); });
     }
     walking_ = false;

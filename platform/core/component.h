@@ -87,6 +87,9 @@ public:
 
     // True for the hook-less components (transforms) that the frame loop never visits.
     virtual bool IsPassive() const { return false; }
+    // Between its OnEnable and its OnDisable: what isActiveAndEnabled() says outside a scene
+    // being built, without walking up the object's parents.
+    bool live() const { return live_; }
 
 private:
     friend class World;

@@ -123,6 +123,7 @@ std::vector<GameObject*> World::LiveObjects() const {
 void World::OnAttached(Component& c) {
     if (!c.IsPassive()) {
         behaviours_.push_back(&c);
+        for (auto& list : hookLists_) list.push_back(&c);
         pendingStart_.push_back(&c);
         c.inLoop_ = true;
     }
@@ -277,13 +278,23 @@ void World::RunStarts() {
 }
 
 void World::RunHook(void (Component::*hook)(), const char* name, unsigned char defaultBit) {
+    std::vector<Component*>& list = hookLists_[defaultBit == Component::kDefaultUpdate        ? 0
+                                               : defaultBit == Component::kDefaultFixedUpdate ? 1
+                                                                                              : 2];
     // Up to the length at the start: components added by a hook wait for the next frame.
-    size_t n = behaviours_.size();
+    size_t n = list.size();
+    bool defaultsFound = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && !(c->defaultHooks_ & defaultBit) && c->live_ && c->started_ && !c->IsDestroyPending())
+        Component* c = list[i];
+        if (!c || (c->defaultHooks_ & defaultBit)) continue;
+        if (c->live_ && c->started_ && !c->IsDestroyPending()) {
             GuardHook(*c, name, [&] { (c->*hook)(); });
+            defaultsFound = defaultsFound || (c->defaultHooks_ & defaultBit);
+        }
     }
+    // A component whose hook turned out to be the default one is never called for it again.
+    if (defaultsFound)
+        std::erase_if(list, [&](const Component* c) { return c && (c->defaultHooks_ & defaultBit); });
 }
 
 // --- sequences and delayed calls ---------------------------------------------------------
@@ -479,6 +490,7 @@ void World::Compact() {
     anyGone_ = false;
     auto gone = [](const Component* c) { return !c || c->gone_; };
     std::erase_if(behaviours_, gone);
+    for (auto& list : hookLists_) std::erase_if(list, gone);
     std::erase_if(pendingStart_, gone);
     graveyard_.clear();
     std::erase_if(objects_, [](const auto& o) { return !o || o->gone_; });

@@ -235,6 +235,10 @@ private:
     static TagMemo& Memo(std::unordered_map<std::string, TagMemo>& memos, std::string_view key);
     std::unordered_map<std::type_index, TypeMemo> typeMemos_;
     std::vector<Component*> behaviours_;
+    // Per frame hook (Update, FixedUpdate, LateUpdate), the components of behaviours_, in
+    // its order, not yet found to have the default (empty) hook: a level of a thousand
+    // creatures walks only what runs.
+    std::vector<Component*> hookLists_[3];
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<SequenceRecord>> sequences_;
     std::vector<InvokeRecord> invokes_;

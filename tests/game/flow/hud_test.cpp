@@ -3,14 +3,18 @@
 // before the first level. None of them may change what the level counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
+#include "game/dino/dino_controller.h"
 #include "game/flow/game_play_panel.h"
 #include "game/flow/how_to_hunt.h"
 #include "game/flow/level_tally.h"
 #include "game/flow/prey_pointer.h"
 #include "game/menus/level_selection.h"
+#include "platform/animation/animator.h"
 #include "platform/core/object_path.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
@@ -125,6 +129,53 @@ TEST_F(HudTest, CounterAndPointerFollowTheLevel) {
     ASSERT_TRUE(GamePlayPanel::LevelIsComplete);
     EXPECT_EQ(TextAt("/GameUI/Complete/Box/Main/PreyValue"), "2 / 2");
     EXPECT_FALSE(At("/GameUI/InPlay/PreyPointer/Arrow")->activeSelf()) << "no pointer over a won level";
+}
+
+// The pointer keeps its list of prey between frames: a prey that comes, dies or goes is
+// seen the next frame, and what it shows is the nearest of the prey living then.
+TEST_F(HudTest, PointerFollowsPreyThatComeDieAndGo) {
+    Level(1);
+    Frames(30);
+    const Vector3 dino = FindObjectOfType<DinoController>()->transform()->position();
+    auto shown = [&] { return TextAt("/GameUI/InPlay/PreyPointer/Distance/Value"); };
+    auto nearest = [&] {
+        float best = 1e9f;
+        for (const GameObject* body : PreyPointer::LivingPrey())
+            best = std::min(best, glm::distance(dino, body->transform()->position()));
+        return std::to_string(static_cast<int>(std::lround(best))) + " m";
+    };
+    const std::vector<GameObject*> prey = PreyPointer::LivingPrey();
+    ASSERT_FALSE(prey.empty());
+    const std::string far = shown();
+    ASSERT_EQ(far, nearest());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    GameObject* copy = nullptr;
+    const Step steps[] = {
+        {"a prey placed 4 units away",
+         [&] {
+             copy = Instantiate(prey[0], dino + Vector3(4, 0, 0), Quaternion(1, 0, 0, 0));
+             copy->SetActive(true);
+         }},
+        {"that prey killed", [&] { copy->GetComponent<Animator>()->SetBool("Dead", true); }},
+        {"it living again, then switched off",
+         [&] {
+             copy->GetComponent<Animator>()->SetBool("Dead", false);
+             copy->SetActive(false);
+         }},
+        {"it switched on again", [&] { copy->SetActive(true); }},
+        {"it destroyed", [&] { Destroy(copy); }},
+    };
+    const char* expected[] = {"4 m", nullptr, nullptr, "4 m", nullptr};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        Frames(1);
+        EXPECT_EQ(shown(), expected[i] ? std::string(expected[i]) : far) << steps[i].what;
+        EXPECT_EQ(shown(), nearest()) << steps[i].what;
+    }
 }
 
 TEST_F(HudTest, FailPanelShowsTheKillsAndTheTimeHunted) {

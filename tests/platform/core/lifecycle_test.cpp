@@ -1,6 +1,8 @@
 // Lifecycle order, activation, destroy during loops, and weak handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/log.h"
 #include "tests/platform/core/recorder.h"
 
@@ -79,6 +81,77 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpd
     auto& j = Journal();
     auto start = std::find(j.begin(), j.end(), "m.Start");
     ASSERT_NE(start, j.end());
+}
+
+// Components with only some of the frame hooks: each hook reaches exactly the components
+// that have it, in the order they were added, frame after frame, while others are added,
+// switched off and on, and destroyed between them.
+class UpdateOnly : public Component {
+    SAURHUNT_COMPONENT(UpdateOnly)
+public:
+    std::string label;
+    void Update() override { Journal().push_back(label + ".Update"); }
+};
+class LateOnly : public Component {
+    SAURHUNT_COMPONENT(LateOnly)
+public:
+    std::string label;
+    void LateUpdate() override { Journal().push_back(label + ".Late"); }
+};
+class FixedOnly : public Component {
+    SAURHUNT_COMPONENT(FixedOnly)
+public:
+    std::string label;
+    void FixedUpdate() override { Journal().push_back(label + ".Fixed"); }
+};
+SAURHUNT_REFLECT(UpdateOnly) {}
+SAURHUNT_REFLECT(LateOnly) {}
+SAURHUNT_REFLECT(FixedOnly) {}
+
+TEST_F(LifecycleTest, EachFrameHookReachesTheComponentsThatHaveItInTheirOrder) {
+    auto add = [](auto* component, const char* label) {
+        component->label = label;
+        return component;
+    };
+    GameObject* one = GameObject::Create("One");
+    add(one->AddComponent<LateOnly>(), "l1");
+    add(one->AddComponent<UpdateOnly>(), "u1");
+    GameObject* two = GameObject::Create("Two");
+    add(two->AddComponent<FixedOnly>(), "f1");
+    UpdateOnly* u2 = add(two->AddComponent<UpdateOnly>(), "u2");
+    Frames(2);  // the defaults found and left out
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Lines frame;  // one frame of 1/60 s: one fixed step
+    };
+    LateOnly* l2 = nullptr;
+    const Case cases[] = {
+        {"as made", [] {}, {"f1.Fixed", "u1.Update", "u2.Update", "l1.Late"}},
+        {"one added",
+         [&] { l2 = add(one->AddComponent<LateOnly>(), "l2"); },
+         {"f1.Fixed", "u1.Update", "u2.Update", "l1.Late", "l2.Late"}},
+        {"u2 off", [&] { u2->SetEnabled(false); }, {"f1.Fixed", "u1.Update", "l1.Late", "l2.Late"}},
+        {"u2 on, One off",
+         [&] {
+             u2->SetEnabled(true);
+             one->SetActive(false);
+         },
+         {"f1.Fixed", "u2.Update"}},
+        {"One on",
+         [&] { one->SetActive(true); },
+         {"f1.Fixed", "u1.Update", "u2.Update", "l1.Late", "l2.Late"}},
+        {"Two destroyed", [&] { Destroy(two); }, {"u1.Update", "l1.Late", "l2.Late"}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Frames(1);  // a change made between frames shows in the next
+        Journal().clear();
+        Frames(1);
+        EXPECT_EQ(Journal(), c.frame) << c.what;
+    }
+    EXPECT_NE(l2, nullptr);
 }
 
 TEST_F(LifecycleTest, DestroyDuringUpdateSkipsLaterHooksAndRemovesAtEndOfFrame) {
