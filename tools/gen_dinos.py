@@ -1254,8 +1254,8 @@ def template(s):
     wires = {
         "EnemyHealthBarShow": HUD + "/PreyPanel",
         "EnemyHealthBar": HUD + "/PreyPanel/PreyBar",
-        "myHealthBar": HUD + "/HealthBack/HealthBar",
-        "mySprintBar": HUD + "/SprintBack/SprintBar",
+        "myHealthBar": HUD + "/Vitals/HealthBack/HealthBar",
+        "mySprintBar": HUD + "/Vitals/SprintBack/SprintBar",
         "EatButtonActive": HUD + "/EatButton",
         "AttackButtonActive": HUD + "/AttackButton",
         "PickButtonActive": HUD + "/PickButton",
@@ -1323,17 +1323,18 @@ def hud():
                       **kw), tinted(role)]
 
     def bar(name, y, height, role, fill_name, pattern=None):
-        # The track shows where the bar has emptied; the fill is what the dinosaurs set.
+        # The track shows where the bar has emptied; the fill is what the dinosaurs set. In the
+        # vitals' frame, right of its name.
         fill = filled(role + "Fill", **({"sprite": pattern} if pattern else {}))
-        return {"name": name, "components": [ui_rect([0, 1], [120, y], [320, height], [0, 0.5]),
+        return {"name": name, "components": [ui_rect([0, 1], [104, y], [320, height], [0, 0.5]),
                                              image(colour(role + "Track"), raycastTarget=False),
                                              tinted(role + "Track")],
                 "children": [{"name": fill_name, "components": [stretch()] + fill}]}
 
     # Low health: stripes over the fill and the words in the emptied part (HealthWarning).
-    health = bar("HealthBack", -96, 24, "health", "HealthBar")
-    health["components"].append({"type": "HealthWarning", "bar": HUD + "/HealthBack/HealthBar",
-                                 "stripes": HUD + "/HealthBack/LowStripes", "lowSign": HUD + "/HealthBack/LowSign",
+    health = bar("HealthBack", -24, 24, "health", "HealthBar")
+    health["components"].append({"type": "HealthWarning", "bar": HUD + "/Vitals/HealthBack/HealthBar",
+                                 "stripes": HUD + "/Vitals/HealthBack/LowStripes", "lowSign": HUD + "/Vitals/HealthBack/LowSign",
                                  "threshold": 0.25})
     health["children"] += [
         {"name": "LowStripes", "active": False, "components": [stretch()] + filled("lowStripes", sprite=HUD_STRIPES)},
@@ -1345,13 +1346,14 @@ def hud():
         return hud_button(name, pos, size, role, text, {"type": "Button", "onClick": handlers}, font)
 
     def small(text, y):
-        return label(text, 16, ui_rect([0, 1], [14, y], [100, 24], [0, 0.5]), "MiddleLeft")
+        # 86 wide: it ends before its bar begins, so a larger text size moves the bar along.
+        return label(text, 16, ui_rect([0, 1], [14, y], [86, 24], [0, 0.5]), "MiddleLeft")
 
     def frame_rim():
         return {"name": "Rim", "components": [stretch(), image([1, 1, 1, 0.45], sprite=HUD_RIM, imageType="Sliced",
                                                               raycastTarget=False)]}
 
-    # The dark frame behind the health and sprint bars, with their names, outlined like the
+    # The dark frame round the health and sprint bars and their names, outlined like the
     # buttons. The top 56 units stay free for the banner ads, which on a tall phone screen
     # reach the left corner.
     vitals = {"name": "Vitals", "components": [ui_rect([0, 1], [16, -72], [436, 76], [0, 1]),
@@ -1360,6 +1362,7 @@ def hud():
               "children": [frame_rim()] + small("HEALTH", -24) + small("SPRINT", -56)}
     for i, c in enumerate(vitals["children"][1:]):
         c["name"] = ["HealthLabelShadow", "HealthLabel", "SprintLabelShadow", "SprintLabel"][i]
+    vitals["children"] += [health, bar("SprintBack", -56, 14, "sprint", "SprintBar", HUD_NOTCHES)]
 
     # The locked prey's bar, drawn as the vitals are: the same frame, a name on the left and
     # a bar on a dark track (the bar is what the dinosaurs fill).
@@ -1390,8 +1393,6 @@ def hud():
                         "sortingOrder": 1}, stretch()],
         "children": [
             vitals,
-            health,
-            bar("SprintBack", -128, 14, "sprint", "SprintBar", HUD_NOTCHES),
             prey,
             button("AttackButton", [-105, 200], [130, 130], "attack", "ATTACK", bind("PlayerAttack"), 24),
             button("EatButton", [-105, 200], [130, 130], "eat", "EAT", bind("PlayerEat")),

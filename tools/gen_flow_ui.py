@@ -83,13 +83,14 @@ def text_comp(value, size, color):
             "fontStyle": "Bold", "raycastTarget": False}
 
 
-def info_panel(name, title, value, pos, size=(150, 52), anchor=(1, 1), components=()):
+def info_panel(name, title, value, pos, size=(150, 56), anchor=(1, 1), components=()):
     """A dark HUD panel with a gold caption over a value (the clock, the prey counter). The
-    value has no shadow copy: it changes while the copy would not."""
+    value has no shadow copy: it changes while the copy would not. The two boxes meet without
+    overlapping, so a larger text size moves them apart."""
     return {"name": name, "components": [rect(anchor, pos, size, pivot=anchor), face(BAR), tinted("hudBack")] +
             list(components),
-            "children": [rim(), label("Caption", title, 14, (0, 15), (size[0] - 10, 18), GOLD, True),
-                         label("Value", value, 26, (0, -7), (size[0] - 10, 32), INK, True)]}
+            "children": [rim(), label("Caption", title, 14, (0, 17), (size[0] - 10, 18), GOLD, True),
+                         label("Value", value, 26, (0, -8), (size[0] - 10, 32), INK, True)]}
 
 
 def button(name, label_text, pos, handlers, size=(280, 64), color=BUTTON, first=False):
@@ -143,7 +144,7 @@ def in_play():
                      "color": INK, "raycastTarget": False}]}]}
     # Placed in canvas units from the lower left by PreyPointer; its children come and go.
     pointer = {"name": "PreyPointer",
-               "components": [rect((0, 0), (-200, -200), (64, 64)),
+               "components": [dict(rect((0, 0), (-200, -200), (64, 64)), placedByCode=True),
                               {"type": "PreyPointer", "arrows": ARROWS, "arrow": "./InPlay/PreyPointer/Arrow",
                                "distance": "./InPlay/PreyPointer/Distance/Value", "leftMargin": 190, "rightMargin": 340,
                                "bottomMargin": 370, "topMargin": 250}],
@@ -165,7 +166,7 @@ def sound_cues():
     only while the soundCues setting wants them."""
     base = "./InPlay/SoundCues"
     markers = [{"name": "Cue%d" % i, "active": False,
-                "components": [rect((0, 0), (-200, -200), (64, 64)),
+                "components": [dict(rect((0, 0), (-200, -200), (64, 64)), placedByCode=True),
                                {"type": "Image", "color": colour(CUE_KINDS[1][1]), "sprite": CHEVRONS[0],
                                 "raycastTarget": False}],
                 "children": [{"name": "Icon", "components": [
@@ -294,7 +295,7 @@ def fail_overlay():
               "children": [{"name": "Fill", "components": [rect(stretch=True), image(RED), tinted("danger")]}]}
     screen = {"type": "GameOver", "Name": "GAME_OVER", "dialogueText": "./Fail/Box/Reason",
               "dialogueTextHealth": "./Fail/Box/HealthCaption", "healthSlider": "./Fail/Box/HealthSlider",
-              "PlayerHealth": "/DinoHud/HealthBack/HealthBar"}
+              "PlayerHealth": "/DinoHud/Vitals/HealthBack/HealthBar"}
     # The continue is paid by a rewarded video: the button starts it, and only a video
     # watched to its end continues.
     cont = [on("./Fail", "GameOver", "OnRewardedVideoButtonHealth")]

@@ -244,18 +244,35 @@ bool FontMetrics::Load(const std::vector<uint8_t>& fontFile) {
     descent_ = static_cast<float>(desc) * scale;
     lineGap_ = static_cast<float>(gap) * scale;
     advances_.assign(kCount, 0);
+    inkLeft_.assign(kCount, 0);
+    inkRight_.assign(kCount, 0);
     for (uint32_t i = 0; i < kCount; ++i) {
-        int advance = 0, bearing = 0;
+        int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         stbtt_GetCodepointHMetrics(&info, static_cast<int>(kFirst + i), &advance, &bearing);
         advances_[i] = static_cast<float>(advance) * scale;
+        if (stbtt_GetCodepointBox(&info, static_cast<int>(kFirst + i), &x0, &y0, &x1, &y1)) {
+            inkLeft_[i] = static_cast<float>(x0) * scale;
+            inkRight_[i] = static_cast<float>(x1) * scale;
+        }
     }
     return true;
 }
 
-float FontMetrics::Advance(uint32_t codePoint) const {
-    if (advances_.empty()) return 0;
+namespace {
+size_t MetricsIndex(uint32_t codePoint) {
     if (codePoint < kFirst || codePoint >= kFirst + kCount) codePoint = '?';
-    return advances_[codePoint - kFirst];
+    return codePoint - kFirst;
+}
+}  // namespace
+
+float FontMetrics::Advance(uint32_t codePoint) const {
+    return advances_.empty() ? 0 : advances_[MetricsIndex(codePoint)];
+}
+float FontMetrics::InkLeft(uint32_t codePoint) const {
+    return inkLeft_.empty() ? 0 : inkLeft_[MetricsIndex(codePoint)];
+}
+float FontMetrics::InkRight(uint32_t codePoint) const {
+    return inkRight_.empty() ? 0 : inkRight_[MetricsIndex(codePoint)];
 }
 
 TextExtent MeasureText(const FontMetrics& font, float pixelSize, const std::string& text, float wrapWidth,
@@ -263,7 +280,17 @@ TextExtent MeasureText(const FontMetrics& font, float pixelSize, const std::stri
     TextExtent out;
     if (text.empty()) return out;
     auto lines = BreakLines([&](uint32_t cp) { return font.Advance(cp) * pixelSize; }, text, wrapWidth, wrap);
-    for (const Line& line : lines) out.width = std::max(out.width, line.width);
+    for (const Line& line : lines) {
+        // Ink past either end of the line (rounded out to whole pixels, as the atlas keeps
+        // glyphs) needs room too, on both sides since a centred line shares it out.
+        float pen = 0, over = 0;
+        for (uint32_t cp : line.chars) {
+            over = std::max(over, -std::floor((pen + font.InkLeft(cp) * pixelSize)));
+            over = std::max(over, std::ceil(pen + font.InkRight(cp) * pixelSize) - line.width);
+            pen += font.Advance(cp) * pixelSize;
+        }
+        out.width = std::max(out.width, line.width + 2 * over);
+    }
     out.lines = static_cast<int>(lines.size());
     float body = (font.ascent() - font.descent()) * pixelSize;
     float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * pixelSize * lineSpacing;

@@ -86,9 +86,13 @@ public:
     float descent() const { return descent_; }
     float lineGap() const { return lineGap_; }
     float Advance(uint32_t codePoint) const;
+    // Where the glyph's ink starts and ends from its pen position (it may reach past its
+    // advance on either side: a J's tail, an italic's lean).
+    float InkLeft(uint32_t codePoint) const;
+    float InkRight(uint32_t codePoint) const;
 
 private:
-    std::vector<float> advances_;  // code points 32..255
+    std::vector<float> advances_, inkLeft_, inkRight_;  // code points 32..255
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

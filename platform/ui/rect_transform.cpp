@@ -126,6 +126,7 @@ SAURHUNT_REFLECT(RectTransform) {
     t.Field("pivot", &RectTransform::pivot);
     t.Field("anchoredPosition", &RectTransform::anchoredPosition);
     t.Field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("placedByCode", &RectTransform::placedByCode);
     t.Computed("rect", [](const RectTransform& r) { return RectToJson(r.rect()); });
     t.Computed("screenRect", [](const RectTransform& r) { return RectToJson(r.screenRect()); });
 }

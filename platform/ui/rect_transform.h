@@ -49,6 +49,9 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
+    // Put in place by code each frame (a marker that follows something in the world): the
+    // layout that makes room for text neither moves it nor moves anything else for it.
+    bool placedByCode = false;
 
     // Room the layout makes for text larger than the element was drawn for (text_fit.h):
     // added to the size, added to the position, and a shrink about the pivot for a panel

@@ -79,7 +79,7 @@ bool IsGroup(const Node& n) {
 }
 
 bool Takes(const Node& n, int a) {
-    return !n.stretched[a] && n.authored.width > 0 && n.authored.height > 0;
+    return !n.stretched[a] && n.authored.width > 0 && n.authored.height > 0 && !(n.rt && n.rt->placedByCode);
 }
 
 // The growth a text's edge keeps: left-aligned text grows to the right, upper text down.

@@ -15,7 +15,8 @@
 //     back inside, and shrunk about its pivot, text and all, when it is larger than the
 //     room there is.
 // While every text fits, nothing moves. Children that overlap by design (a shadow under its
-// label, a frame round its bars) keep overlapping; stretched children follow their parent.
+// label, a frame round its bars) keep overlapping; stretched children follow their parent;
+// what code places each frame (RectTransform::placedByCode) stays where it is put.
 #pragma once
 #include <functional>
 #include <vector>

@@ -44,13 +44,10 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// Pieces that share their place by design: ATTACK and EAT take turns on one spot, and the
-// health and sprint bars lie inside the vitals' frame.
+// Pieces that share their place by design: ATTACK and EAT take turns on one spot.
 bool Meant(const std::string& a, const std::string& b) {
     static const std::set<std::pair<std::string, std::string>> pairs = {
         {"/DinoHud/AttackButton", "/DinoHud/EatButton"},
-        {"/DinoHud/Vitals", "/DinoHud/HealthBack"},
-        {"/DinoHud/Vitals", "/DinoHud/SprintBack"},
     };
     return pairs.count({a, b}) || pairs.count({b, a});
 }
@@ -84,7 +81,8 @@ TEST(HudLayout, NoPieceLiesOverAnotherOnAnyScreen) {
         Collect(GameObject::Find("/Dilo/Controls"), "/Dilo/Controls", pieces);
         Collect(GameObject::Find("/FollowCamera/ViewControls"), "/FollowCamera/ViewControls", pieces);
         Collect(GameObject::Find("/GameUI/InPlay"), "/GameUI/InPlay", pieces);
-        ASSERT_GE(pieces.size(), 16u);
+        // The health and sprint bars are inside the vitals frame, a piece of their own.
+        ASSERT_GE(pieces.size(), 14u);
         const Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
         for (size_t i = 0; i < pieces.size(); ++i) {
             const Rect& r = pieces[i].rect;

@@ -137,14 +137,14 @@ TEST_F(HudPalettes, BarsKeepTheirContrastUnderEachColourVision) {
         SCOPED_TRACE(palette);
         ASSERT_FALSE(GameSettings::Override(std::string("palette=") + palette));
         world_.Step(1.0f / 30);  // the HUD takes the pick on the next frame
-        for (const char* bar :
-             {"/DinoHud/HealthBack/HealthBar", "/DinoHud/SprintBack/SprintBar", "/DinoHud/PreyPanel/PreyBar"})
+        for (const char* bar : {"/DinoHud/Vitals/HealthBack/HealthBar",
+                                "/DinoHud/Vitals/SprintBack/SprintBar", "/DinoHud/PreyPanel/PreyBar"})
             FindAtPath(world_.LoadedScenes(), bar)->GetComponent<Image>()->SetFillAmount(0.5f);
         FindAtPath(world_.LoadedScenes(), "/DinoHud/PreyPanel")->SetActive(true);
         const std::vector<uint8_t> rgba = Draw(dir ? folder.c_str() : nullptr, palette);
 
-        const Bar health = Read(rgba, "/DinoHud/HealthBack", 3);
-        const Bar sprint = Read(rgba, "/DinoHud/SprintBack", 3);
+        const Bar health = Read(rgba, "/DinoHud/Vitals/HealthBack", 3);
+        const Bar sprint = Read(rgba, "/DinoHud/Vitals/SprintBack", 3);
         const Bar prey = Read(rgba, "/DinoHud/PreyPanel/PreyTrack", 3);
         for (const Bar* b : {&health, &sprint, &prey})
             ASSERT_TRUE(b->fill.x >= 0 && b->track.x >= 0) << "a bar lies off the picture";

@@ -53,7 +53,7 @@ struct Dump {
     const json& Dino() const { return Component(Object("/Dilo"), "dilo_cs"); }
     bool Shown(const std::string& path) const { return Object(path).value("activeSelf", false); }
     float Fill(const std::string& path) const { return Component(Object(path), "Image")["fillAmount"]; }
-    float Health() const { return Fill("/DinoHud/HealthBack/HealthBar"); }
+    float Health() const { return Fill("/DinoHud/Vitals/HealthBack/HealthBar"); }
     int Kills() const { return data["signals"]["GamePlayPanel.animalsToKill"]; }
     // The nearest enemy dinosaur's distance on the ground from the player.
     float NearestEnemy() const {

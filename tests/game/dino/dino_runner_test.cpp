@@ -94,7 +94,7 @@ TEST(DinoRunnerCheck, CompRunsJumpsAndBendsAsTheScriptDrivesIt) {
     EXPECT_EQ(anim["currentState"], "Comp|Run");
     EXPECT_EQ(anim["parameters"]["makePlayerRun"], true);
     EXPECT_EQ(anim["parameters"]["State"], 1);
-    const json& sprint = Component(Object(before, "/DinoHud/SprintBack/SprintBar"), "Image");
+    const json& sprint = Component(Object(before, "/DinoHud/Vitals/SprintBack/SprintBar"), "Image");
     EXPECT_NEAR(sprint["fillAmount"].get<float>(), 1 - 0.05f * 59 / 60, 0.002f);
     EXPECT_TRUE(Object(before, "/DinoHud/RunButton/RunButtonRed")["activeSelf"].get<bool>());
 

@@ -54,7 +54,7 @@ TEST_F(TemplateTest, EachDinosaurLoadsWiredWithEveryBoneFound) {
             EXPECT_NE(dino->Bone(p.bone).Get(), nullptr) << KindName(kind) << " " << p.path;
         EXPECT_NE(dino->anim.Get(), nullptr);
         EXPECT_NE(dino->source.Get(), nullptr);
-        GameObject* bar = GameObject::Find("/DinoHud/HealthBack/HealthBar");
+        GameObject* bar = GameObject::Find("/DinoHud/Vitals/HealthBack/HealthBar");
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(dino->myHealthBar.Get(), bar->GetComponent<Image>());
         // The red face starts hidden, so Find (active objects only) does not see it.

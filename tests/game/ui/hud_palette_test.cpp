@@ -112,8 +112,8 @@ struct ShippedHudPalette : gametest::GameWorld {
         struct Piece {
             const char* path;
             const char* role;
-        } pieces[] = {{"/DinoHud/HealthBack/HealthBar", "healthFill"},
-                      {"/DinoHud/SprintBack", "sprintTrack"},
+        } pieces[] = {{"/DinoHud/Vitals/HealthBack/HealthBar", "healthFill"},
+                      {"/DinoHud/Vitals/SprintBack", "sprintTrack"},
                       {"/DinoHud/PreyPanel/PreyBar", "preyFill"},
                       {"/DinoHud/EatButton", "eat"},
                       {"/DinoHud/RunButton/RunButtonRed", "runOn"},

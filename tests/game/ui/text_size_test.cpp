@@ -70,6 +70,12 @@ const Image* PanelOf(const Text& text) {
     return nullptr;
 }
 
+bool PlacedByCode(const Text& text) {
+    for (const Transform* t = text.transform(); t; t = t->parent())
+        if (const auto* rt = FindExact<RectTransform>(*t->gameObject()); rt && rt->placedByCode) return true;
+    return false;
+}
+
 struct Case {
     const char* name;
     const char* scene;
@@ -160,7 +166,10 @@ protected:
                 EXPECT_TRUE(Inside(g, p)) << "outside " << PathOf(panel->gameObject()) << " " << Describe(p);
             }
             for (size_t j = i + 1; j < shown.size(); ++j) {
-                if (ShadowPair(s, shown[j])) continue;
+                // What the game moves with the world (the prey pointer's distance) goes where
+                // the prey is.
+                if (ShadowPair(s, shown[j]) || PlacedByCode(*s.text) || PlacedByCode(*shown[j].text))
+                    continue;
                 EXPECT_FALSE(Overlap(g, glyphs[j])) << "lies over " << shown[j].path << " \""
                                                     << shown[j].text->text << "\" at " << Describe(glyphs[j]);
             }
@@ -251,7 +260,7 @@ TEST_F(TextSizeLayout, ShopAndDinosaurSelection) {
 TEST_F(TextSizeLayout, LevelScreens) {
     const std::vector<std::string> hud = {"/DinoHud", "/GameUI/InPlay", "/Dilo/Controls",
                                           "/FollowCamera/ViewControls", "/TimerCanvas"};
-    Run({"HUD", "GamePlay", [] { SetActive("/GameUI/HowToHunt", false); }, hud, 40, 150});
+    Run({"HUD", "GamePlay", [] { SetActive("/GameUI/HowToHunt", false); }, hud});
     HowToHunt::forPlayers = true;
     Run({"how-to-hunt card", "GamePlay", nullptr, {"/GameUI/HowToHunt"}});
     HowToHunt::forPlayers = false;
