@@ -1,5 +1,5 @@
-// Physics: batches of 100 ray casts of 30 to 40 units (against a terrain, and against the
-// primitives of 100 bodies) and one physics step with 100 bodies in the world. The goals
+// Physics: batches of 100 ray casts of 30 to 40 units (against a terrain, steep or level,
+// and against the primitives of 100 bodies) and one physics step with 100 bodies in the world. The goals
 // are under 0.1 ms per batch of 100 rays and per step.
 #include <benchmark/benchmark.h>
 
@@ -116,6 +116,26 @@ void BM_100RaysAgainstTerrain(benchmark::State& state) {
     CastBatch(state, TerrainRays());
 }
 BENCHMARK(BM_100RaysAgainstTerrain)->Unit(benchmark::kMicrosecond);
+
+// The rays the game casts: the target rays and look-outs, level, 30 to 40 units long, a
+// unit above the ground, over the terrain alone (each crosses about ten of its cells).
+void BM_100LevelRaysAgainstTerrain(benchmark::State& state) {
+    SetLogToStderr(false);
+    World world;
+    const Terrain* terrain = MakeTerrain()->GetComponent<Terrain>();
+    world.GetSystem<PhysicsWorld>().FixedStep(0.02f);
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> pos(-150, 150), angle(0, 6.2831853f), len(30, 40);
+    std::vector<Ray> rays;
+    for (int i = 0; i < 100; ++i) {
+        Vector3 at(pos(rng), 0, pos(rng));
+        at.y = terrain->SampleHeight(at) + 1.0f;
+        const float a = angle(rng);
+        rays.push_back({at, Vector3(std::cos(a), 0, std::sin(a)), len(rng)});
+    }
+    CastBatch(state, rays);
+}
+BENCHMARK(BM_100LevelRaysAgainstTerrain)->Unit(benchmark::kMicrosecond);
 
 void BM_100RaysAgainstPrimitives(benchmark::State& state) {
     SetLogToStderr(false);

@@ -95,6 +95,7 @@
 #include "game/wildlife/zebra_script_enable.h"
 #include "platform/animation/state_machine_behaviour.h"
 #include "platform/core/reflect.h"
+#include "platform/physics/layer_mask.h"
 
 using engine::RegisterComponent;
 using engine::RegisterStateBehaviour;
@@ -115,6 +116,7 @@ void RegisterGameTypes() {
     RegisterStateBehaviour<DinoJumpLift>("DinoJumpLift");
 
     // wildlife
+    engine::LayerMask::SetLayerName(AnimalBehaviour::kPreyLayer, "Prey");
     RegisterComponent<ElephantScript>();
     RegisterComponent<HippopotamusScript>();
     RegisterComponent<LionScript>();

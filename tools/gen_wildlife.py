@@ -486,6 +486,8 @@ def body_box(kind):
 # player by: the dinosaurs carry "Dilo" below LOOKOUT_SPLIT and "Diloa" above it, so each
 # height meets its own name first on all three, with room for the ground's rise between.
 EYE_HEIGHT = {"Diloa": LOOKOUT_SPLIT + 0.4, "Dilo": 0.36}
+# The "Prey" layer, where the dinosaur's target rays look before anything else.
+PREY_LAYER = 8
 
 
 def lookout_name(kind):
@@ -508,7 +510,7 @@ def prey_template(kind):
     if getattr(kind, "has_col", False):
         behaviour["col"] = "."
     return {
-        "name": kind.model, "tag": "enemy",
+        "name": kind.model, "tag": "enemy", "layer": PREY_LAYER,
         "components": [
             behaviour,
             {"type": kind.cls + "Enable"},

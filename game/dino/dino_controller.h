@@ -85,7 +85,7 @@ public:
     float timer = 0;                            // seconds left of the facing lock
     bool makePlayerEat = false;                 // the eat animation is requested ("Idle" 5)
     bool dinoatack = false;                     // second attack running (locked for 0.5 s)
-    DinoRayHit hitInfo;                         // the last target ray's hit
+    DinoRayHit hitInfo;                         // the last target ray's hit on prey's way
     bool makePlayerRun = false;                 // running is switched on
     int runCounter = 0;                         // run toggle, 0 or 1
     bool makePlayerJump = false;                // a jump was requested and has not started yet

@@ -10,6 +10,7 @@
 #include "game/dino/dino_controller_parts.h"
 #include "game/dino/dino_hunt_rules.h"
 #include "game/flow/game_play_panel.h"
+#include "game/wildlife/animal_behaviour.h"
 #include "game/wildlife/enemy_dino_script.h"
 #include "game/wildlife/enemy_dino_script1.h"
 #include "game/wildlife/enemy_dino_script2.h"
@@ -42,15 +43,24 @@ void DinoController::TargetCheck() {
         Show(EatButtonActive, true);
         Show(AttackButtonActive, false);
     }
+    // Until the kill is eaten no ray can lock anything, so none is cast.
+    const int preyOnly = 1 << AnimalBehaviour::kPreyLayer;
     for (const TargetRay& ray : R::TargetRays()) {
+        if (isEnemykilled) break;
         const GameObject* marker = (ray.origin == RayOrigin::Cube ? Cube : Cube2).Get();
         if (!marker) continue;
+        const Vector3 origin = marker->transform()->position();
         const Vector3 direction = transform()->TransformDirection(ray.localDirection);
+        // Only prey can be locked: a ray that meets none is done (the terrain and the rest
+        // are never tested); one that does is cast again against everything up to that prey,
+        // for whatever nearer hides it.
+        engine::RaycastHit prey;
+        if (!engine::Physics::Raycast(origin, direction, prey, R::kRayLength, preyOnly)) continue;
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(marker->transform()->position(), direction, hit, R::kRayLength))
-            continue;
+        if (!engine::Physics::Raycast(origin, direction, hit, std::min(R::kRayLength, prey.distance + 1e-3f)))
+            hit = prey;
         hitInfo = {hit.collider, hit.gameObject, hit.point, hit.normal, hit.distance};
-        if (isEnemykilled || !hit.collider->gameObject()->CompareTag("enemy")) continue;
+        if (!hit.collider->gameObject()->CompareTag("enemy")) continue;
         // The prey is the body the hit shape belongs to (the shape's own object when it has none).
         Target = hit.transform ? hit.transform->gameObject() : hit.gameObject;
         if (!Shown(EnemyHealthBarShow)) {

@@ -39,6 +39,9 @@ void AnimalBehaviour::CheckData() const {
             BoolName.origin);
     RequireBools(*this, GetComponent<engine::Animator>(), {BoolName[0], "Dead", "Run"}, who, BoolName.origin);
     Require(*this, static_cast<bool>(Cube), who + ".Cube", "needs its eye point", BoolName.origin);
+    Require(*this, !gameObject()->CompareTag("enemy") || gameObject()->layer == kPreyLayer, "layer",
+            "must be 8 (\"Prey\") on a prey tagged \"enemy\": the dinosaur's target rays look there",
+            BoolName.origin);
 }
 
 void AnimalBehaviour::Start() {
@@ -75,9 +78,42 @@ bool SegmentMeetsBox(const Vector3& o, const Vector3& d, float length, const eng
 
 }  // namespace
 
-bool AnimalBehaviour::MaySeePlayer(const Vector3& origin, const Vector3* directions, int count) {
+namespace {
+
+// The box round one of the player's colliders, worked out again only when it moved or
+// changed: every awake prey looks for the same few colliders every frame.
+struct TargetBox {
+    uint64_t collider = 0;  // instance id
+    uint64_t version = 0;
+    engine::ColliderShape shape;
+    engine::Bounds bounds;
+};
+
+const engine::Bounds& BoxOf(const engine::Collider& c) {
+    static std::vector<TargetBox> boxes;
+    const uint64_t version = c.transform()->poseVersion();
+    const engine::ColliderShape shape = c.Shape();
+    const uint64_t id = c.GetInstanceID();
+    auto it = std::find_if(boxes.begin(), boxes.end(), [&](const TargetBox& b) { return b.collider == id; });
+    if (it == boxes.end()) {
+        if (boxes.size() >= 8) boxes.erase(boxes.begin());
+        it = boxes.insert(boxes.end(), TargetBox{id, ~0ull, shape, {}});
+    }
+    if (it->version != version || !(it->shape == shape)) {
+        it->version = version;
+        it->shape = shape;
+        it->bounds = c.bounds();
+        it->bounds.extents += Vector3(0.05f);  // the shapes' own padding
+    }
+    return it->bounds;
+}
+
+}  // namespace
+
+int AnimalBehaviour::RaysThatMaySeePlayer(const Vector3& origin, const Vector3* directions, int count) {
+    const int all = (1 << count) - 1;
     GameObject* player = Player.Get();
-    if (!player) return true;
+    if (!player) return all;
     // Found again whenever objects or components came or went.
     const uint64_t version = engine::World::Current().lookupVersion();
     if (player != lookoutOf_ || version != lookoutVersion_) {
@@ -87,17 +123,17 @@ bool AnimalBehaviour::MaySeePlayer(const Vector3& origin, const Vector3* directi
         for (engine::Collider* c : player->GetComponentsInChildren<engine::Collider>(true))
             if (c->gameObject()->name == traits_.lookoutName) lookoutTargets_.emplace_back(c);
     }
-    if (lookoutTargets_.empty()) return true;
+    if (lookoutTargets_.empty()) return all;
+    int rays = 0;
     for (const auto& handle : lookoutTargets_) {
         const engine::Collider* target = handle.Get();
-        if (!target) return true;  // the player changed: cast as always
+        if (!target) return all;  // the player changed: cast as always
         if (!target->IsSimulated()) continue;
-        engine::Bounds b = target->bounds();
-        b.extents += Vector3(0.05f);  // the shapes' own padding
+        const engine::Bounds& b = BoxOf(*target);
         for (int i = 0; i < count; ++i)
-            if (SegmentMeetsBox(origin, directions[i], kLookoutRange, b)) return true;
+            if (SegmentMeetsBox(origin, directions[i], kLookoutRange, b)) rays |= 1 << i;
     }
-    return false;
+    return rays;
 }
 
 void AnimalBehaviour::RaycastCheck() {
@@ -106,12 +142,17 @@ void AnimalBehaviour::RaycastCheck() {
     const engine::Transform& t = *eye->transform();
     const Vector3 origin = t.position();
     const Vector3 directions[] = {t.forward(), -t.right(), t.right()};
-    // Only a hit on the player's named collider changes anything: when no ray can reach it,
-    // none is cast (hitPoint keeps the last ray's hit).
-    if (!MaySeePlayer(origin, directions, 3)) return;
-    for (const Vector3& direction : directions) {
+    // Only a hit on the player's named collider changes anything: a ray that cannot reach it
+    // is cast only where it could still end the look-out before a later ray that can (the
+    // first-hit kinds), and not at all once no later ray can (hitPoint keeps the last ray's
+    // hit).
+    const int reach = RaysThatMaySeePlayer(origin, directions, 3);
+    for (int i = 0; i < 3; ++i) {
+        const int fromHere = reach >> i;
+        if (!fromHere) return;
+        if (traits_.castsEveryRay && !(fromHere & 1)) continue;
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(origin, direction, hit, kLookoutRange)) continue;
+        if (!engine::Physics::Raycast(origin, directions[i], hit, kLookoutRange)) continue;
         hitPoint = {hit.gameObject, hit.point, hit.distance};
         if (hit.gameObject && hit.gameObject->name == traits_.lookoutName) RunFlag() = true;
         // The elephant's way: whatever the first hit is, the look-out ends there.
@@ -122,8 +163,9 @@ void AnimalBehaviour::RaycastCheck() {
 void AnimalBehaviour::Update() {
     GameObject* player = Player.Get();
     const float d = player ? glm::distance(transform()->position(), player->transform()->position()) : 0;
-    // From 25 units on the distance check below clears whatever the look-out would set.
-    if (!player || d < kLoseDistance) RaycastCheck();
+    // From 25 units on the distance check below clears whatever the look-out would set, and
+    // while the class runs already a sighting changes nothing.
+    if ((!player || d < kLoseDistance) && !RunFlag()) RaycastCheck();
 
     if (!player) return;
     if (d >= kLoseDistance) {

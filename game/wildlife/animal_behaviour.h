@@ -60,6 +60,9 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     static constexpr float kLookoutRange = 40;
+    // The layer of prey bodies (named "Prey"): the dinosaur's target rays look only there
+    // before they look at anything else.
+    static constexpr int kPreyLayer = 8;
     static constexpr float kLoseDistance = 25;
 
 protected:
@@ -73,9 +76,9 @@ private:
     void StartRunIfFirst();
     void SetRunningFlag(bool on);
     bool Dead() const;
-    // Whether a look-out ray from `origin` along one of `directions` can reach the player's
-    // collider it looks for (true when that collider is not known).
-    bool MaySeePlayer(const engine::Vector3& origin, const engine::Vector3* directions, int count);
+    // Which look-out rays from `origin` along `directions` can reach the player's collider it
+    // looks for, one bit per ray (all of them when that collider is not known).
+    int RaysThatMaySeePlayer(const engine::Vector3& origin, const engine::Vector3* directions, int count);
 
     // The player's colliders named as the look-out looks for, found for `lookoutOf_`.
     std::vector<engine::Handle<engine::Collider>> lookoutTargets_;

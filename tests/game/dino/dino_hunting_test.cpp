@@ -1,7 +1,7 @@
 // Hunting, combat and vitals on small dinosaurs built in code, with prey made of a box
-// tagged "enemy" and an animator with the bool "Dead": the target rays and their order, the
-// lock and eat ranges, the road of one kill to the counted meal, the second attack, damage
-// and regeneration, and prey that vanish in the middle of the hunt.
+// tagged "enemy" on the "Prey" layer and an animator with the bool "Dead": the target rays and their order,
+// the lock and eat ranges, the road of one kill to the counted meal, the second attack, damage and
+// regeneration, and prey that vanish in the middle of the hunt.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "game/core/game_settings.h"
 #include "game/dino/dino_hunt_rules.h"
 #include "game/flow/game_play_panel.h"
+#include "game/wildlife/animal_behaviour.h"
 #include "game/wildlife/enemy_dino_script.h"
 #include "game/wildlife/enemy_dino_script1.h"
 #include "game/wildlife/enemy_dino_script2.h"
@@ -64,6 +65,7 @@ struct HuntTest : DinoWorld {
     GameObject* Prey(const std::string& name, const Vector3& at, bool withDead = true) {
         GameObject* prey = GameObject::Create(name);
         prey->tag = "enemy";
+        prey->layer = AnimalBehaviour::kPreyLayer;
         prey->transform()->SetPosition(at);
         prey->AddComponent<BoxCollider>();
         prey->AddComponent<Animator>()->controller = PreyController(withDead);
@@ -105,6 +107,21 @@ TEST_F(HuntTest, EachOfTheNineRaysLocksPreyOnItAndTheLastRayOfTheFrameWins) {
     Destroy(GameObject::Find("/Prey8"));
     Frames(2);
     EXPECT_EQ(d.dino->Target.Get(), GameObject::Find("/Prey7"));
+}
+
+TEST_F(HuntTest, WhatStandsNearerOnARayHidesThePreyBehindIt) {
+    SmallDino d = Dino();
+    Frames(1);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition(AlongRay(d, 0, 5));
+    wall->AddComponent<BoxCollider>()->size = Vector3(3, 3, 0.5f);
+    GameObject* prey = Prey("Prey", AlongRay(d, 0, 12));
+    Frames(2);
+    EXPECT_EQ(d.dino->Target.Get(), nullptr) << "the wall is the ray's first hit";
+    EXPECT_EQ(d.dino->hitInfo.gameObject.Get(), wall);
+    Destroy(wall);
+    Frames(2);
+    EXPECT_EQ(d.dino->Target.Get(), prey);
 }
 
 TEST_F(HuntTest, AimHelpTurnsTowardTheLockedPreyOnlyWhenOn) {

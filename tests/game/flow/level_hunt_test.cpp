@@ -6,6 +6,7 @@
 #include "game/dino/dilo_cs.h"
 #include "game/flow/game_play_panel.h"
 #include "game/menus/level_selection.h"
+#include "game/wildlife/animal_behaviour.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/physics/box_collider.h"
@@ -25,13 +26,15 @@ struct LevelHuntTest : gametest::GameWorld {
         PlayerPrefs::UseStore(nullptr);
     }
 
-    // A prey animal as the hunt sees one: a collider tagged "enemy" with the animator bool "Dead".
+    // A prey animal as the hunt sees one: a collider tagged "enemy" on the "Prey" layer, with
+    // the animator bool "Dead".
     static GameObject* Prey(const std::string& name, const Vector3& at) {
         Json controller;
         controller["parameters"] = Json::array({{{"name", "Dead"}, {"type", "bool"}}});
         controller["states"] = Json::array({{{"name", "Idle"}}});
         GameObject* prey = GameObject::Create(name);
         prey->tag = "enemy";
+        prey->layer = AnimalBehaviour::kPreyLayer;
         prey->transform()->SetPosition(at);
         prey->AddComponent<BoxCollider>();
         prey->AddComponent<Animator>()->controller = AnimatorController::FromJson(controller, "<prey>");

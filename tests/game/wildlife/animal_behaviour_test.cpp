@@ -183,13 +183,18 @@ TEST_F(AnimalTest, APreyWhoseDataCannotWorkStopsTheLoadNamingTheFileAndObject) {
         std::vector<std::string> bools;
         std::vector<std::string> boolName;
         const char* expected;
+        bool taggedOffThePreyLayer = false;
     };
-    for (const Case& c : {Case{"no Dead", {"Run"}, {"Run"}, "has no bool \"Dead\""},
-                          Case{"no running flag", {"Run", "Dead"}, {"Gallop"}, "has no bool \"Gallop\""},
-                          Case{"no BoolName", {"Run", "Dead"}, {}, "ElephantScript.BoolName"}}) {
+    for (const Case& c :
+         {Case{"no Dead", {"Run"}, {"Run"}, "has no bool \"Dead\""},
+          Case{"no running flag", {"Run", "Dead"}, {"Gallop"}, "has no bool \"Gallop\""},
+          Case{"no BoolName", {"Run", "Dead"}, {}, "ElephantScript.BoolName"},
+          // The dinosaur's target rays would never find it.
+          Case{"off the Prey layer", {"Run", "Dead"}, {"Run"}, "must be 8 (\"Prey\")", true}}) {
         SCOPED_TRACE(c.what);
         GameObject* go = GameObject::Create("Jumbo");
         go->SetActive(false);
+        if (c.taggedOffThePreyLayer) go->tag = "enemy";
         go->AddComponent<Animator>()->controller =
             wildlifetest::BoolController(c.bools, "wildlife/jumbo.controller.json");
         auto* e = go->AddComponent<ElephantScript>();

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "game/dino/dilo_cs.h"
+#include "game/wildlife/animal_behaviour.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 
@@ -52,6 +53,7 @@ GameObject* WildlifeWorld::AnimalObject(const Vector3& position, float yaw, bool
     GameObject* go = GameObject::Create("Animal");
     go->SetActive(false);
     go->tag = "enemy";
+    go->layer = AnimalBehaviour::kPreyLayer;
     go->transform()->SetPosition(position);
     go->transform()->SetEulerAngles(Vector3(0, yaw, 0));
     go->AddComponent<Animator>()->controller = BoolController({"Run", "Dead"});
