@@ -167,6 +167,9 @@ void SoundCueMarkers::Awake() {
         if (!table.HasRole(role))
             throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "roles",
                                     "no role \"" + role + "\"");
+    // A new level hears nothing of the last one (the game time it was heard in may be
+    // within a second still: a lost level's overlay slows time a hundredfold).
+    SoundCues::Clear();
     HideAll();
 }
 

@@ -318,11 +318,13 @@ TEST_F(SoundCuesTest, TheMarkersTakeThePalettesColours) {
     Input::System().SetKey(KeyCode::E, false);
 }
 
-// The player's growl shows (the dinosaur is ahead of the camera: the top), stays a moment,
-// fades and is gone a second after the growl ends.
+// A level starts quiet (nothing heard in the last one shows); the player's growl shows (the
+// dinosaur is ahead of the camera: the top), stays a moment, fades and is gone a second
+// after the growl ends.
 TEST_F(SoundCuesTest, AGrowlShowsThenFades) {
-    Start();
     ASSERT_FALSE(GameSettings::Override("soundCues=on"));
+    SoundCues::Report(SoundCues::Kind::Growl, 12345, {40, 4, 60}, Time::time);
+    Start();
     ASSERT_TRUE(Shown().empty()) << "a quiet start";
     Input::System().SetKey(KeyCode::E, true);
     Frames(2);
