@@ -252,7 +252,7 @@ void TestAdOverlay::SyncBanners(GameObject& root) {
              Element("Title", {0, 1}, {1, 1}, {0, 1}, {-left - 4, 22}, {left, top - 3},
                      {Label(b.network + " " + sizeText, 15, "#202020", "MiddleLeft", true)}),
              Element("Id", {0, 1}, {1, 1}, {0, 1}, {-left - 4, 20}, {left, top - 25},
-                     {Label(b.id, 11, "#505050", "MiddleLeft")})});
+                     {Label(b.id, 10, "#505050", "MiddleLeft")})});
         GameObject* go = world.InstantiateTree(banner, kFile, nullptr, nullptr, root.transform());
         std::function<void()> click = b.onClick;
         if (Button* button = go->GetComponent<Button>())

@@ -5,12 +5,15 @@
 
 #include "platform/ads/test_ad_overlay.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/render/font.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_fit.h"
 #include "tests/game/core/game_fixture.h"
 
 using namespace engine;
@@ -114,6 +117,37 @@ TEST_F(BannerRoom, TheBottomRectangleCoversNoButton) {
             }
         }
     }
+}
+
+// Each line a test banner writes (the network, the size, the unit's id) fits in the width its
+// banner gives it, measured with the fonts the renderer draws, including a banner at the
+// screen's right edge, where a longer line would be cut.
+TEST_F(BannerRoom, EveryBannerLineFitsItsBanner) {
+    render_detail::InstallTextMeasure();
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{720, 1280}}) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        Screen::SetSize(s.w, s.h);
+        world.LoadSceneNow("MainMenu");
+        RunReal(3);
+        GameObject* overlay = GameObject::Find("/TestAdOverlay");
+        ASSERT_NE(overlay, nullptr);
+        int lines = 0;
+        for (Text* text : overlay->GetComponentsInChildren<Text>()) {
+            if (!text->gameObject()->activeInHierarchy() || text->text.empty()) continue;
+            const std::string path = text->gameObject()->Path();
+            if (path.find("/Banner ") == std::string::npos) continue;
+            const Rect r = text->GetComponent<RectTransform>()->screenRect();
+            const float width = text_fit::MeasureAt(*text, text->pixelFontSize(), 0).width;
+            EXPECT_LE(width, r.width) << path << " \"" << text->text << "\"";
+            EXPECT_LE(r.x + width, static_cast<float>(s.w)) << path << " runs off the screen";
+            ++lines;
+        }
+        EXPECT_GE(lines, 9) << "three banners of three lines each";
+    }
+    text_fit::SetMeasure(nullptr);
 }
 
 }  // namespace
