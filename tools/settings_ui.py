@@ -19,7 +19,7 @@ ROWS = [("quality", "QUALITY"), ("masterVolume", "VOLUME"), ("textSize", "TEXT S
         ("run", "RUN KEY"), ("ads", "ADS"), ("soundCues", "SOUND CUES"), ("longerClock", "LONGER CLOCK"),
         ("slowerEnemies", "SLOWER ENEMIES"), ("aimHelp", "AIM HELP")]
 DIM = [0.02, 0.04, 0.02, 0.78]
-BOX = [0.11, 0.18, 0.11, 0.97]
+BOX = [0.11, 0.18, 0.11, 1.0]
 ROW = [0.16, 0.25, 0.15, 0.92]
 TRACK = [0.05, 0.07, 0.05, 1]
 FILL = [0.98, 0.80, 0.30, 1]

@@ -1,0 +1,38 @@
+// The shipped menu scenes: a box that opens over another screen (the settings, the shop's
+// message, the level panel) is opaque, so the screen under it does not read through it (the
+// main menu's title once showed through the settings box's own title).
+#include <gtest/gtest.h>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/ui/image.h"
+#include "tests/game/core/game_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+struct PopupCover : gametest::GameWorld {
+    PopupCover() { PlayerPrefs::UseMemory(); }
+    ~PopupCover() override { PlayerPrefs::UseStore(nullptr); }
+};
+
+TEST_F(PopupCover, EveryBoxOverAnotherScreenHidesWhatIsUnderIt) {
+    for (const char* scene : {"MainMenu", "Menu"}) {
+        SCOPED_TRACE(scene);
+        world.LoadSceneNow(scene);
+        int boxes = 0;
+        for (const Scene* s : world.LoadedScenes())
+            for (const GameObject* root : s->roots)
+                for (Image* image : root->GetComponentsInChildren<Image>(true)) {
+                    if (image->gameObject()->name != "Box") continue;
+                    ++boxes;
+                    EXPECT_FLOAT_EQ(image->color.a, 1.0f)
+                        << image->gameObject()->Path() << " lets the screen under it show through";
+                }
+        EXPECT_GT(boxes, 0) << "no box to check";
+    }
+}
+
+}  // namespace
