@@ -55,7 +55,7 @@ void BindingRow::ChooseKey() {
         Cancel();
         return;
     }
-    Start(Wait::Key);
+    BeginWaiting(Wait::Key);
 }
 
 void BindingRow::ChoosePad() {
@@ -64,10 +64,10 @@ void BindingRow::ChoosePad() {
         Cancel();
         return;
     }
-    Start(Wait::Pad);
+    BeginWaiting(Wait::Pad);
 }
 
-void BindingRow::Start(Wait what) {
+void BindingRow::BeginWaiting(Wait what) {
     if (!IsBinding(what == Wait::Pad ? padSetting : keySetting)) return;
     if (BindingRow* other = current_.Get(); other && other != this) other->Cancel();
     if (waiting_ != Wait::None) Stop();

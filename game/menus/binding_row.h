@@ -37,7 +37,7 @@ public:
 
 private:
     enum class Wait { None, Key, Pad };
-    void Start(Wait what);
+    void BeginWaiting(Wait what);
     void Stop();
     // The key or button pressed this frame that the row waits for, if any.
     engine::KeyCode Pressed() const;
