@@ -14,6 +14,7 @@
 #include "game/core/controls_table.h"
 #include "platform/core/log.h"
 #include "platform/input/key_bindings.h"
+#include "platform/ui/text.h"
 
 namespace fs = std::filesystem;
 using engine::Json;
@@ -55,19 +56,26 @@ TEST_F(GameSettingsTest, AChangeSurvivesARestartAndAnOverrideIsNotSaved) {
 
     EXPECT_FALSE(GameSettings::Set("masterVolume", 0.5));
     EXPECT_FALSE(GameSettings::Set("quality", "medium"));
+    EXPECT_FALSE(GameSettings::Set("textSize", 175));
     EXPECT_FALSE(GameSettings::Override("ads=off"));
     EXPECT_FALSE(GameSettings::Flag("ads"));
+    GameSettings::Apply();
+    EXPECT_FLOAT_EQ(engine::Text::sizeScale, 1.75f) << "a change is put into force at once";
 
     GameSettings::Load(path);  // the next start
     EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 0.5f);
     EXPECT_EQ(GameSettings::Choice("quality"), "medium");
+    EXPECT_EQ(GameSettings::Whole("textSize"), 175);
+    GameSettings::Reset();
+    GameSettings::Apply();  // the defaults in force again for the tests after this one
+    EXPECT_FLOAT_EQ(engine::Text::sizeScale, 1.0f);
     EXPECT_TRUE(GameSettings::Flag("ads")) << "an override lasts for its run only";
     EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(GameSettingsTest, EachBadEntryFallsBackAloneWithOneLine) {
     Write(R"({"version": 1, "settings": {"masterVolume": 1.5, "longerClock": "yes", "aimHelp": true,
-             "ads": false, "colour": 3, "slowerEnemies": true, "quality": true}})");
+             "ads": false, "colour": 3, "slowerEnemies": true, "quality": true, "textSize": 130}})");
     engine::LogCapture log;
     GameSettings::Load(path);
     EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 1.0f);
@@ -76,8 +84,11 @@ TEST_F(GameSettingsTest, EachBadEntryFallsBackAloneWithOneLine) {
     EXPECT_TRUE(GameSettings::Flag("aimHelp"));
     EXPECT_FALSE(GameSettings::Flag("ads"));
     EXPECT_TRUE(GameSettings::Flag("slowerEnemies"));
-    ASSERT_EQ(log.Lines().size(), 4u);
-    for (const char* entry : {"\"masterVolume\"", "\"longerClock\"", "\"colour\"", "\"quality\""})
+    EXPECT_EQ(GameSettings::Whole("textSize"), 100) << "130 is between two steps";
+    ASSERT_EQ(log.Lines().size(), 5u);
+    EXPECT_TRUE(log.Contains("in steps of 25")) << "the line says which sizes there are";
+    for (const char* entry :
+         {"\"masterVolume\"", "\"longerClock\"", "\"colour\"", "\"quality\"", "\"textSize\""})
         EXPECT_TRUE(log.Contains(std::string("entry ") + entry)) << entry;
     for (const std::string& line : log.Lines()) EXPECT_NE(line.find(path), std::string::npos) << line;
 }
@@ -124,6 +135,9 @@ TEST_F(GameSettingsTest, ABadValueIsRefusedAndNothingChanges) {
     EXPECT_TRUE(GameSettings::Override("masterVolume"));
     EXPECT_TRUE(GameSettings::Override("ads=maybe"));
     EXPECT_TRUE(GameSettings::Override("nosuch=1"));
+    for (const char* size : {"textSize=75", "textSize=225", "textSize=110", "textSize=150.0", "textSize=big"})
+        EXPECT_TRUE(GameSettings::Override(size)) << size;
+    EXPECT_EQ(GameSettings::Whole("textSize"), 100);
     EXPECT_FLOAT_EQ(GameSettings::Fraction("masterVolume"), 1.0f);
     EXPECT_EQ(GameSettings::Choice("quality"), "auto");
     EXPECT_TRUE(GameSettings::Flag("ads"));

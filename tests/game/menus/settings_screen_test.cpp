@@ -14,6 +14,7 @@
 #include "game/core/game_settings.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/input/key_bindings.h"
+#include "platform/ui/text.h"
 #include "tests/support/game/headless_run.h"
 
 namespace {
@@ -24,7 +25,10 @@ using gametest::Component;
 
 struct SettingsScreenTest : gametest::HeadlessRun {
     SettingsScreenTest() : HeadlessRun("settingsscreen") {}
-    ~SettingsScreenTest() override { GameSettings::Reset(); }
+    ~SettingsScreenTest() override {
+        GameSettings::Reset();
+        engine::Text::sizeScale = 1;
+    }
     Json Saved() const {
         std::ifstream in(dir / "save" / "settings.json");
         return Json::parse(in)["settings"];
@@ -83,6 +87,38 @@ TEST_F(SettingsScreenTest, FromTheMainMenuTheArrowsStepTheSlidersAndTheChangesLa
     const Json again = Dump("again");
     EXPECT_EQ(Shown(again, "quality"), "LOW");
     EXPECT_EQ(Shown(again, "masterVolume"), "10 %");
+}
+
+// TEXT SIZE steps by a quarter and the screen's own texts take the new size at once, their
+// boxes grown round them.
+TEST_F(SettingsScreenTest, TheTextSizeStepsByAQuarterAndTheScreenFollowsAtOnce) {
+    const std::string script =
+        "@330 click /MenuCanvas/SettingsButton\n"
+        "@331 click /MenuCanvas/SettingPanel/Box/MoreButton\n"
+        "@332 DUMP:open\n"
+        // Down from the quality past the volume, then two steps right.
+        "@333 tap DownArrow\n"
+        "@335 tap DownArrow\n"
+        "@337 tap RightArrow\n"
+        "@339 tap RightArrow\n"
+        "@342 DUMP:larger\n";
+    ASSERT_EQ(Run("MainMenu", script, 344), 0) << Log();
+    const Json open = Dump("open"), larger = Dump("larger");
+    EXPECT_EQ(Shown(open, "textSize"), "100 %");
+    EXPECT_EQ(Shown(larger, "textSize"), "150 %");
+    EXPECT_EQ(Saved(), Json({{"textSize", 150}}));
+    EXPECT_FLOAT_EQ(engine::Text::sizeScale, 1.5f);
+    // Half as large again, less what the box, now taller than the screen under the banners,
+    // shrinks to fit.
+    const std::string title = "/MenuCanvas/GameSettings/Box/Title";
+    const float before = Component(open, title, "Text")["pixelFontSize"].get<float>();
+    const float after = Component(larger, title, "Text")["pixelFontSize"].get<float>();
+    EXPECT_GT(after, 1.3f * before);
+    EXPECT_LE(after, 1.5f * before + 0.01f);
+    const std::string caption = "/MenuCanvas/GameSettings/Box/slowerEnemies/Caption";
+    EXPECT_GT(Component(larger, caption, "RectTransform")["screenRect"]["height"].get<float>(),
+              Component(open, caption, "RectTransform")["screenRect"]["height"].get<float>())
+        << "SLOWER ENEMIES wraps in its box, which grows to two lines";
 }
 
 TEST_F(SettingsScreenTest, FromThePauseScreenAClickSwitchesAnAssistOn) {

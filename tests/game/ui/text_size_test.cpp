@@ -219,6 +219,14 @@ TEST_F(TextSizeLayout, SettingsScreens) {
              OpenSettings("/MenuCanvas/GameSettings");
          },
          {"/MenuCanvas/GameSettings"}});
+    Run({"controls page",
+         "MainMenu",
+         [] {
+             SetActive("/MenuCanvas/LoadingPanel", false);
+             OpenSettings("/MenuCanvas/GameSettings");
+             FindAny("/MenuCanvas/GameSettings")->GetComponent<SettingsScreen>()->ShowControls();
+         },
+         {"/MenuCanvas/GameSettings"}});
     Run({"settings from the pause screen",
          "GamePlay",
          [] {
