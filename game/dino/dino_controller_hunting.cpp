@@ -6,6 +6,8 @@
 // `Target` goes through its handle: a locked prey gone before the ordered attack is carried
 // out voids the order, a lock on a vanished prey turns nowhere, and a killed prey gone
 // before it is eaten returns the hunt to searching instead of leaving it stuck.
+#include <algorithm>
+
 #include "game/dino/dino_controller.h"
 #include "game/dino/dino_controller_parts.h"
 #include "game/dino/dino_hunt_rules.h"
@@ -43,22 +45,38 @@ void DinoController::TargetCheck() {
         Show(EatButtonActive, true);
         Show(AttackButtonActive, false);
     }
-    // Until the kill is eaten no ray can lock anything, so none is cast.
-    const int preyOnly = 1 << AnimalBehaviour::kPreyLayer;
+    // Until the kill is eaten no ray can lock anything, so none is cast; otherwise only rays
+    // that pass the box of some prey near the fan (one look through the broad phase on the
+    // "Prey" layer) are cast, against everything, for whatever they meet first.
+    std::vector<engine::ColliderBox> nearPrey;
+    if (!isEnemykilled) {
+        engine::Bounds fan;
+        bool any = false;
+        for (const GameObject* marker : {Cube.Get(), Cube2.Get()}) {
+            if (!marker) continue;
+            const engine::Bounds reach(marker->transform()->position(), Vector3(2 * R::kRayLength));
+            if (any) {
+                fan.Encapsulate(reach);
+            } else {
+                fan = reach;
+                any = true;
+            }
+        }
+        if (any) nearPrey = engine::Physics::CollidersNear(fan, 1 << AnimalBehaviour::kPreyLayer);
+    }
     for (const TargetRay& ray : R::TargetRays()) {
-        if (isEnemykilled) break;
+        if (nearPrey.empty()) break;
         const GameObject* marker = (ray.origin == RayOrigin::Cube ? Cube : Cube2).Get();
         if (!marker) continue;
         const Vector3 origin = marker->transform()->position();
         const Vector3 direction = transform()->TransformDirection(ray.localDirection);
-        // Only prey can be locked: a ray that meets none is done (the terrain and the rest
-        // are never tested); one that does is cast again against everything up to that prey,
-        // for whatever nearer hides it.
-        engine::RaycastHit prey;
-        if (!engine::Physics::Raycast(origin, direction, prey, R::kRayLength, preyOnly)) continue;
+        const Vector3 unit = glm::normalize(direction);
+        if (std::none_of(nearPrey.begin(), nearPrey.end(), [&](const engine::ColliderBox& c) {
+                return c.bounds.IntersectsSegment(origin, unit, R::kRayLength);
+            }))
+            continue;
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(origin, direction, hit, std::min(R::kRayLength, prey.distance + 1e-3f)))
-            hit = prey;
+        if (!engine::Physics::Raycast(origin, direction, hit, R::kRayLength)) continue;
         hitInfo = {hit.collider, hit.gameObject, hit.point, hit.normal, hit.distance};
         if (!hit.collider->gameObject()->CompareTag("enemy")) continue;
         // The prey is the body the hit shape belongs to (the shape's own object when it has none).

@@ -58,28 +58,6 @@ void AnimalBehaviour::Start() {
 
 namespace {
 
-// Whether the segment from `o` along unit `d` for `length` passes through the box `b`.
-bool SegmentMeetsBox(const Vector3& o, const Vector3& d, float length, const engine::Bounds& b) {
-    const Vector3 lo = b.min(), hi = b.max();
-    float enter = 0, leave = length;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < 1e-9f) {
-            if (o[i] < lo[i] || o[i] > hi[i]) return false;
-            continue;
-        }
-        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
-        if (t1 > t2) std::swap(t1, t2);
-        enter = std::max(enter, t1);
-        leave = std::min(leave, t2);
-        if (enter > leave) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-namespace {
-
 // The box round one of the player's colliders, worked out again only when it moved or
 // changed: every awake prey looks for the same few colliders every frame.
 struct TargetBox {
@@ -131,7 +109,7 @@ int AnimalBehaviour::RaysThatMaySeePlayer(const Vector3& origin, const Vector3* 
         if (!target->IsSimulated()) continue;
         const engine::Bounds& b = BoxOf(*target);
         for (int i = 0; i < count; ++i)
-            if (SegmentMeetsBox(origin, directions[i], kLookoutRange, b)) rays |= 1 << i;
+            if (b.IntersectsSegment(origin, directions[i], kLookoutRange)) rays |= 1 << i;
     }
     return rays;
 }

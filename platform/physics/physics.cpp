@@ -44,6 +44,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return hits;
 }
 
+std::vector<ColliderBox> Physics::CollidersNear(const Bounds& box, int layerMask,
+                                                QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Current().simulation().CollidersNear(box, layerMask, HitsTriggers(triggers));
+}
+
 void Physics::SyncTransforms() {
     PhysicsWorld::Current().simulation().SyncFromScene(false);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/bounds.h"
 #include "platform/physics/layer_mask.h"
 
 namespace engine {
@@ -35,6 +36,13 @@ struct RaycastHit {
     float distance = 0.0f;
 };
 
+// A collider near a place, with the box the broad phase keeps for it (a little larger than
+// its shape; a part of a body has its own).
+struct ColliderBox {
+    Collider* collider = nullptr;
+    Bounds bounds;
+};
+
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
@@ -60,6 +68,13 @@ public:
     static std::vector<RaycastHit> RaycastAll(
         const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
         int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // The colliders on a layer of `layerMask` whose boxes meet `box`: what may lie in a region,
+    // found with one look through the broad phase and no test of the shapes themselves (the
+    // dinosaur's nine target rays ask it once for the prey round them).
+    static std::vector<ColliderBox> CollidersNear(
+        const Bounds& box, int layerMask = DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Applies transforms moved by code to the physics world now (queries and steps do this

@@ -1,4 +1,5 @@
-// Ray casts: Bullet's broad phase finds what the ray passes near; boxes, spheres, capsules
+// Ray casts (and the look for colliders near a box): Bullet's broad phase finds what the ray
+// passes near; boxes, spheres, capsules
 // and terrains are then hit exactly by our own tests (Bullet's general convex cast is both
 // slower and only approximate, and its height field test walks the whole ray).
 //
@@ -362,6 +363,58 @@ bool Simulation::Raycast(const Vector3& origin, const Vector3& direction, float 
     if (!visitor.best.record) return false;
     if (closest) *closest = toHit(visitor.best);
     return true;
+}
+
+// Gathers the colliders whose boxes meet a box.
+struct BoxVisitor : btBroadphaseAabbCallback {
+    const Simulation* sim = nullptr;
+    btVector3 lo, hi;
+    int layerMask = ~0;
+    bool hitTriggers = true;
+    std::vector<ColliderBox> found;
+
+    void Keep(ColliderRecord* r, const btVector3& boxLo, const btVector3& boxHi) {
+        if (!r || !r->collider || (!hitTriggers && r->trigger)) return;
+        const int layer = r->collider->gameObject()->layer;
+        if (layer < 0 || layer > 31 || !(layerMask & (1 << layer))) return;
+        if (!TestAabbAgainstAabb2(lo, hi, boxLo, boxHi)) return;
+        ColliderBox c;
+        c.collider = r->collider;
+        c.bounds.SetMinMax(FromBt(boxLo), FromBt(boxHi));
+        found.push_back(c);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int category = obj->getUserIndex();
+        if (category & kInert) return true;
+        if (!hitTriggers && (category & kTrigger)) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                btVector3 a, b;
+                compound->getChildShape(i)->getAabb(obj->getWorldTransform() * compound->getChildTransform(i),
+                                                    a, b);
+                Keep(sim->ColliderFor(obj, i), a, b);
+            }
+        } else {
+            Keep(sim->ColliderFor(obj, -1), proxy->m_aabbMin, proxy->m_aabbMax);
+        }
+        return true;
+    }
+};
+
+std::vector<ColliderBox> Simulation::CollidersNear(const Bounds& box, int layerMask, bool hitTriggers) {
+    SyncFromScene(false);
+    BoxVisitor visitor;
+    visitor.sim = this;
+    visitor.lo = ToBt(box.min());
+    visitor.hi = ToBt(box.max());
+    visitor.layerMask = layerMask;
+    visitor.hitTriggers = hitTriggers;
+    broadphase_->aabbTest(visitor.lo, visitor.hi, visitor);
+    return std::move(visitor.found);
 }
 
 }  // namespace engine::physics_detail

@@ -156,6 +156,7 @@ public:
 
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                  bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all);
+    std::vector<ColliderBox> CollidersNear(const Bounds& box, int layerMask, bool hitTriggers);
 
     // The Bullet body of a rigid body, built if it was pending (none when it is not in the
     // simulation).
@@ -191,6 +192,7 @@ private:
 
     ColliderRecord* ColliderFor(const btCollisionObject* obj, int childIndex) const;
     friend struct RayVisitor;
+    friend struct BoxVisitor;
     BodyRecord* FindOwner(const Collider& c) const;
     void ReassignOwners();
     void Detach(ColliderRecord& r);

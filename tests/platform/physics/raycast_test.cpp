@@ -1,4 +1,5 @@
 // Ray casts: the nearest hit, triggers, distance, layers, terrains and moves made by code.
+#include <algorithm>
 #include <cmath>
 
 #include "tests/platform/physics/physics_fixture.h"
@@ -114,6 +115,48 @@ TEST_F(RaycastTest, LayerMaskSelectsWhatTheRaySees) {
     EXPECT_EQ(hit.gameObject->name, "Near");
     EXPECT_FALSE(
         Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, Physics::Infinity, LayerMask::GetMask("UI")));
+}
+
+TEST_F(RaycastTest, CollidersNearABoxAreFoundByLayerWithTheirOwnBoxes) {
+    GameObject* onLayer = Box("OnLayer", Vector3(3, 0, 0));
+    onLayer->layer = 8;
+    Box("Default", Vector3(-3, 0, 0));
+    GameObject* far = Box("Far", Vector3(30, 0, 0));
+    far->layer = 8;
+    GameObject* zone = Box("Zone", Vector3(0, 3, 0), Vector3(2));
+    zone->layer = 8;
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    // A body of two parts: each part is found with its own box, not the body's.
+    GameObject* body = Box("Body", Vector3(0, 0, 3), Vector3(1), true);
+    body->layer = 8;
+    body->GetComponent<Rigidbody>()->useGravity = false;
+    GameObject* part = GameObject::Create("Part");
+    part->layer = 8;
+    part->transform()->SetParent(body->transform(), false);
+    part->transform()->SetLocalPosition(Vector3(0, 0, 20));
+    part->AddComponent<BoxCollider>();
+    Steps(1);
+
+    auto names = [](const std::vector<ColliderBox>& found) {
+        std::vector<std::string> out;
+        for (const ColliderBox& c : found) out.push_back(c.collider->gameObject()->name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const Bounds around(Vector3(0), Vector3(10));
+    EXPECT_EQ(names(Physics::CollidersNear(around, 1 << 8)),
+              (std::vector<std::string>{"Body", "OnLayer", "Zone"}));
+    EXPECT_EQ(names(Physics::CollidersNear(around, 1 << 8, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"Body", "OnLayer"}));
+    EXPECT_EQ(names(Physics::CollidersNear(around)),
+              (std::vector<std::string>{"Body", "Default", "OnLayer", "Zone"}));
+    const auto parts = Physics::CollidersNear(Bounds(Vector3(0, 0, 23), Vector3(2)), 1 << 8);
+    ASSERT_EQ(names(parts), (std::vector<std::string>{"Part"}));
+    EXPECT_LT(parts[0].bounds.size().z, 1.5f);
+    // Moved by code since the last step, it is looked for where it is now.
+    far->transform()->SetPosition(Vector3(2, 0, -2));
+    EXPECT_EQ(names(Physics::CollidersNear(around, 1 << 8, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"Body", "Far", "OnLayer"}));
 }
 
 TEST_F(RaycastTest, RayStartingInsideAColliderSeesWhatIsBeyond) {
