@@ -475,7 +475,7 @@ def gun_display(i):
     x, y, z, scale = SHOP_STAND[i]
     stand = {"name": "Model" + cap, "template": "menus/turntable/%s.json" % key, "position": [x, y, z],
              "rotation": [0, 150, 0], "scale": [scale, scale, scale], "components": [{"type": "SelectionVehicle"}]}
-    info = group("Info", [portrait, label("Blurb", blurb, 22, (0, 170), (420, 30), INK)])
+    info = group("Info", [portrait, label("Blurb", blurb, 22, (0, 195), (420, 30), INK)])
     return {"name": "Gun%d" % n, "active": n == 1, "components": [rect((0.5, 0.5), (0, 0), (440, 440))],
             "children": [info, owned, buy, stand]}
 
@@ -528,8 +528,9 @@ def shop_panel():
                anchor=(1, 0), color=GREY, font=20),
         button("SwipeRightButton", "< PAGE", (110, 150), [on(SHOP, "SelectionMenu", "SwipeRight")],
                size=(150, 48), anchor=(0, 0), color=GREY, font=20),
-        button("VideoButton", "FREE COINS", (0, -140), [on(SHOP, "SelectionMenu", "OnRewardedVideoButton")],
-               size=(260, 56), anchor=(0.5, 1), color=WARM, font=24),
+        # Under BACK, clear of the dinosaur's line, which the banners' strip moves down too.
+        button("VideoButton", "FREE COINS", (130, -140), [on(SHOP, "SelectionMenu", "OnRewardedVideoButton")],
+               size=(220, 48), anchor=(0, 1), color=WARM, font=22),
         button("StartMissionButton", "START MISSION", (0, 60), [on(SHOP, "SelectionMenu", "OnStartMissionButton")],
                size=(380, 80), anchor=(0.5, 0), font=36),
         button("BackButton", "BACK", (100, -42), [on(SHOP, "SelectionMenu", "OnBackButton")], size=(160, 56),

@@ -3,6 +3,7 @@
 // canvases (titles, top bars, the HUD) reaches into the strip.
 #include <gtest/gtest.h>
 
+#include "game/ui/ui_manager.h"
 #include "platform/ads/test_ad_overlay.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/font.h"
@@ -148,6 +149,42 @@ TEST_F(BannerRoom, EveryBannerLineFitsItsBanner) {
         EXPECT_GE(lines, 9) << "three banners of three lines each";
     }
     text_fit::SetMeasure(nullptr);
+}
+
+// The banners' strip moves the shop's top row down: still, no label of the shop lies under
+// a button it is not part of (the FREE COINS button once hid the top of the dinosaur's line).
+TEST_F(BannerRoom, TheShopsLabelsLieUnderNoOtherButton) {
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{720, 1280}}) {
+        Screen::SetSize(s.w, s.h);
+        world.LoadSceneNow("Menu");
+        RunReal(1);
+        FindObjectOfType<UIManager>()->Show(SCREEN_NAME::SELECTION_MENU);
+        for (int page = 1; page <= 3; ++page) {
+            SCOPED_TRACE(testing::Message() << s.w << " x " << s.h << ", dinosaur " << page);
+            if (page > 1)
+                GameObject::Find("/MenuCanvas/Shop/NextButton")->GetComponent<Selectable>()->OnSubmit();
+            RunReal(1);
+            GameObject* shop = GameObject::Find("/MenuCanvas/Shop");
+            ASSERT_NE(shop, nullptr);
+            int labels = 0;
+            for (Text* text : shop->GetComponentsInChildren<Text>()) {
+                if (!text->isActiveAndEnabled() || text->text.empty()) continue;
+                ++labels;
+                const Rect t = text->GetComponent<RectTransform>()->screenRect();
+                for (Selectable* button : shop->GetComponentsInChildren<Selectable>()) {
+                    if (!button->isActiveAndEnabled() || text->transform()->IsChildOf(button->transform()))
+                        continue;
+                    const Rect b = button->GetComponent<RectTransform>()->screenRect();
+                    EXPECT_FALSE(Overlap(t, b)) << text->gameObject()->Path() << " \"" << text->text
+                                                << "\" lies under " << button->gameObject()->Path();
+                }
+            }
+            EXPECT_GT(labels, 5);
+        }
+    }
 }
 
 }  // namespace
