@@ -82,9 +82,14 @@ struct FrameInput {
     std::vector<CameraFocus> focus;  // one per camera
     Light* sun = nullptr;
     RenderQuality quality = RenderQuality::High;
-    // Lines drawn over everything at the top centre, one band each, top first (the
-    // frame-time readout, the quality just picked).
+    // Lines drawn over everything at the top centre, one band each, top first (the status
+    // line, the frame-time readout, the quality just picked).
     std::vector<std::string> overlay;
 };
+
+// The overlay lines' text size and the height of one line's band, in pixels, on a screen
+// `height` pixels high.
+float OverlayTextSize(int height);
+float OverlayRowHeight(int height);
 
 }  // namespace engine::render_detail

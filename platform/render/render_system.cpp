@@ -28,6 +28,8 @@ namespace engine {
 RenderSystem::RenderSystem() : frame_(std::make_unique<render_detail::FrameInput>()) {}
 
 RenderSystem::~RenderSystem() {
+    // Its status line goes with it.
+    Screen::statusInset = 0;
     // GL objects can only be freed while some context is current; otherwise the context's
     // own destruction frees them.
     if (backend_ && glGetString(GL_VERSION)) backend_->Shutdown();
@@ -162,9 +164,13 @@ void RenderSystem::GatherFrame(render_detail::FrameInput& frame) {
     frame.sun = Light::sun();
     if (frame.quality == RenderQuality::Low) GatherBlobShadows(frame);
     frame.overlay.clear();
+    // The status line is the top band, for as long as it stays, and the UI lays out below it
+    // (the other lines are short-lived, or for whoever measures the game).
+    if (!statusLine.empty()) frame.overlay.push_back(statusLine);
+    Screen::statusInset =
+        statusLine.empty() ? 0 : static_cast<int>(std::ceil(render_detail::OverlayRowHeight(Screen::height)));
     if (showFrameTime) frame.overlay.push_back(frameTimeText_.empty() ? "measuring..." : frameTimeText_);
     if (std::string n = notice(); !n.empty()) frame.overlay.push_back(n);
-    if (!statusLine.empty()) frame.overlay.push_back(statusLine);
 }
 
 // Marks each camera's focus among the entries and measures it: the point its line of sight

@@ -92,7 +92,7 @@ public:
     bool showFrameTime = false;
     const std::string& frameTimeText() const { return frameTimeText_; }
     // A line for the player shown for as long as it is set (that progress is not being
-    // saved), with the other overlay lines.
+    // saved): the top overlay line, whose band the UI keeps clear (Screen::statusInset).
     std::string statusLine;
     // The quality F4 just picked ("Quality: Medium"), shown for kNoticeSeconds of real time;
     // empty once it is gone.

@@ -262,14 +262,22 @@ GLuint Backend::FontAtlas(const BakedFont* font) {
 // An overlay line (the frame-time readout, the quality just picked): white text on a dark
 // band at the top centre (clear of the HUD's corners), above every canvas; `row` 0 is the
 // top band, each next one below it.
+float OverlayTextSize(int height) {
+    return std::clamp(static_cast<float>(height) / 40.0f, 12.0f, 28.0f);
+}
+
+float OverlayRowHeight(int height) {
+    return OverlayTextSize(height) * 2.2f;
+}
+
 void Backend::UiOverlay(const std::string& text, int width, int height, int row) {
-    float px = std::clamp(static_cast<float>(height) / 40.0f, 12.0f, 28.0f);
+    float px = OverlayTextSize(height);
     const BakedFont* font = fonts_.Get("fonts/DejaVuSans.ttf", FontStyle::Normal, px);
     if (!font) return;
     float scale = px / static_cast<float>(font->pixelSize());
     // Below the banners' strip, which keeps the top of the screen.
     float top = static_cast<float>(height - std::clamp(Screen::topInset, 0, height / 2)) -
-                px * 2.2f * static_cast<float>(row);
+                OverlayRowHeight(height) * static_cast<float>(row);
     Rect area{px * 0.5f, top - px * 2.0f, static_cast<float>(width) - px, px * 1.6f};
     TextLayout layout = LayoutText(*font, scale, text, area, TextAnchor::MiddleCenter, 1.0f, false);
     if (layout.quads.empty()) return;

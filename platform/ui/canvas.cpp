@@ -21,7 +21,9 @@ float Canvas::scaleFactor() const {
 
 Vector2 Canvas::size() const {
     float k = scaleFactor();
-    int inset = wholeScreen || !isRootCanvas() ? 0 : std::clamp(Screen::topInset, 0, Screen::height - 1);
+    int inset = wholeScreen || !isRootCanvas()
+                    ? 0
+                    : std::clamp(Screen::topInset + Screen::statusInset, 0, Screen::height - 1);
     return {static_cast<float>(Screen::width) / k, static_cast<float>(Screen::height - inset) / k};
 }
 

@@ -8,9 +8,9 @@
 // takes no input. A Canvas below another canvas is a plain container of the outer one.
 // `navigation` lets the keyboard and gamepad move a focus over its buttons (menus have it;
 // a play screen whose keys steer the dinosaur does not). A root canvas lays out below the
-// screen's top inset (Screen::topInset: the ad banners' strip) at the same scale, so what is
-// anchored to the top moves down and nothing else changes; `wholeScreen` canvases (the ads'
-// own) lay out on all of it.
+// screen's top inset (Screen::topInset: the ad banners' strip; Screen::statusInset: the status
+// line under it) at the same scale, so what is anchored to the top moves down and nothing
+// else changes; `wholeScreen` canvases (the ads' own) lay out on all of it.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/math.h"

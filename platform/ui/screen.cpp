@@ -7,6 +7,7 @@ namespace engine {
 int Screen::width = 1280;
 int Screen::height = 720;
 int Screen::topInset = 0;
+int Screen::statusInset = 0;
 
 void Screen::SetSize(int newWidth, int newHeight) {
     width = std::max(newWidth, 1);

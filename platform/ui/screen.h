@@ -13,6 +13,9 @@ struct Screen {
     // ad banners' strip): root canvases lay out below it, unless they use the whole screen.
     // 0 when nothing does.
     static int topInset;
+    // Pixels below that strip kept by the status line for the player (that progress is not
+    // being saved), which the renderer draws there: root canvases lay out below both.
+    static int statusInset;
     // Sizes below 1 pixel are taken as 1 so that layout never divides by zero.
     static void SetSize(int newWidth, int newHeight);
 };

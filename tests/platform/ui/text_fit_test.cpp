@@ -3,6 +3,8 @@
 // left alone, one that does not wraps and its box, its parent and the rows after it make
 // room, it grows away from the edge its alignment holds, and what would no longer fit the
 // screen shrinks into it.
+#include "platform/ui/text_fit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/text_fit.h"
 #include "tests/platform/ui/ui_scene.h"
 
 using namespace engine;
@@ -44,7 +45,8 @@ TextExtent HalfWidthFont(const Text& text, float px, float wrapWidth) {
     return e;
 }
 
-nlohmann::json Label(const std::string& text, int size, const char* align = "MiddleCenter", bool wrap = true) {
+nlohmann::json Label(const std::string& text, int size, const char* align = "MiddleCenter",
+                     bool wrap = true) {
     return {{"type", "Text"}, {"text", text}, {"fontSize", size}, {"alignment", align}, {"wrap", wrap}};
 }
 
@@ -84,8 +86,9 @@ TEST_F(TextFit, TextThatFitsMovesNothing) {
 TEST_F(TextFit, AListsRowsGrowRoundTheirWrappedTextAndMoveApart) {
     JsonList rows;
     for (int i = 0; i < 3; ++i)
-        rows.push_back(Element("Row" + std::to_string(i), {0, 60.0f - 60.0f * static_cast<float>(i)}, {280, 40},
-                               {ImageOf()}, {Stretched("Caption", {Label("AAAAA BBBBB CCCCC", 16)})}));
+        rows.push_back(Element("Row" + std::to_string(i), {0, 60.0f - 60.0f * static_cast<float>(i)},
+                               {280, 40}, {ImageOf()},
+                               {Stretched("Caption", {Label("AAAAA BBBBB CCCCC", 16)})}));
     Load({CanvasEntry("Canvas", {Element("Panel", {0, 0}, {300, 200}, {ImageOf()}, rows)})});
     At(1);
     EXPECT_FLOAT_EQ(RectOf("/Canvas/Panel").height, 200);
@@ -114,7 +117,8 @@ class TextGrowth : public TextFit, public ::testing::WithParamInterface<GrowCase
 // "AAAAAAAAAA" unwrapped in a 100 x 20 box at 40 px: 200 wide and 40 high.
 TEST_P(TextGrowth, ATextGrowsAwayFromTheEdgeItsAlignmentHolds) {
     const GrowCase& c = GetParam();
-    Load({CanvasEntry("Canvas", {Element("Label", {0, 0}, {100, 20}, {Label("AAAAAAAAAA", 20, c.alignment, false)})})});
+    Load({CanvasEntry("Canvas",
+                      {Element("Label", {0, 0}, {100, 20}, {Label("AAAAAAAAAA", 20, c.alignment, false)})})});
     At(1);
     const Rect before = RectOf("/Canvas/Label");
     At(2);
@@ -122,10 +126,18 @@ TEST_P(TextGrowth, ATextGrowsAwayFromTheEdgeItsAlignmentHolds) {
     EXPECT_FLOAT_EQ(after.width, 200);
     EXPECT_FLOAT_EQ(after.height, 40);
     const float cx = before.x + before.width / 2, cy = before.y + before.height / 2;
-    EXPECT_FLOAT_EQ(c.left ? after.x : c.right ? after.x + after.width : after.x + after.width / 2,
-                    c.left ? before.x : c.right ? before.x + before.width : cx);
-    EXPECT_FLOAT_EQ(c.bottom ? after.y : c.top ? after.y + after.height : after.y + after.height / 2,
-                    c.bottom ? before.y : c.top ? before.y + before.height : cy);
+    EXPECT_FLOAT_EQ(c.left    ? after.x
+                    : c.right ? after.x + after.width
+                              : after.x + after.width / 2,
+                    c.left    ? before.x
+                    : c.right ? before.x + before.width
+                              : cx);
+    EXPECT_FLOAT_EQ(c.bottom ? after.y
+                    : c.top  ? after.y + after.height
+                             : after.y + after.height / 2,
+                    c.bottom ? before.y
+                    : c.top  ? before.y + before.height
+                             : cy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, TextGrowth,
@@ -160,10 +172,10 @@ TEST_F(TextFit, WhatTheScreenCannotHoldShrinksIntoIt) {
 TEST_F(TextFit, WhatOverlapsByDesignAndWhatCodePlacesStayPut) {
     nlohmann::json marker = Element("Marker", {0, -30}, {50, 50}, {ImageOf()});
     marker["components"][0]["placedByCode"] = true;
-    Load({CanvasEntry("Canvas", {Element("Panel", {0, 0}, {400, 200}, {ImageOf()},
-                                         {Element("TitleShadow", {2, 48}, {300, 40}, {Label("AAAA BBBB", 20)}),
-                                          Element("Title", {0, 50}, {300, 40}, {Label("AAAA BBBB", 20)}),
-                                          marker})})});
+    Load({CanvasEntry("Canvas",
+                      {Element("Panel", {0, 0}, {400, 200}, {ImageOf()},
+                               {Element("TitleShadow", {2, 48}, {300, 40}, {Label("AAAA BBBB", 20)}),
+                                Element("Title", {0, 50}, {300, 40}, {Label("AAAA BBBB", 20)}), marker})})});
     At(1);
     const Rect markerBefore = RectOf("/Canvas/Panel/Marker");
     At(4);  // 80 px: two lines of 80
