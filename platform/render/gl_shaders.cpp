@@ -147,7 +147,10 @@ uniform float uShadowTexel;
 float Lit() {
     vec3 p = vShadow.xyz;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(uShadowMap, p);
+    // Two taps half a texel apart on a diagonal, each blending its four texels: edges as
+    // soft as four taps give, for half the lookups.
+    float h = uShadowTexel * 0.5;
+    return 0.5 * (texture(uShadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y - h, p.z)));
 }
 #else
 float Lit() {
