@@ -96,7 +96,14 @@ public:
 
     float FrameTime() override {
         start_ = engine::SdlWindow::Seconds();
-        float dt = shot_ ? fixedDt_ : static_cast<float>(start_ - last_);
+        double real = start_ - last_;
+#ifdef __EMSCRIPTEN__
+        // The time the page spent hidden is no game time: the game was in the background.
+        double hidden = engine::web::HiddenSeconds();
+        real -= hidden - hiddenAtLast_;
+        hiddenAtLast_ = hidden;
+#endif
+        float dt = shot_ ? fixedDt_ : static_cast<float>(std::max(real, 0.0));
         last_ = start_;
         return dt;
     }
@@ -116,6 +123,9 @@ private:
     float fixedDt_;
     double minFrame_ = 0;
     double last_ = 0, start_ = 0;
+#ifdef __EMSCRIPTEN__
+    double hiddenAtLast_ = engine::web::HiddenSeconds();
+#endif
 };
 
 }  // namespace

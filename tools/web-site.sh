@@ -7,7 +7,9 @@ build=${1:-build/web}
 site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
-cp "$build/app/saurhunt.html" "$site/index.html"
+# The loading bar weighs the two downloads by their sizes.
+sed -e "s/@WASM_BYTES@/$(stat -c %s "$build/app/saurhunt.wasm")/" \
+    -e "s/@DATA_BYTES@/$(stat -c %s "$build/app/saurhunt.data")/" "$build/app/saurhunt.html" > "$site/index.html"
 cp "$build/app/saurhunt.js" "$build/app/saurhunt.wasm" "$build/app/saurhunt.data" "$site/"
 cp "$(dirname "$0")/../platform/web/manifest.json" "$site/"
 total=0 compressed=0

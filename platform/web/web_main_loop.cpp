@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/web/web_page.h"
+
 namespace engine::web {
 namespace {
 
@@ -14,6 +16,8 @@ struct Loop {
 
 void Tick(void* arg) {
     auto* loop = static_cast<Loop*>(arg);
+    // A hidden page is a game in the background: nothing runs until it shows again.
+    if (PageHidden()) return;
     // The frames run so far, for the page's frame-rate figure.
     EM_ASM(Module.saurhuntFrames = (Module.saurhuntFrames || 0) + 1);
     if (loop->frame()) return;

@@ -1,12 +1,15 @@
 #include "platform/web/web_page.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace engine::web {
 namespace {
@@ -14,6 +17,20 @@ namespace {
 std::function<void(bool)>& VisibilityHandler() {
     static std::function<void(bool)> handler;
     return handler;
+}
+
+struct Visibility {
+    bool hidden = false;
+    double hiddenSince = 0;  // seconds, while hidden
+    double hiddenTotal = 0;  // seconds, of the hidden spells that ended
+};
+Visibility& PageVisibility() {
+    static Visibility v;
+    return v;
+}
+
+double Now() {
+    return emscripten_get_now() / 1000.0;
 }
 
 // clang-format off
@@ -36,7 +53,35 @@ EM_JS(void, StartSync, (), {
     };
     run();
 });
+// The page's sound contexts suspended while the tab is hidden, and only those that were
+// running (one the page has not unlocked yet stays as it is) resumed when it shows again.
+EM_JS(void, HoldSound, (int hold), {
+    if (typeof AL === "undefined" || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (!c || !c.audioCtx) continue;
+        if (hold && c.audioCtx.state === "running") { c.saurhuntHeld = true; c.audioCtx.suspend(); }
+        else if (!hold && c.saurhuntHeld) { c.saurhuntHeld = false; c.audioCtx.resume(); }
+    }
+});
 // clang-format on
+
+void SetHidden(bool hidden) {
+    Visibility& v = PageVisibility();
+    if (hidden == v.hidden) return;
+    v.hidden = hidden;
+    if (hidden)
+        v.hiddenSince = Now();
+    else
+        v.hiddenTotal += Now() - v.hiddenSince;
+    HoldSound(hidden ? 1 : 0);
+}
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    SetHidden(e->hidden != 0);
+    if (auto& handler = VisibilityHandler()) handler(e->hidden == 0);
+    return EM_FALSE;
+}
 
 }  // namespace
 
@@ -49,19 +94,42 @@ void SyncSaves() {
 }
 
 void SetVisibilityHandler(std::function<void(bool visible)> handler) {
+    // Registered after the window's own listener (SDL's), so the handler finds its events.
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        EmscriptenVisibilityChangeEvent now{};
+        if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS) SetHidden(now.hidden != 0);
+        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
+    }
     VisibilityHandler() = std::move(handler);
+}
+
+bool PageHidden() {
+    return PageVisibility().hidden;
+}
+
+double HiddenSeconds() {
+    const Visibility& v = PageVisibility();
+    return v.hiddenTotal + (v.hidden ? Now() - v.hiddenSince : 0);
 }
 
 }  // namespace engine::web
 
-// Called by the page (web_pre.js) on visibilitychange.
-extern "C" EMSCRIPTEN_KEEPALIVE void saurhunt_web_visibility(int visible) {
-    if (auto& handler = engine::web::VisibilityHandler()) handler(visible != 0);
+// The game's clock as the page's tests see it: {"frame", "time" (game seconds), "hidden"}.
+// The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* saurhunt_web_status() {
+    static std::string text;
+    text = engine::Json{{"frame", engine::Time::frameCount},
+                        {"time", engine::Time::time},
+                        {"hidden", engine::web::PageHidden()}}
+               .dump();
+    return text.c_str();
 }
 
 // Where an object is, for tests that drive the page from outside as a player would (they tap
 // at a button's place, see the dinosaur move): {"active", "position", "screenRect"} in
-// drawable pixels (y up), or "null" when there is no such object. The text lives until the
+// drawable pixels (y up), "text" for a text, or "null" when there is no such object. The text lives until the
 // next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* saurhunt_web_query(const char* path) {
     static std::string text;
@@ -74,6 +142,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* saurhunt_web_query(const char* path)
                 engine::Rect r = rt->screenRect();
                 out["screenRect"] = {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
             }
+            if (auto* t = go->GetComponent<engine::Text>()) out["text"] = t->text;
         }
     text = out.dump();
     return text.c_str();

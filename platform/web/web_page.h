@@ -16,7 +16,15 @@ std::string SavesFolder();
 void SyncSaves();
 
 // Called when the tab is hidden (false) or shown again (true), at once: the browser runs no
-// frames while a tab is hidden.
+// frames while a tab is hidden. Before it is called the page's sound is held (or let go) and
+// the page's hidden time counted; set it once the window is open, so that the window's own
+// events about the change are there to be read.
 void SetVisibilityHandler(std::function<void(bool visible)> handler);
+
+// While the tab is hidden no frame runs (RunMainLoop skips them, even where the browser
+// still calls), and a frame clock leaves the hidden time out: game time stops.
+bool PageHidden();
+// Seconds spent hidden since the program started.
+double HiddenSeconds();
 
 }  // namespace engine::web

@@ -1,5 +1,5 @@
-// Runs in the page before the program: the saves folder on the browser's storage, sound
-// unlocked by the first touch, and the tab's visibility passed to the game.
+// Runs in the page before the program: the saves folder on the browser's storage and sound
+// unlocked by the first touch (the game holds it while the tab is hidden: web_page.cpp).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   Module.saurhuntSaves = { asked: 0, stored: 0, busy: false, again: false, loaded: false };
@@ -17,10 +17,18 @@ Module.preRun.push(function () {
     navigator.storage.persist().then(function (granted) { Module.saurhuntPersisted = granted; });
 });
 
+// Module.saurhuntSound() lists the state of each sound context ("running", "suspended").
+Module.saurhuntSound = function () {
+  var states = [];
+  if (typeof AL !== "undefined" && AL.contexts)
+    for (var id in AL.contexts) if (AL.contexts[id] && AL.contexts[id].audioCtx) states.push(AL.contexts[id].audioCtx.state);
+  return states;
+};
+
 // Browsers start sound suspended until the page is touched.
 (function () {
   function unlock() {
-    if (typeof AL === "undefined" || !AL.contexts) return;
+    if (typeof AL === "undefined" || !AL.contexts || document.hidden) return;
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
       if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
@@ -28,9 +36,5 @@ Module.preRun.push(function () {
   }
   ["touchend", "pointerup", "keydown"].forEach(function (type) {
     document.addEventListener(type, unlock, true);
-  });
-  document.addEventListener("visibilitychange", function () {
-    if (Module.calledRun && Module._saurhunt_web_visibility)
-      Module._saurhunt_web_visibility(document.visibilityState === "visible" ? 1 : 0);
   });
 })();

@@ -1,8 +1,11 @@
 // The page in headless Chromium on a phone-sized screen (844 x 390 at pixel ratio 3, touch):
-// the main menu, every write acknowledged by the browser's storage and a reload that finds
-// the saved progress; then from the main menu into level 1 by taps (closing the full-screen
-// ads on the way), the joystick dragged by one finger while a second one touches the screen,
-// and the dinosaur seen to move (its place and the picture). Prints the time to the main
+// the main menu after a loading bar that counted both downloads; the settings screen and
+// its controls page by taps, the text size, colours and sound cues set on their rows;
+// every write acknowledged by the browser's storage and a reload that finds the saved
+// progress and the settings; then from the main menu into level 1 by taps (closing the
+// full-screen ads on the way), the joystick dragged by one finger while a second one
+// touches the screen, and the dinosaur seen to move (its place and the picture); the tab
+// hidden (game time and sound stop) and shown (both go on). Prints the time to the main
 // menu and the frame rate in the level.
 //
 // Usage: node page_test.mjs SITE_DIR [SHOTS_DIR]; CHROMIUM picks the browser (default: the
@@ -119,6 +122,40 @@ try {
     return waitFor(next, seconds);
   }
 
+  // A tap at a fraction of a slider's width, on its middle line.
+  async function tapSlider(p, fraction) {
+    const o = await waitFor(p, 10);
+    const c = await centre(o);
+    await tapAt({ x: (o.screenRect.x + o.screenRect.width * fraction) / 3, y: c.y });
+  }
+  const text = async (p) => (await query(p))?.text;
+  // Waits for every write so far to be acknowledged by the browser's storage.
+  const synced = () => page.evaluate(async () => {
+    const s = Module.saurhuntSaves;
+    for (let i = 0; i < 100 && (s.busy || s.stored < s.asked); i++) await new Promise((r) => setTimeout(r, 50));
+    return { asked: s.asked, stored: s.stored };
+  });
+  const status = () => page.evaluate(() => JSON.parse(Module.ccall("saurhunt_web_status", "string", [], [])));
+  // The tab hidden or shown as the browser does it (headless Chromium has no other tab to
+  // switch to): the document's state changed, then its event.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const rows = "/MenuCanvas/GameSettings/Box";
+  const openSettings = async () => {
+    await tapInto("/MenuCanvas/SettingsButton", "/MenuCanvas/SettingPanel/Box/MoreButton");
+    await tapInto("/MenuCanvas/SettingPanel/Box/MoreButton", `${rows}/textSize/Slider`);
+  };
+  // BACK on the settings screen, then on the panel it was opened from.
+  const closeSettings = async () => {
+    await tap(`${rows}/BackButton`);
+    await waitGone("/MenuCanvas/GameSettings", 5);
+    await tap("/MenuCanvas/SettingPanel/Box/BackButton");
+    await waitGone("/MenuCanvas/SettingPanel", 5);
+  };
+
   const opened = Date.now();
   await page.goto(url);
   await waitFor("/MenuCanvas/PlayButton", 60);
@@ -126,14 +163,29 @@ try {
   await waitGone("/MenuCanvas/LoadingPanel", 30);
   console.log(`web: main menu ready ${((Date.now() - opened) / 1000).toFixed(2)} s after opening the page`);
   await page.screenshot({ path: path.join(shots, "menu.png") });
+  const loaded = await page.evaluate(() => Module.saurhuntLoad);
+  check(loaded.wasm === 1 && loaded.data === 1 && loaded.wasmBytes > 0,
+        `the loading bar counted the program's download (${loaded.wasmBytes} bytes) and the data's`);
+
+  // The settings screen and its controls page by taps; text size, colours and sound cues
+  // changed on their rows.
+  await openSettings();
+  await tapSlider(`${rows}/textSize/Slider`, 0.97);
+  await tapSlider(`${rows}/palette/Slider`, 0.97);
+  await tapSlider(`${rows}/soundCues/Slider`, 0.5);
+  const chosen = { textSize: "200 %", palette: "HIGH-CONTRAST", soundCues: "ON" };
+  for (const [row, words] of Object.entries(chosen))
+    check((await text(`${rows}/${row}/Value`)) === words, `the ${row} row says ${words} after a tap (${await text(`${rows}/${row}/Value`)})`);
+  await page.screenshot({ path: path.join(shots, "settings.png") });
+  await tapInto(`${rows}/ControlsButton`, "/MenuCanvas/GameSettings/Controls/ResetButton");
+  check(!(await query(`${rows}/ControlsButton`))?.active, "CONTROLS turned to the controls page");
+  await page.screenshot({ path: path.join(shots, "controls.png") });
+  await tapInto("/MenuCanvas/GameSettings/Controls/BackButton", `${rows}/BackButton`);
+  await closeSettings();
 
   // Every commit acknowledged by the browser's storage, then a reload: the first-run
-  // defaults must not be written again.
-  const saves = await page.evaluate(async () => {
-    const s = Module.saurhuntSaves;
-    for (let i = 0; i < 100 && (s.busy || s.stored < s.asked); i++) await new Promise((r) => setTimeout(r, 50));
-    return { asked: s.asked, stored: s.stored };
-  });
+  // defaults must not be written again, and the settings are as they were left.
+  const saves = await synced();
   check(saves.asked > 0 && saves.stored === saves.asked,
         `every write was acknowledged by the browser's storage (${saves.stored} of ${saves.asked})`);
   check(log.includes("Init Prefs"), "the first run wrote the first-run defaults");
@@ -143,7 +195,14 @@ try {
   await waitGone("/MenuCanvas/LoadingPanel", 30);
   check(!log.includes("Init Prefs") && !log.some((l) => l.includes("damaged")),
         "after a reload the saved progress was there (no first-run defaults, nothing damaged)");
+  const kept = await page.evaluate(() => JSON.parse(FS.readFile("/save/settings.json", { encoding: "utf8" })).settings);
+  check(kept.textSize === 200 && kept.palette === "high-contrast" && kept.soundCues === "on",
+        `after a reload settings.json in the browser's storage holds the settings (${JSON.stringify(kept)})`);
   await page.screenshot({ path: path.join(shots, "menu-after-reload.png") });
+  await openSettings();
+  for (const [row, words] of Object.entries(chosen))
+    check((await text(`${rows}/${row}/Value`)) === words, `after a reload the ${row} row still says ${words}`);
+  await closeSettings();
 
   await tapInto("/MenuCanvas/PlayButton", "/SelectionCanvas/SelectButton");
   await tapInto("/SelectionCanvas/SelectButton", "/LevelCanvas/Grid/Level1/Button");
@@ -191,6 +250,29 @@ try {
     return n / (pa.length / 4);
   }, ["data:image/png;base64," + shotBefore.toString("base64"), "data:image/png;base64," + shotAfter.toString("base64")]);
   check(changed > 0.05, `the picture changed as it moved (${(100 * changed).toFixed(1)}% of the pixels)`);
+
+  // The tab hidden: no frame runs, game time stops and the sound is held; shown again,
+  // both go on, and the time it was hidden is not counted as game time.
+  const sound = await page.evaluate(() => Module.saurhuntSound());
+  const shown0 = await status();
+  await setHidden(true);
+  const hidden0 = await status();
+  await page.waitForTimeout(1000);
+  const hidden1 = await status();
+  const heldSound = await page.evaluate(() => Module.saurhuntSound());
+  check(hidden1.hidden && hidden1.time === hidden0.time && hidden1.frame === hidden0.frame && hidden0.time >= shown0.time,
+        `while the tab was hidden game time stood at ${hidden1.time.toFixed(3)} s (frame ${hidden1.frame})`);
+  check(sound.length > 0 && !heldSound.includes("running"),
+        `while the tab was hidden the sound was held (${sound.join(",")} -> ${heldSound.join(",")})`);
+  const shownAt = Date.now();
+  await setHidden(false);
+  await page.waitForTimeout(500);
+  const shown1 = await status();
+  const wall = (Date.now() - shownAt) / 1000;
+  const resumedSound = await page.evaluate(() => Module.saurhuntSound());
+  check(!shown1.hidden && shown1.frame > hidden1.frame && shown1.time > hidden1.time && shown1.time - hidden1.time <= wall + 0.05,
+        `shown again the game went on: ${(shown1.time - hidden1.time).toFixed(3)} s of game time in ${wall.toFixed(3)} s`);
+  check(JSON.stringify(resumedSound) === JSON.stringify(sound), `shown again the sound went on (${resumedSound.join(",")})`);
   if (fps > 0) console.log(`web: ${fps.toFixed(1)} frames a second in level 1 (SwiftShader, quality low, 2532x1170)`);
 } catch (e) {
   console.log("FAILED: " + e.message);
