@@ -32,7 +32,7 @@ from settings_ui import settings_screen  # noqa: E402
 from palettes import colour, tinted  # noqa: E402
 
 DIM = [0.02, 0.04, 0.02, 0.62]
-BOX = [0.06, 0.10, 0.06, 0.94]
+BOX = [0.06, 0.10, 0.06, 1.0]
 # The in-play panels' backing (clock, prey counter, pause, objective, the arrow's distance):
 # near-black in high contrast, for the white texts on them.
 BAR = colour("hudBack")

@@ -1,6 +1,7 @@
-// The shipped menu scenes: a box that opens over another screen (the settings, the shop's
-// message, the level panel) is opaque, so the screen under it does not read through it (the
-// main menu's title once showed through the settings box's own title).
+// The shipped menu scenes and the level: a box that opens over another screen (the settings,
+// the shop's message, the pause, the failed and won panels) is opaque, so the screen under it
+// does not read through it (the main menu's title once showed through the settings box's own
+// title, the level's objective through the failed panel's rows).
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
@@ -19,7 +20,7 @@ struct PopupCover : gametest::GameWorld {
 };
 
 TEST_F(PopupCover, EveryBoxOverAnotherScreenHidesWhatIsUnderIt) {
-    for (const char* scene : {"MainMenu", "Menu"}) {
+    for (const char* scene : {"MainMenu", "Menu", "GamePlay"}) {
         SCOPED_TRACE(scene);
         world.LoadSceneNow(scene);
         int boxes = 0;
