@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/ads/test_ad_network.h"
 #include "platform/core/world.h"
@@ -130,6 +131,7 @@ const std::map<int, TestBanner>& TestAdOverlay::Banners() const {
 
 TestAdOverlay::~TestAdOverlay() {
     Screen::topInset = 0;
+    Screen::covered.clear();
 }
 
 // The top banners share one strip across the top of the screen: in anchor order (left,
@@ -193,6 +195,7 @@ void TestAdOverlay::Sync() {
     bool anything = network_.serving() || network_.Showing();
     if (!anything && !root_.Get()) {
         Screen::topInset = 0;
+        Screen::covered.clear();
         return;
     }
     GameObject* root = Root();
@@ -262,7 +265,9 @@ void TestAdOverlay::SyncBanners(GameObject& root) {
         banners_[handle] = go;
     }
     // The top banners go where the strip's layout puts them.
+    std::set<int> inTheStrip;
     for (const Placed& p : inStrip) {
+        inTheStrip.insert(p.handle);
         GameObject* go = banners_[p.handle].Get();
         auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
         if (!rt) continue;
@@ -270,6 +275,14 @@ void TestAdOverlay::SyncBanners(GameObject& root) {
         rt->anchorMax = {p.fullWidth ? 1.0f : 0.0f, 1};
         rt->pivot = {0, 1};
         rt->anchoredPosition = {p.x, -p.y};
+    }
+    // The others (the bottom ones) cover what is under them.
+    Screen::covered.clear();
+    for (const auto& [handle, go] : banners_) {
+        const auto* rt = go.Get() ? go.Get()->GetComponent<RectTransform>() : nullptr;
+        if (!rt || inTheStrip.count(handle) || !go.Get()->activeInHierarchy()) continue;
+        const Rect r = rt->screenRect();
+        Screen::covered.push_back({r.x, r.y, r.width, r.height});
     }
 }
 

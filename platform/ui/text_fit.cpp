@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui_tree.h"
 
 namespace engine::text_fit {
@@ -225,8 +226,27 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], flo
     }
 }
 
+// The block's move on a fixed axis, once shrunk about `centre`: back inside `room`.
+float MoveInto(const Span& p, const Span& room, float centre, float shrink) {
+    float lo = centre + (p.lo - centre) * shrink, hi = centre + (p.hi - centre) * shrink;
+    float move = 0;
+    if (hi > room.hi) move = room.hi - hi;
+    if (lo + move < room.lo) move = room.lo - lo;
+    return move;
+}
+
+Rect Transformed(const Rect& r, const Vector2& centre, float shrink, const Vector2& move) {
+    return {centre.x + (r.x - centre.x) * shrink + move.x, centre.y + (r.y - centre.y) * shrink + move.y,
+            r.width * shrink, r.height * shrink};
+}
+
+bool Meets(const Rect& p, const Rect& q) {
+    return Overlaps(p, q, 0) && Overlaps(p, q, 1);
+}
+
 // Gives each child of `n`, now `finalSize` large, the fit that puts it where Build placed it.
-void Place(Node& n, const Vector2& finalSize, const bool fixed[2]) {
+// `origin`: where `n`'s lower left corner is on its canvas (a fixed element's only).
+void Place(Node& n, const Vector2& finalSize, const bool fixed[2], const Vector2& origin, float canvasScale) {
     Vector2 extra = finalSize - n.size;
     // The children that take part move as one block: placed -> centre + (placed - centre) *
     // shrink + move. In an element that grew they share its spare room between the margins
@@ -249,14 +269,36 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2]) {
         }
         // What was drawn nearer the edge than kEdge may stay as near.
         room[a] = {std::min(r.lo, kEdge), std::max(r.hi, finalSize[a] - kEdge)};
-        if (p.size() > room[a].size() + kSlack) shrink = std::min(shrink, room[a].size() / p.size());
     }
-    for (int a = 0; a < 2; ++a) {
-        if (!fixed[a] || !n.hasContent[a]) continue;
-        const Span& p = n.contentPlaced[a];
-        float lo = centre[a] + (p.lo - centre[a]) * shrink, hi = centre[a] + (p.hi - centre[a]) * shrink;
-        if (hi > room[a].hi) move[a] = room[a].hi - hi;
-        if (lo + move[a] < room[a].lo) move[a] = room[a].lo - lo;
+    auto fitFixed = [&] {
+        for (int a = 0; a < 2; ++a) {
+            const Span& p = n.contentPlaced[a];
+            if (fixed[a] && n.hasContent[a] && p.size() > room[a].size() + kSlack)
+                shrink = std::min(shrink, room[a].size() / p.size());
+        }
+        for (int a = 0; a < 2; ++a)
+            if (fixed[a] && n.hasContent[a])
+                move[a] = MoveInto(n.contentPlaced[a], room[a], centre[a], shrink);
+    };
+    fitFixed();
+    // What covers the screen along its bottom or top edge (an ad's rectangle): a child that
+    // the larger text would bring under it, and that was clear of it as drawn, keeps the
+    // block above (or below) it instead.
+    if (fixed[1] && n.hasContent[1]) {
+        for (const ScreenRect& c : Screen::covered) {
+            const Rect cover{c.x / canvasScale - origin.x, c.y / canvasScale - origin.y,
+                             c.width / canvasScale, c.height / canvasScale};
+            bool brought = false;
+            for (const Node* m : n.members)
+                brought = brought || (Takes(*m, 0) && Takes(*m, 1) && !Meets(m->authored, cover) &&
+                                      Meets(Transformed(m->placed, centre, shrink, move), cover));
+            if (!brought) continue;
+            if (cover.y <= kSlack)
+                room[1].lo = std::max(room[1].lo, cover.y + cover.height);
+            else if (cover.y + cover.height >= finalSize.y - kSlack)
+                room[1].hi = std::min(room[1].hi, cover.y);
+            fitFixed();
+        }
     }
     // A group stays over its parent; its children are placed below as this one's.
     for (Node& group : n.kids)
@@ -287,7 +329,14 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2]) {
         }
         if (kid.rt) kid.rt->fit = fit;
         bool kidFixed[2] = {fixed[0] && kid.stretched[0], fixed[1] && kid.stretched[1]};
-        Place(kid, kidSize, kidFixed);
+        Vector2 kidOrigin;
+        for (int a = 0; a < 2; ++a) {
+            float pivotAt = kid.anchorMin[a] * finalSize[a] +
+                            (kid.anchorMax[a] - kid.anchorMin[a]) * finalSize[a] * kid.pivot[a] +
+                            kid.offset[a] + fit.shift[a];
+            kidOrigin[a] = origin[a] + pivotAt - kid.pivot[a] * kidSize[a] * kid.scale[a] * fit.shrink;
+        }
+        Place(kid, kidSize, kidFixed, kidOrigin, canvasScale);
     }
 }
 
@@ -313,7 +362,7 @@ void LayOut(const Canvas& root) {
     n.size = root.size();
     const bool fixed[2] = {true, true};
     Build(n, root.scaleFactor(), Text::sizeScale, fixed, std::numeric_limits<float>::infinity());
-    Place(n, n.size, fixed);
+    Place(n, n.size, fixed, Vector2(0), root.scaleFactor());
 }
 
 void LayOut(const std::vector<Canvas*>& roots) {

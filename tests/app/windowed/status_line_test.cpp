@@ -17,8 +17,9 @@ TEST_F(StatusLine, TheMenusTopBarStaysBelowIt) {
     world_.LoadSceneNow("Menu");
     for (int i = 0; i < 3; ++i) world_.Step(1.0f / 30);
     auto top = [] {
-        const engine::Rect r =
-            engine::GameObject::Find("/MenuCanvas/MainPanel/TopBar")->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect r = engine::GameObject::Find("/MenuCanvas/MainPanel/TopBar")
+                                   ->GetComponent<engine::RectTransform>()
+                                   ->screenRect();
         return r.y + r.height;
     };
     Draw();

@@ -83,8 +83,10 @@ TEST_F(BannerRoom, TopBannersNeverLieOverEachOtherOrTheGame) {
 }
 
 // The medium rectangle (300 x 250, bottom left, on the menus) may cover scenery and empty
-// panel, never something the player presses or must read to go on.
+// panel, never something the player presses or must read to go on, at any text size (the
+// menus' buttons grow with it, and a tall screen's column of them reaches down to it).
 TEST_F(BannerRoom, TheBottomRectangleCoversNoButton) {
+    render_detail::InstallTextMeasure();
     struct Size {
         int w, h;
     };
@@ -105,17 +107,23 @@ TEST_F(BannerRoom, TheBottomRectangleCoversNoButton) {
                 bottom.emplace_back(b->name, r);
             }
             ASSERT_FALSE(bottom.empty()) << "a bottom banner to check";
-            for (Canvas* c : EventSystem::Current().CanvasesInDrawOrder()) {
-                if (c->gameObject() == overlay) continue;
-                for (Selectable* button : c->gameObject()->GetComponentsInChildren<Selectable>()) {
-                    if (!button->isActiveAndEnabled()) continue;
-                    auto* rt = button->GetComponent<RectTransform>();
-                    if (!rt) continue;
-                    for (const auto& [name, r] : bottom)
-                        EXPECT_FALSE(Overlap(rt->screenRect(), r))
-                            << name << " covers " << button->gameObject()->Path();
+            for (float size : {1.0f, 1.5f, 2.0f}) {
+                SCOPED_TRACE(testing::Message() << "text at " << size * 100 << " %");
+                Text::sizeScale = size;
+                RunReal(1);
+                for (Canvas* c : EventSystem::Current().CanvasesInDrawOrder()) {
+                    if (c->gameObject() == overlay) continue;
+                    for (Selectable* button : c->gameObject()->GetComponentsInChildren<Selectable>()) {
+                        if (!button->isActiveAndEnabled()) continue;
+                        auto* rt = button->GetComponent<RectTransform>();
+                        if (!rt) continue;
+                        for (const auto& [name, r] : bottom)
+                            EXPECT_FALSE(Overlap(rt->screenRect(), r))
+                                << name << " covers " << button->gameObject()->Path();
+                    }
                 }
             }
+            Text::sizeScale = 1;
         }
     }
 }
