@@ -1,8 +1,14 @@
-// The UI event system's hit test over a HUD-sized canvas of 200 elements.
+// The UI event system's hit test over a HUD-sized canvas of 200 elements, and the layout that
+// makes room for larger text (twice a frame) over the shipped level's HUD and the settings
+// screen.
 #include <benchmark/benchmark.h>
 
+#include "game/menus/settings_screen.h"
+#include "platform/core/log.h"
+#include "platform/core/object_path.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/render/font.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -10,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_fit.h"
 
 using namespace engine;
 
@@ -114,5 +121,41 @@ void BM_FrameWithFocusResting(benchmark::State& state) {
     for (auto _ : state) hud.world.Step(1.0f / 60);
 }
 BENCHMARK(BM_FrameWithFocusResting);
+
+// One pass of the text room over every root canvas of a shipped screen, at the text size in
+// percent given as the argument; `open` brings the screen up after the scene loads.
+void TextRoom(benchmark::State& state, const char* scene, void (*open)()) {
+    SetLogToStderr(false);
+    render_detail::InstallTextMeasure();
+    World world;
+    try {
+        world.LoadSceneNow(scene);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (int i = 0; i < 3; ++i) world.Step(1.0f / 30);
+    if (open) open();
+    world.Step(1.0f / 30);
+    Text::sizeScale = static_cast<float>(state.range(0)) / 100.0f;
+    const std::vector<Canvas*> canvases = EventSystem::Current().CanvasesInDrawOrder();
+    for (auto _ : state) text_fit::LayOut(canvases);
+    Text::sizeScale = 1;
+    text_fit::SetMeasure(nullptr);
+}
+
+void BM_TextRoomLevelHud(benchmark::State& state) {
+    TextRoom(state, "GamePlay", nullptr);
+}
+BENCHMARK(BM_TextRoomLevelHud)->Arg(100)->Arg(200);
+
+void BM_TextRoomSettingsScreen(benchmark::State& state) {
+    TextRoom(state, "MainMenu", [] {
+        GameObject* root = GameObject::Find("/MenuCanvas");
+        if (GameObject* screen = root ? WalkPath(root, "GameSettings") : nullptr)
+            screen->GetComponent<SettingsScreen>()->Open();
+    });
+}
+BENCHMARK(BM_TextRoomSettingsScreen)->Arg(100)->Arg(200);
 
 }  // namespace
