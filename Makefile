@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build game run test bench fuzz soak screenshots clean
+.PHONY: deps configure build game run test bench fuzz soak screenshots clean web serve-web test-web bench-web
 
 deps:
 	@bash tools/install-deps.sh
@@ -136,6 +136,12 @@ serve-web: web
 # desktop game's; then the page in headless Chromium on a phone-sized screen.
 test-web: web game
 	@bash tests/web/run.sh $(WEB) $(BUILD)
+
+# The page's figures: download size, time to the main menu, frames a second in level 1 in
+# headless Chromium at the phone quality (WEB_BENCH_SECONDS, WEB_BENCH_LOADS, WEB_BENCH_QUALITY).
+bench-web: web
+	@[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm install --no-audit --no-fund --silent)
+	@cd tests/web && node page_bench.mjs ../../$(WEB)/site
 
 clean:
 	rm -rf build

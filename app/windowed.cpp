@@ -99,11 +99,9 @@ public:
         double real = start_ - last_;
 #ifdef __EMSCRIPTEN__
         // The time the page spent hidden is no game time: the game was in the background.
-        double hidden = engine::web::HiddenSeconds();
-        real -= hidden - hiddenAtLast_;
-        hiddenAtLast_ = hidden;
+        if (double since = engine::web::SecondsSinceShown(); since >= 0) real = std::min(real, since);
 #endif
-        float dt = shot_ ? fixedDt_ : static_cast<float>(std::max(real, 0.0));
+        float dt = shot_ ? fixedDt_ : static_cast<float>(real);
         last_ = start_;
         return dt;
     }
@@ -123,9 +121,6 @@ private:
     float fixedDt_;
     double minFrame_ = 0;
     double last_ = 0, start_ = 0;
-#ifdef __EMSCRIPTEN__
-    double hiddenAtLast_ = engine::web::HiddenSeconds();
-#endif
 };
 
 }  // namespace

@@ -21,8 +21,7 @@ std::function<void(bool)>& VisibilityHandler() {
 
 struct Visibility {
     bool hidden = false;
-    double hiddenSince = 0;  // seconds, while hidden
-    double hiddenTotal = 0;  // seconds, of the hidden spells that ended
+    double shownAt = -1;  // seconds, when the tab last showed again
 };
 Visibility& PageVisibility() {
     static Visibility v;
@@ -70,10 +69,7 @@ void SetHidden(bool hidden) {
     Visibility& v = PageVisibility();
     if (hidden == v.hidden) return;
     v.hidden = hidden;
-    if (hidden)
-        v.hiddenSince = Now();
-    else
-        v.hiddenTotal += Now() - v.hiddenSince;
+    if (!hidden) v.shownAt = Now();
     HoldSound(hidden ? 1 : 0);
 }
 
@@ -109,9 +105,9 @@ bool PageHidden() {
     return PageVisibility().hidden;
 }
 
-double HiddenSeconds() {
+double SecondsSinceShown() {
     const Visibility& v = PageVisibility();
-    return v.hiddenTotal + (v.hidden ? Now() - v.hiddenSince : 0);
+    return v.shownAt < 0 ? -1 : Now() - v.shownAt;
 }
 
 }  // namespace engine::web

@@ -22,9 +22,10 @@ void SyncSaves();
 void SetVisibilityHandler(std::function<void(bool visible)> handler);
 
 // While the tab is hidden no frame runs (RunMainLoop skips them, even where the browser
-// still calls), and a frame clock leaves the hidden time out: game time stops.
+// still calls), and a frame clock counts a frame after it from the moment the tab showed
+// again: game time stops.
 bool PageHidden();
-// Seconds spent hidden since the program started.
-double HiddenSeconds();
+// Seconds since the tab last showed again after being hidden; -1 if it never was hidden.
+double SecondsSinceShown();
 
 }  // namespace engine::web

@@ -10,40 +10,14 @@
 //
 // Usage: node page_test.mjs SITE_DIR [SHOTS_DIR]; CHROMIUM picks the browser (default: the
 // chromium on PATH).
-import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
+import { openPage } from "./page_driver.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2];
 const shots = process.argv[3] || mkdtempSync(path.join(tmpdir(), "saurhunt-web-"));
 if (!site) throw new Error("usage: node page_test.mjs SITE_DIR [SHOTS_DIR]");
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (set CHROMIUM to the browser's path)");
-}
-
-// The server on a free port; resolves to its address.
-function serve() {
-  const server = spawn("python3", [path.join(here, "../../tools/web-serve.py"), site, "--port", "0"],
-                       { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    server.stdout.on("data", (d) => {
-      const m = d.toString().match(/http:\/\/[0-9.]+:\d+\//);
-      if (m) resolve({ server, url: m[0] });
-    });
-    server.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
-  });
-}
 
 let failures = 0;
 function check(ok, what) {
@@ -51,77 +25,10 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-const { server, url } = await serve();
-let page;
-const root = process.getuid?.() === 0;
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  // Chromium will not start as root inside its sandbox; a user keeps it.
-  chromiumSandbox: !root,
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
-});
+const driver = await openPage(site);
+const { page, log, touch, query, waitFor, waitGone, centre, tapAt, tap, tapInto, status, frames, open, mainMenu,
+        intoLevel1 } = driver;
 try {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
-                                             hasTouch: true, isMobile: true });
-  page = await context.newPage();
-  let log = [];
-  page.on("console", (m) => log.push(m.text()));
-  page.on("pageerror", (e) => log.push("page error: " + e.message));
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-
-  const query = (p) => page.evaluate((q) => {
-    if (!window.Module || !Module.calledRun) return null;
-    return JSON.parse(Module.ccall("saurhunt_web_query", "string", ["string"], [q]));
-  }, p).catch(() => null);
-  async function waitGone(p, seconds) {
-    const end = Date.now() + seconds * 1000;
-    while (Date.now() < end) {
-      const o = await query(p);
-      if (!o || !o.active) return;
-      await page.waitForTimeout(100);
-    }
-    throw new Error(`${p} did not go within ${seconds} s`);
-  }
-  // Waits for an object to show; a full-screen ad on the way is closed as a player would.
-  const adClose = "/TestAdOverlay/FullScreen/CloseButton";
-  async function waitFor(p, seconds) {
-    const end = Date.now() + seconds * 1000;
-    while (Date.now() < end) {
-      const o = await query(p);
-      if (o && o.active) return o;
-      const ad = p === adClose ? null : await query(adClose);
-      if (ad && ad.active) await tapAt(await centre(ad));
-      await page.waitForTimeout(100);
-    }
-    throw new Error(`${p} did not show within ${seconds} s; the page said:\n${log.slice(-15).join("\n")}`);
-  }
-  // The centre of a UI element in the page's CSS pixels (its rect is in drawable pixels, y up).
-  async function centre(o) {
-    const h = await page.evaluate(() => Module.canvas.height);
-    const r = o.screenRect;
-    return { x: (r.x + r.width / 2) / 3, y: (h - (r.y + r.height / 2)) / 3 };
-  }
-  // A finger held for a few frames, as a player's tap is.
-  async function tapAt(c) {
-    await touch("touchStart", [{ x: c.x, y: c.y, id: 0 }]);
-    await page.waitForTimeout(120);
-    await touch("touchEnd", []);
-    await page.waitForTimeout(200);
-  }
-  const tap = async (p, seconds = 20) => tapAt(await centre(await waitFor(p, seconds)));
-  // Taps `p` until `next` shows (a tap that landed on an ad coming up is tried again).
-  async function tapInto(p, next, seconds = 30) {
-    for (let i = 0; i < 5; i++) {
-      await tap(p, seconds);
-      try {
-        return await waitFor(next, 4);
-      } catch {}
-    }
-    return waitFor(next, seconds);
-  }
-
   // A tap at a fraction of a slider's width, on its middle line.
   async function tapSlider(p, fraction) {
     const o = await waitFor(p, 10);
@@ -135,7 +42,6 @@ try {
     for (let i = 0; i < 100 && (s.busy || s.stored < s.asked); i++) await new Promise((r) => setTimeout(r, 50));
     return { asked: s.asked, stored: s.stored };
   });
-  const status = () => page.evaluate(() => JSON.parse(Module.ccall("saurhunt_web_status", "string", [], [])));
   // The tab hidden or shown as the browser does it (headless Chromium has no other tab to
   // switch to): the document's state changed, then its event.
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -157,10 +63,8 @@ try {
   };
 
   const opened = Date.now();
-  await page.goto(url);
-  await waitFor("/MenuCanvas/PlayButton", 60);
-  // The menu opens under its loading cover, which lifts after a moment of game time.
-  await waitGone("/MenuCanvas/LoadingPanel", 30);
+  await open();
+  await mainMenu();
   console.log(`web: main menu ready ${((Date.now() - opened) / 1000).toFixed(2)} s after opening the page`);
   await page.screenshot({ path: path.join(shots, "menu.png") });
   const loaded = await page.evaluate(() => Module.saurhuntLoad);
@@ -189,10 +93,9 @@ try {
   check(saves.asked > 0 && saves.stored === saves.asked,
         `every write was acknowledged by the browser's storage (${saves.stored} of ${saves.asked})`);
   check(log.includes("Init Prefs"), "the first run wrote the first-run defaults");
-  log = [];
+  log.length = 0;
   await page.reload();
-  await waitFor("/MenuCanvas/PlayButton", 60);
-  await waitGone("/MenuCanvas/LoadingPanel", 30);
+  await mainMenu();
   check(!log.includes("Init Prefs") && !log.some((l) => l.includes("damaged")),
         "after a reload the saved progress was there (no first-run defaults, nothing damaged)");
   const kept = await page.evaluate(() => JSON.parse(FS.readFile("/save/settings.json", { encoding: "utf8" })).settings);
@@ -204,11 +107,7 @@ try {
     check((await text(`${rows}/${row}/Value`)) === words, `after a reload the ${row} row still says ${words}`);
   await closeSettings();
 
-  await tapInto("/MenuCanvas/PlayButton", "/SelectionCanvas/SelectButton");
-  await tapInto("/SelectionCanvas/SelectButton", "/LevelCanvas/Grid/Level1/Button");
-  // The first level opens on its how-to card.
-  await tapInto("/LevelCanvas/Grid/Level1/Button", "/GameUI/HowToHunt/Box/HuntButton", 60);
-  await tap("/GameUI/HowToHunt/Box/HuntButton");
+  await intoLevel1();
   await page.waitForTimeout(1500);
   const before = (await query("/Dilo")).position;
   const shotBefore = await page.screenshot({ path: path.join(shots, "level1-before.png") });
@@ -226,13 +125,13 @@ try {
   await touch("touchStart", [f0(50), f1]);
   await page.waitForTimeout(200);
   await touch("touchEnd", [f0(50)]);
-  const frames0 = await page.evaluate(() => Module.saurhuntFrames || 0);
+  const frames0 = await frames();
   const t0 = Date.now();
   await page.waitForTimeout(2500);
   const after = (await query("/Dilo")).position;
   const shotAfter = await page.screenshot({ path: path.join(shots, "level1-after.png") });
   await touch("touchEnd", []);
-  const fps = ((await page.evaluate(() => Module.saurhuntFrames || 0)) - frames0) / ((Date.now() - t0) / 1000);
+  const fps = ((await frames()) - frames0) / ((Date.now() - t0) / 1000);
 
   const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
   check(moved > 1, `the joystick moved the dinosaur ${moved.toFixed(2)} units`);
@@ -270,17 +169,16 @@ try {
   const shown1 = await status();
   const wall = (Date.now() - shownAt) / 1000;
   const resumedSound = await page.evaluate(() => Module.saurhuntSound());
-  check(!shown1.hidden && shown1.frame > hidden1.frame && shown1.time > hidden1.time && shown1.time - hidden1.time <= wall + 0.05,
+  check(!shown1.hidden && shown1.frame > hidden1.frame && shown1.time > hidden1.time && shown1.time - hidden1.time <= wall + 0.02,
         `shown again the game went on: ${(shown1.time - hidden1.time).toFixed(3)} s of game time in ${wall.toFixed(3)} s`);
   check(JSON.stringify(resumedSound) === JSON.stringify(sound), `shown again the sound went on (${resumedSound.join(",")})`);
   if (fps > 0) console.log(`web: ${fps.toFixed(1)} frames a second in level 1 (SwiftShader, quality low, 2532x1170)`);
 } catch (e) {
   console.log("FAILED: " + e.message);
-  await page?.screenshot({ path: path.join(shots, "failure.png") }).catch(() => {});
+  await page.screenshot({ path: path.join(shots, "failure.png") }).catch(() => {});
   failures++;
 } finally {
-  await browser.close();
-  server.kill();
+  await driver.close();
 }
 console.log(`web page: ${failures ? "failed" : "passed"} (screenshots in ${shots})`);
 process.exit(failures ? 1 : 0);
