@@ -5,8 +5,8 @@
 // progress and the settings; then from the main menu into level 1 by taps (closing the
 // full-screen ads on the way), the joystick dragged by one finger while a second one
 // touches the screen, and the dinosaur seen to move (its place and the picture); the tab
-// hidden (game time and sound stop) and shown (both go on). Prints the time to the main
-// menu and the frame rate in the level.
+// hidden (game time and sound stop) and shown (both go on); the settings from the pause
+// screen. Prints the time to the main menu and the frame rate in the level.
 //
 // Usage: node page_test.mjs SITE_DIR [SHOTS_DIR]; CHROMIUM picks the browser (default: the
 // chromium on PATH).
@@ -172,6 +172,20 @@ try {
   check(!shown1.hidden && shown1.frame > hidden1.frame && shown1.time > hidden1.time && shown1.time - hidden1.time <= wall + 0.02,
         `shown again the game went on: ${(shown1.time - hidden1.time).toFixed(3)} s of game time in ${wall.toFixed(3)} s`);
   check(JSON.stringify(resumedSound) === JSON.stringify(sound), `shown again the sound went on (${resumedSound.join(",")})`);
+
+  // The settings in a level: PAUSE, SETTINGS, the sound cues turned off on their row, BACK to
+  // the pause screen and RESUME; the change is in the browser's storage.
+  const inLevel = "/GameUI/GameSettings/Box";
+  await tapInto("/GameUI/InPlay/PauseButton", "/GameUI/Pause/Box/SettingsButton");
+  await tapInto("/GameUI/Pause/Box/SettingsButton", `${inLevel}/soundCues/Slider`);
+  await tapSlider(`${inLevel}/soundCues/Slider`, 0.97);
+  check((await text(`${inLevel}/soundCues/Value`)) === "OFF", "in the level the sound cues row says OFF after a tap");
+  await page.screenshot({ path: path.join(shots, "level1-settings.png") });
+  await tapInto(`${inLevel}/BackButton`, "/GameUI/Pause/Box/ResumeButton");
+  await tapInto("/GameUI/Pause/Box/ResumeButton", "/GameUI/InPlay/PauseButton");
+  await synced();
+  const inLevelKept = await page.evaluate(() => JSON.parse(FS.readFile("/save/settings.json", { encoding: "utf8" })).settings);
+  check(inLevelKept.soundCues === "off", `the level's settings change is in the browser's storage (soundCues ${inLevelKept.soundCues})`);
   if (fps > 0) console.log(`web: ${fps.toFixed(1)} frames a second in level 1 (SwiftShader, quality low, 2532x1170)`);
 } catch (e) {
   console.log("FAILED: " + e.message);
