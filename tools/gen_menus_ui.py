@@ -159,9 +159,9 @@ def canvas(name, children, components=(), order=0):
             "children": list(children)}
 
 
-def background(title_band=True):
+def background(title_band=True, glow=((0, 40), (1400, 520))):
     """The jungle-green ground with a darker band behind the title."""
-    kids = [{"name": "Glow", "components": [rect((0.5, 0.5), (0, 40), (1400, 520)),
+    kids = [{"name": "Glow", "components": [rect((0.5, 0.5), glow[0], glow[1]),
                                             image([0.14, 0.24, 0.12, 1], sliced=False)]}]
     if title_band:
         kids.append({"name": "Band", "components": [rect((0.5, 1), (0, -70), (2600, 140), pivot=(0.5, 0.5)),
@@ -227,7 +227,8 @@ def main_menu_scene():
     ])])
     rate = rate_popup()
     menu = canvas("MenuCanvas", [
-        background(),
+        # The lighter ground reaches down past EXTRAS, the lowest button.
+        background(glow=((0, 10), (1400, 600))),
         # The title drops in and the play button grows as the loading cover lifts.
         *drop_in(shadowed("Title", "SAUR HUNT", 92, (0, 196), (900, 110), GOLD), 260, delay=MainMenue_COVER),
         label("Tagline", "Ten levels of open forest and jungle. Be the apex.", 24, (0, 118), (900, 36), INK),
@@ -240,7 +241,7 @@ def main_menu_scene():
         button("InviteButton", "INVITE", (92, -168), [on(path, "MainMenue", "InviteFriends")], size=(176, 60),
                color=WARM, font=24),
         scene_link("ExtrasButton", "EXTRAS", (0, -250), "/MenuCanvas/ExtrasButton", "Widgets", size=(360, 56),
-                   color=BAR, font=24),
+                   color=GREY, font=24),
         label("Version", "v1.4", 18, (-80, 16), (120, 24), [1, 1, 1, 0.5], anchor=(1, 0), align="MiddleRight"),
         # The screen's back button: Escape (the back key) asks whether to quit, as it does
         # in a level.
