@@ -299,9 +299,10 @@ uint64_t Hash(uint64_t h, const void* data, size_t n) {
     return h;
 }
 
+// Room for 2^20 parts (a big terrain's tiles count as parts) and 16 levels of detail.
 uint64_t SlotKey(const Renderer* r, int part, int lod) {
-    return (static_cast<uint64_t>(r->GetInstanceID()) << 12) ^ (static_cast<uint64_t>(part) << 2) ^
-           static_cast<uint64_t>(lod);
+    return (static_cast<uint64_t>(r->GetInstanceID()) << 24) ^ (static_cast<uint64_t>(part & 0xfffff) << 4) ^
+           static_cast<uint64_t>(lod & 0xf);
 }
 
 // Which of an entry's meshes to draw at `distance`: a lighter one past 6 and 15 times the
