@@ -49,7 +49,6 @@ def warning(o):
 GREEN = [0.30, 0.56, 0.24, 1]
 WARM = [0.82, 0.48, 0.16, 1]
 GREY = [0.34, 0.37, 0.33, 1]
-LOCK = [0.05, 0.06, 0.05, 0.86]
 # A lock over a button with a caption of its own is opaque, so the caption does not show
 # through it (a doubled level number, SELECT under LOCKED).
 LOCK_SOLID = [0.05, 0.06, 0.05, 1]
@@ -555,9 +554,11 @@ def level_tile(n):
     face = {"name": "Face", "scale": undo, "components": [rect((0.5, 0.5), (0, 0), (108, 108))],
             "children": [label("Number", str(n), 44, (0, 6), (100, 60), INK, True),
                          label("Caption", "LEVEL", 14, (0, -34), (100, 20), GOLD, True)]}
+    # Opaque, with a dim number of its own: the face's LEVEL would show through under LOCKED.
     lock = {"name": "Lock", "active": False, "scale": undo,
-            "components": [rect((0.5, 0.5), (0, 0), (108, 108)), image(LOCK)],
-            "children": [warning(label("Icon", "LOCKED", 16, (0, -34), (100, 22), RED, True))]}
+            "components": [rect((0.5, 0.5), (0, 0), (108, 108)), image(LOCK_SOLID)],
+            "children": [label("Number", str(n), 44, (0, 6), (100, 60), [1, 1, 1, 0.35], True),
+                         warning(label("Icon", "LOCKED", 16, (0, -35), (100, 22), RED, True))]}
     return {"name": str(n), "scale": TILE_SCALE,
             "components": [rect((0.5, 0.5), (x, y), (60, 38)), image(TILE, raycast=True),
                            press([on(LEVEL_PANEL, "LevellSelection", "OnLevelButton", n)], first=n == 1),

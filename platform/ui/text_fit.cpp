@@ -257,6 +257,22 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2], const Vector2
     Span room[2];
     for (int a = 0; a < 2; ++a) {
         if (!n.hasContent[a]) continue;
+        if (fixed[a]) {
+            // On the screen the block is what was drawn on it: a box drawn running off it (a
+            // title wider than a phone held upright) moves with the block but does not widen it.
+            Span r{finalSize[a], 0}, p{finalSize[a], 0};
+            for (const Node* m : n.members) {
+                if (!Takes(*m, a) || Lo(m->authored, a) < -kSlack ||
+                    Hi(m->authored, a) > finalSize[a] + kSlack)
+                    continue;
+                r = {std::min(r.lo, Lo(m->authored, a)), std::max(r.hi, Hi(m->authored, a))};
+                p = {std::min(p.lo, Lo(m->placed, a)), std::max(p.hi, Hi(m->placed, a))};
+            }
+            if (r.lo <= r.hi) {
+                n.contentAuthored[a] = r;
+                n.contentPlaced[a] = p;
+            }
+        }
         const Span& r = n.contentAuthored[a];
         const Span& p = n.contentPlaced[a];
         centre[a] = (p.lo + p.hi) * 0.5f;

@@ -125,32 +125,38 @@ protected:
 
     // Checks what is drawn under `roots` now; returns how many labels it saw.
     size_t Check(const Case& c, const std::string& where) {
+        const std::vector<UIDrawItem> items = CollectUIDrawList();
+        const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
         std::vector<Shown> shown;
-        for (const UIDrawItem& item : CollectUIDrawList()) {
-            const auto* text = dynamic_cast<const Text*>(item.graphic);
-            if (!text || text->text.empty() || item.color.a <= 0.02f) continue;
+        // What the player sees of each label: its glyphs as the renderer lays them out.
+        std::vector<Rect> glyphs;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const auto* text = dynamic_cast<const Text*>(items[i].graphic);
+            if (!text || text->text.empty() || items[i].color.a <= 0.02f) continue;
             // A page scrolled away off the screen is not shown.
-            const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-            if (!Overlap(item.screenRect, screen)) continue;
+            if (!Overlap(items[i].screenRect, screen)) continue;
             std::string path = PathOf(text->gameObject());
             bool under = false;
             for (const std::string& r : c.roots) under = under || path.rfind(r + "/", 0) == 0;
-            if (under) shown.push_back({path, text, item.screenRect});
-        }
-        const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-        // What the player sees of each label: its glyphs as the renderer lays them out.
-        std::vector<Rect> glyphs;
-        for (const Shown& s : shown) {
-            const float px = s.text->pixelFontSize();
-            const render_detail::BakedFont* font = fonts_.Get(s.text->font, s.text->fontStyle, px);
+            if (!under) continue;
+            const float px = text->pixelFontSize();
+            const render_detail::BakedFont* font = fonts_.Get(text->font, text->fontStyle, px);
             if (!font) {
-                ADD_FAILURE() << s.path << ": font not found";
+                ADD_FAILURE() << path << ": font not found";
                 return 0;
             }
-            glyphs.push_back(render_detail::LayoutText(*font, px / static_cast<float>(font->pixelSize()),
-                                                       s.text->text, s.rect, s.text->alignment,
-                                                       s.text->lineSpacing, s.text->wrap)
-                                 .bounds);
+            const Rect g =
+                render_detail::LayoutText(*font, px / static_cast<float>(font->pixelSize()), text->text,
+                                          items[i].screenRect, text->alignment, text->lineSpacing, text->wrap)
+                    .bounds;
+            // Nor is a label under something solid drawn after it (a locked level's cover).
+            bool covered = false;
+            for (size_t j = i + 1; j < items.size() && !covered; ++j)
+                covered = dynamic_cast<const Image*>(items[j].graphic) && items[j].color.a >= 0.9f &&
+                          Inside(g, items[j].screenRect);
+            if (covered) continue;
+            shown.push_back({path, text, items[i].screenRect});
+            glyphs.push_back(g);
         }
         for (size_t i = 0; i < shown.size(); ++i) {
             const Shown& s = shown[i];
@@ -206,9 +212,17 @@ void OpenSettings(const char* path) {
     o->GetComponent<SettingsScreen>()->Open();
 }
 
-TEST_F(TextSizeLayout, MainMenuAndItsLoadingCover) {
+TEST_F(TextSizeLayout, MainMenuAndItsPanels) {
     Run({"loading cover", "MainMenu", nullptr, {"/MenuCanvas/LoadingPanel"}});
     Run({"main menu", "MainMenu", [] { SetActive("/MenuCanvas/LoadingPanel", false); }, {"/MenuCanvas"}});
+    for (const char* panel : {"SettingPanel", "RateUs", "QuitPanel"})
+        Run({panel,
+             "MainMenu",
+             [panel] {
+                 SetActive("/MenuCanvas/LoadingPanel", false);
+                 SetActive(std::string("/MenuCanvas/") + panel, true);
+             },
+             {std::string("/MenuCanvas/") + panel}});
 }
 
 TEST_F(TextSizeLayout, SettingsScreens) {
@@ -262,6 +276,13 @@ TEST_F(TextSizeLayout, ShopAndDinosaurSelection) {
          },
          {"/MenuCanvas/Shop"}});
     Run({"menu panel", "Menu", nullptr, {"/MenuCanvas/MainPanel"}});
+    Run({"level panel",
+         "Menu",
+         [] {
+             GameObject::Find("/MenuCanvas")->GetComponent<UIManager>()->Show(SCREEN_NAME::LEVEL_SELECTION);
+         },
+         {"/MenuCanvas/LevelPanel"}});
+    Run({"level selection", "LevelSelection", nullptr, {"/LevelCanvas"}});
     Run({"skin turntable", "DinoSelection", nullptr, {"/SelectionCanvas"}});
 }
 
