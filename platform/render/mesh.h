@@ -2,7 +2,8 @@
 // segment bodies) or read from model files.
 //
 // Meshes made by code give every triangle its own three vertices (no sharing), so one
-// normal per face gives the faceted look and colours can differ per face. Model files share
+// normal per face gives the faceted look and colours can differ per face; the terrain, whose
+// corners look the same from every face round them, shares them through `indices`. Model files share
 // vertices through `indices` (three per triangle; empty: every three vertices are one) and
 // smooth normals. Skinned meshes add up to four joints and weights per vertex. Winding:
 // clockwise seen from the front in the engine's left-handed frame (the same rule everywhere).
@@ -81,7 +82,7 @@ Mesh Segment(int shape, float length, float radius, float endRadius, float flatt
 // `low` (valleys) to `high` (tops), `dirt` on banks, `rock` on
 // steep faces and the highest tops. A vertex's alpha is its share of grass (how much a
 // "Terrain" material tints it). `step` samples grid points every `step` cells to keep big
-// grids cheap.
+// grids cheap. Indexed: one vertex per grid point drawn.
 Mesh Terrain(const TerrainData& data, const Color& low, const Color& high, int step = 1,
              const Color& dirt = {0.56f, 0.45f, 0.32f, 1}, const Color& rock = {0.52f, 0.51f, 0.49f, 1});
 }  // namespace Primitives
