@@ -50,17 +50,19 @@ void DinoController::TargetCheck() {
     // "Prey" layer) are cast, against everything, for whatever they meet first.
     std::vector<engine::ColliderBox> nearPrey;
     if (!isEnemykilled) {
+        // The box round the nine segments themselves.
         engine::Bounds fan;
         bool any = false;
-        for (const GameObject* marker : {Cube.Get(), Cube2.Get()}) {
+        for (const TargetRay& ray : R::TargetRays()) {
+            const GameObject* marker = (ray.origin == RayOrigin::Cube ? Cube : Cube2).Get();
             if (!marker) continue;
-            const engine::Bounds reach(marker->transform()->position(), Vector3(2 * R::kRayLength));
-            if (any) {
-                fan.Encapsulate(reach);
-            } else {
-                fan = reach;
-                any = true;
-            }
+            const Vector3 from = marker->transform()->position();
+            const Vector3 to =
+                from + glm::normalize(transform()->TransformDirection(ray.localDirection)) * R::kRayLength;
+            if (!any) fan = engine::Bounds(from, Vector3(0));
+            fan.Encapsulate(from);
+            fan.Encapsulate(to);
+            any = true;
         }
         if (any) nearPrey = engine::Physics::CollidersNear(fan, 1 << AnimalBehaviour::kPreyLayer);
     }
