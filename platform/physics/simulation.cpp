@@ -413,6 +413,8 @@ void Simulation::BuildBody(BodyRecord& b) {
     RemoveBody(b);
     b.dirty = false;
     b.kinematic = rb.isKinematic;
+    b.keepOnGround = rb.keepOnGround;
+    b.codeMoved = true;
     b.mass = std::max(rb.mass, 1e-6f);
     btTransform pose = BodyPose(b);
     btTransform toBody = pose.inverse();
@@ -550,6 +552,11 @@ void Simulation::CheckFields() {
             anyDirty_ = true;
             continue;
         }
+        if (rb.keepOnGround != b.keepOnGround) {
+            b.keepOnGround = rb.keepOnGround;
+            b.codeMoved = true;
+            b.walkPlaced = false;
+        }
         ApplyBodySettings(b);
     }
 }
@@ -571,6 +578,7 @@ void Simulation::Teleport(BodyRecord& b) {
     world_->updateSingleAabb(b.body.get());
     b.seenVersion = b.rigidbody->transform()->poseVersion();
     b.walkPlaced = false;  // placed, not walked there
+    b.codeMoved = true;
     PlaceFollowers(b);
 }
 
@@ -620,6 +628,7 @@ void Simulation::SyncPoses() {
                 b.body->setWorldTransform(pose);
                 b.body->activate(true);
                 world_->updateSingleAabb(b.body.get());
+                b.codeMoved = true;
             } else {
                 b.body->setWorldTransform(pose);
                 b.body->setInterpolationWorldTransform(pose);
@@ -638,6 +647,7 @@ void Simulation::SyncPoses() {
             b.body->setWorldTransform(pose);
             if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
             b.body->activate(true);
+            b.codeMoved = true;
             world_->updateSingleAabb(b.body.get());
             b.seenVersion = t.poseVersion();
             placed = true;

@@ -90,6 +90,8 @@ struct BodyRecord {
     Quaternion moveRotation{1, 0, 0, 0};
     // A kinematic body kept on the ground (Rigidbody::keepOnGround): its pose after the last
     // step, whether it stood on the ground then, and its speed of fall.
+    bool keepOnGround = false;  // as last seen
+    bool codeMoved = true;      // moved by code since it last walked
     bool walkPlaced = false;
     bool grounded = false;
     btScalar fallSpeed = 0;

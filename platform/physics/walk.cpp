@@ -54,7 +54,7 @@ struct WalkSweep : btCollisionWorld::ClosestConvexResultCallback {
     static bool Walker(const btCollisionObject* o) {
         if (o->getUserIndex() != kKinematic || o->getUserIndex2() != kBodyObject) return false;
         const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
-        return b && b->rigidbody && b->rigidbody->keepOnGround;
+        return b && b->keepOnGround;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -215,7 +215,7 @@ void Simulation::WalkBodies(float dt) {
     // where this step has put them already), not where code would have them.
     for (auto& bp : bodies_) {
         BodyRecord& b = *bp;
-        if (!b.walkPlaced || !b.body || !b.kinematic || !b.rigidbody->keepOnGround) continue;
+        if (!b.codeMoved || !b.walkPlaced || !b.body || !b.kinematic || !b.keepOnGround) continue;
         const btTransform last(b.walkRotation, b.walkPosition);
         if (b.body->getWorldTransform().getOrigin() == last.getOrigin()) continue;
         b.body->setWorldTransform(last);
@@ -223,11 +223,14 @@ void Simulation::WalkBodies(float dt) {
     }
     for (auto& bp : bodies_) {
         BodyRecord& b = *bp;
-        if (!b.body || !b.kinematic || b.empty || !b.rigidbody->keepOnGround) {
+        if (!b.body || !b.kinematic || b.empty || !b.keepOnGround) {
             b.walkPlaced = false;
             continue;
         }
-        Transform& t = *b.rigidbody->transform();
+        // Standing where it stood and not moved by code since: nothing to do.
+        if (b.walkPlaced && b.grounded && !b.codeMoved) continue;
+        b.codeMoved = false;
+        Transform& t = *b.xf;
         const btVector3 target = ToBt(t.position());
         const btQuaternion rot = ToBt(t.rotation());
         if (!b.walkPlaced) {
@@ -237,7 +240,7 @@ void Simulation::WalkBodies(float dt) {
             b.grounded = false;
             b.fallSpeed = 0;
         }
-        // Standing where it stood: nothing to do, and so it can fall asleep.
+        // Moved by code back where it stood: nothing to do either, and so it can fall asleep.
         if (b.grounded && Still(target, rot, b.walkPosition, b.walkRotation)) continue;
         const btVector3 pos = Walk(b, target, rot, dt);
         b.walkPosition = pos;
