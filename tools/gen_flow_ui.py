@@ -304,7 +304,8 @@ def fail_overlay():
         label("Reason", "Out of time, or out of health.", 22, (0, 140), (540, 30)),
         *tally_pair("Prey", "PREY", "0 / 2", (-250, 94)),
         *tally_pair("Time", "TIME", "00:00", (30, 94)),
-        label("HealthCaption", "HEALTH", 18, (-210, 48), (110, 24), GOLD, True),
+        # It ends where the slider begins, so a larger text size moves the slider along.
+        label("HealthCaption", "HEALTH", 18, (-215, 48), (110, 24), GOLD, True),
         slider,
         button("ContinueButton", "CONTINUE +30 s", (0, -24), cont, size=(400, 64), color=BUTTON_WARM),
         button("RestartButton", "RESTART", (-106, -110), [on(PANEL_PATH, "GamePlayPanel", "RestartButton")],

@@ -126,6 +126,7 @@ TEST_F(BannerRoom, TheBottomRectangleCoversNoButton) {
             Text::sizeScale = 1;
         }
     }
+    text_fit::SetMeasure(nullptr);
 }
 
 // Each line a test banner writes (the network, the size, the unit's id) fits in the width its
