@@ -1,5 +1,6 @@
 #include "game/menus/settings_screen.h"
 
+#include "game/ads/ads_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_settings.h"
 #include "game/menus/binding_row.h"
@@ -60,6 +61,21 @@ void SettingsScreen::ShowSettings() {
 
 void SettingsScreen::OnDisable() {
     closedAtFrame_ = engine::Time::frameCount;
+    ShowMediumBanner(true);
+}
+
+// The menus' medium rectangle sits at the bottom left, where the screen's rows and buttons
+// reach on a tall screen or at a large text size: it steps aside while the screen is open.
+void SettingsScreen::ShowMediumBanner(bool show) {
+    AdsManager* ads = AdsManager::Instance().Get();
+    if (!ads || !ads->bannerMediumView) return;
+    if (!show) {
+        ads->bannerMediumView->Hide();
+        hidMediumBanner_ = true;
+    } else if (hidMediumBanner_) {
+        ads->bannerMediumView->Show();
+        hidMediumBanner_ = false;
+    }
 }
 
 bool SettingsScreen::HasBackKey() {
@@ -69,6 +85,7 @@ bool SettingsScreen::HasBackKey() {
 
 void SettingsScreen::OnEnable() {
     lastOpened_ = this;
+    ShowMediumBanner(false);
     // It opens on its settings page.
     ShowPage(false);
     engine::Text* m = messageText.Get();

@@ -33,6 +33,8 @@ public:
 
 private:
     void ShowPage(bool controls);
+    void ShowMediumBanner(bool show);
+    bool hidMediumBanner_ = false;
     // The screen opened last (a handle: a scene unloaded with it open leaves nothing behind).
     static inline engine::Handle<SettingsScreen> lastOpened_;
     static inline int64_t closedAtFrame_ = -1;

@@ -3,6 +3,7 @@
 // canvases (titles, top bars, the HUD) reaches into the strip.
 #include <gtest/gtest.h>
 
+#include "game/menus/settings_screen.h"
 #include "game/ui/ui_manager.h"
 #include "platform/ads/test_ad_overlay.h"
 #include "platform/prefs/player_prefs.h"
@@ -23,6 +24,19 @@ namespace {
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The banners on show along the bottom edge of the screen, by name.
+std::vector<std::pair<std::string, Rect>> BottomBanners(GameObject& overlay) {
+    std::vector<std::pair<std::string, Rect>> bottom;
+    for (Transform* t : overlay.transform()->children()) {
+        GameObject* b = t->gameObject();
+        if (b->name.rfind("Banner ", 0) != 0 || !b->activeInHierarchy()) continue;
+        Rect r = b->GetComponent<RectTransform>()->screenRect();
+        if (r.y > 0.5f) continue;  // not on the bottom edge
+        bottom.emplace_back(b->name, r);
+    }
+    return bottom;
 }
 
 struct BannerRoom : gametest::GameWorld {
@@ -98,14 +112,7 @@ TEST_F(BannerRoom, TheBottomRectangleCoversNoButton) {
             RunReal(3);
             GameObject* overlay = GameObject::Find("/TestAdOverlay");
             ASSERT_NE(overlay, nullptr);
-            std::vector<std::pair<std::string, Rect>> bottom;
-            for (Transform* t : overlay->transform()->children()) {
-                GameObject* b = t->gameObject();
-                if (b->name.rfind("Banner ", 0) != 0 || !b->activeInHierarchy()) continue;
-                Rect r = b->GetComponent<RectTransform>()->screenRect();
-                if (r.y > 0.5f) continue;  // not on the bottom edge
-                bottom.emplace_back(b->name, r);
-            }
+            const auto bottom = BottomBanners(*overlay);
             ASSERT_FALSE(bottom.empty()) << "a bottom banner to check";
             for (float size : {1.0f, 1.5f, 2.0f}) {
                 SCOPED_TRACE(testing::Message() << "text at " << size * 100 << " %");
@@ -127,6 +134,31 @@ TEST_F(BannerRoom, TheBottomRectangleCoversNoButton) {
         }
     }
     text_fit::SetMeasure(nullptr);
+}
+
+// The settings screen fills the screen on a tall one or at a large text size: the medium
+// rectangle steps aside while it is open and comes back when it closes.
+TEST_F(BannerRoom, TheBottomRectangleStepsAsideForTheSettingsScreen) {
+    for (const char* scene : {"MainMenu", "Menu"}) {
+        SCOPED_TRACE(scene);
+        Screen::SetSize(720, 1280);
+        world.LoadSceneNow(scene);
+        RunReal(3);
+        GameObject* overlay = GameObject::Find("/TestAdOverlay");
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_FALSE(BottomBanners(*overlay).empty()) << "the rectangle is up before";
+        SettingsScreen* settings = nullptr;  // closed, so not found among the active
+        World::Current().ForEachLiveObject([&](GameObject* o) {
+            if (!settings) settings = o->GetComponent<SettingsScreen>();
+        });
+        ASSERT_NE(settings, nullptr);
+        settings->Open();
+        RunReal(1);
+        EXPECT_TRUE(BottomBanners(*overlay).empty()) << "the rectangle over the open settings";
+        settings->Close();
+        RunReal(1);
+        EXPECT_FALSE(BottomBanners(*overlay).empty()) << "the rectangle back after closing";
+    }
 }
 
 // Each line a test banner writes (the network, the size, the unit's id) fits in the width its
