@@ -76,10 +76,14 @@ export async function openPage(site, search = "") {
     async function waitFor(p, seconds) {
       const end = Date.now() + seconds * 1000;
       while (Date.now() < end) {
+        // An ad over the object is closed first: a tap meant for the object would land on it.
+        const ad = p === adClose ? null : await query(adClose);
+        if (ad && ad.active) {
+          await tapAt(await centre(ad));
+          continue;
+        }
         const o = await query(p);
         if (o && o.active) return o;
-        const ad = p === adClose ? null : await query(adClose);
-        if (ad && ad.active) await tapAt(await centre(ad));
         await page.waitForTimeout(100);
       }
       throw new Error(`${p} did not show within ${seconds} s; the page said:\n${log.slice(-15).join("\n")}`);
