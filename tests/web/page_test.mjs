@@ -83,7 +83,16 @@ try {
   await page.screenshot({ path: path.join(shots, "settings.png") });
   await tapInto(`${rows}/ControlsButton`, "/MenuCanvas/GameSettings/Controls/ResetButton");
   check(!(await query(`${rows}/ControlsButton`))?.active, "CONTROLS turned to the controls page");
+  // A key cell tapped waits for a key; tapped again (a phone has no Escape) it keeps its key.
+  const forwardKey = "/MenuCanvas/GameSettings/Controls/forward/Key";
+  const keyBefore = await text(`${forwardKey}/Label`);
+  await tap(forwardKey);
+  const waiting = await text(`${forwardKey}/Label`);
   await page.screenshot({ path: path.join(shots, "controls.png") });
+  await tap(forwardKey);
+  const keyAfter = await text(`${forwardKey}/Label`);
+  check(waiting === "PRESS A KEY" && keyAfter === keyBefore,
+        `a tapped key cell waited for a key (${waiting}) and a second tap kept it (${keyBefore} -> ${keyAfter})`);
   await tapInto("/MenuCanvas/GameSettings/Controls/BackButton", `${rows}/BackButton`);
   await closeSettings();
 
