@@ -191,7 +191,8 @@ private:
     // An outline `width` pixels wide around `r` (the focused control).
     void UiFrame(const Rect& r, float width, const Color& c);
     void UiText(const Text& text, const UIDrawItem& item);
-    void UiOverlay(const std::string& text, int width, int height, int row);
+    // One overlay line centred on a dark band whose top is `top` pixels up from the bottom.
+    void UiOverlay(const std::string& text, int width, int height, float top);
     GLuint FontAtlas(const BakedFont* font);
     void UiQuad(const Rect& r, const Rect& uv, const Color& c, GLuint texture, int mode);
     void UiPolygon(const std::vector<Vector2>& points, const Rect& r, const Rect& uv, const Color& c,

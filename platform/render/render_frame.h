@@ -83,13 +83,15 @@ struct FrameInput {
     Light* sun = nullptr;
     RenderQuality quality = RenderQuality::High;
     // Lines drawn over everything at the top centre, one band each, top first (the status
-    // line, the frame-time readout, the quality just picked).
+    // line, the frame-time readout); the UI lays out below them.
     std::vector<std::string> overlay;
+    // A short notice (the quality just picked), over the view a third of the way down.
+    std::string notice;
 };
 
 // The overlay lines' text size and the height of one line's band, in pixels, on a screen
-// `height` pixels high.
-float OverlayTextSize(int height);
-float OverlayRowHeight(int height);
+// of that size (set by its shorter side, so a tall window's lines are no larger).
+float OverlayTextSize(int width, int height);
+float OverlayRowHeight(int width, int height);
 
 }  // namespace engine::render_detail

@@ -164,13 +164,14 @@ void RenderSystem::GatherFrame(render_detail::FrameInput& frame) {
     frame.sun = Light::sun();
     if (frame.quality == RenderQuality::Low) GatherBlobShadows(frame);
     frame.overlay.clear();
-    // The status line is the top band, for as long as it stays, and the UI lays out below it
-    // (the other lines are short-lived, or for whoever measures the game).
+    // The status line and the frame-time readout are bands at the top for as long as they
+    // stay, and the UI lays out below them, so neither covers the HUD or a menu's top bar.
     if (!statusLine.empty()) frame.overlay.push_back(statusLine);
-    Screen::statusInset =
-        statusLine.empty() ? 0 : static_cast<int>(std::ceil(render_detail::OverlayRowHeight(Screen::height)));
     if (showFrameTime) frame.overlay.push_back(frameTimeText_.empty() ? "measuring..." : frameTimeText_);
-    if (std::string n = notice(); !n.empty()) frame.overlay.push_back(n);
+    Screen::statusInset =
+        static_cast<int>(std::ceil(render_detail::OverlayRowHeight(Screen::width, Screen::height) *
+                                   static_cast<float>(frame.overlay.size())));
+    frame.notice = notice();
 }
 
 // Marks each camera's focus among the entries and measures it: the point its line of sight

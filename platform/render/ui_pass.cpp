@@ -262,22 +262,19 @@ GLuint Backend::FontAtlas(const BakedFont* font) {
 // An overlay line (the frame-time readout, the quality just picked): white text on a dark
 // band at the top centre (clear of the HUD's corners), above every canvas; `row` 0 is the
 // top band, each next one below it.
-float OverlayTextSize(int height) {
-    return std::clamp(static_cast<float>(height) / 40.0f, 12.0f, 28.0f);
+float OverlayTextSize(int width, int height) {
+    return std::clamp(static_cast<float>(std::min(width, height)) / 40.0f, 12.0f, 28.0f);
 }
 
-float OverlayRowHeight(int height) {
-    return OverlayTextSize(height) * 2.2f;
+float OverlayRowHeight(int width, int height) {
+    return OverlayTextSize(width, height) * 2.2f;
 }
 
-void Backend::UiOverlay(const std::string& text, int width, int height, int row) {
-    float px = OverlayTextSize(height);
+void Backend::UiOverlay(const std::string& text, int width, int height, float top) {
+    float px = OverlayTextSize(width, height);
     const BakedFont* font = fonts_.Get("fonts/DejaVuSans.ttf", FontStyle::Normal, px);
     if (!font) return;
     float scale = px / static_cast<float>(font->pixelSize());
-    // Below the banners' strip, which keeps the top of the screen.
-    float top = static_cast<float>(height - std::clamp(Screen::topInset, 0, height / 2)) -
-                OverlayRowHeight(height) * static_cast<float>(row);
     Rect area{px * 0.5f, top - px * 2.0f, static_cast<float>(width) - px, px * 1.6f};
     TextLayout layout = LayoutText(*font, scale, text, area, TextAnchor::MiddleCenter, 1.0f, false);
     if (layout.quads.empty()) return;
@@ -304,8 +301,13 @@ void Backend::DrawUi(const FrameInput& frame, int width, int height, RenderSyste
         else if (item.focusFrame)
             UiFrame(item.screenRect, item.frameWidth, item.color);
     }
+    // The top bands lie below the banners' strip, which keeps the top of the screen.
+    const float below = static_cast<float>(height - std::clamp(Screen::topInset, 0, height / 2));
     for (size_t i = 0; i < frame.overlay.size(); ++i)
-        UiOverlay(frame.overlay[i], width, height, static_cast<int>(i));
+        UiOverlay(frame.overlay[i], width, height,
+                  below - OverlayRowHeight(width, height) * static_cast<float>(i));
+    if (!frame.notice.empty())
+        UiOverlay(frame.notice, width, height, static_cast<float>(height) * 2.0f / 3.0f);
     if (uiVertices_.empty()) return;
 
     glDisable(GL_DEPTH_TEST);

@@ -1,6 +1,6 @@
-// The status line a player sees while progress is not being saved: the UI lays out below its
-// band, so the menu's top bar (its score, coins and health) is never drawn under it, and
-// takes its place again once the line is gone.
+// The status line a player sees while progress is not being saved, and the frame-time
+// readout: the UI lays out below their bands, so the menu's top bar (its score, coins and
+// health) is never drawn under them, and takes its place again once they are gone.
 #include <gtest/gtest.h>
 
 #include "platform/render/render_frame.h"
@@ -25,15 +25,27 @@ TEST_F(StatusLine, TheMenusTopBarStaysBelowIt) {
     Draw();
     const float without = top();
 
-    render_->statusLine = "Another copy of the game is using this save: progress made here is not saved.";
-    Draw();
-    const float bandBottom =
-        static_cast<float>(kH - engine::Screen::topInset) - engine::render_detail::OverlayRowHeight(kH);
-    EXPECT_GT(engine::Screen::statusInset, 0);
-    EXPECT_LE(top(), bandBottom) << "the top bar lies under the status line's band";
-    EXPECT_GT(without, bandBottom) << "without the inset it would: the test would not see the fault";
+    // The status line, the frame-time readout (F3) and both: each a band the UI keeps clear.
+    struct Case {
+        bool status, readout;
+        int bands;
+    };
+    for (Case c : {Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << "status " << c.status << ", readout " << c.readout);
+        render_->statusLine =
+            c.status ? "Another copy of the game is using this save: progress made here is not saved." : "";
+        render_->showFrameTime = c.readout;
+        Draw();
+        const float bandBottom =
+            static_cast<float>(kH - engine::Screen::topInset) -
+            engine::render_detail::OverlayRowHeight(kW, kH) * static_cast<float>(c.bands);
+        EXPECT_GT(engine::Screen::statusInset, 0);
+        EXPECT_LE(top(), bandBottom + 0.5f) << "the top bar lies under the overlay's bands";
+        EXPECT_GT(without, bandBottom) << "without the inset it would: the test would not see the fault";
+    }
 
     render_->statusLine.clear();
+    render_->showFrameTime = false;
     Draw();
     EXPECT_EQ(engine::Screen::statusInset, 0);
     EXPECT_FLOAT_EQ(top(), without);
