@@ -784,19 +784,20 @@ TEST_F(ModelDraw, ShadowMapDarkensTheGroundOnlyAboveLow) {
     EXPECT_GT(glm::length(At(low, x, y)), shaded * 1.2f);
 }
 
-// F3 shows the frame-time readout at the top centre; F4 steps the quality and names it in a
-// band below the readout for two seconds.
+// F3 shows the frame-time readout at the top centre; F4 steps the quality and names it over
+// the view a third of the way down for two seconds.
 TEST_F(ModelDraw, KeysToggleTheReadoutAndStepTheQuality) {
     AddCamera(Vector3(0, 2, -10), Vector3(0, 2, 0));
     auto* input = &world_.GetSystem<InputSystem>();
-    auto bright = [&](const std::vector<uint8_t>& f, int row = 0) {
-        const int band = static_cast<int>(std::clamp(kH / 40.0f, 12.0f, 28.0f) * 2.2f);
+    const int px = static_cast<int>(render_detail::OverlayTextSize(kW, kH));
+    const int readoutTop = 0, noticeTop = kH / 3 + px / 2;
+    auto bright = [&](const std::vector<uint8_t>& f, int top) {
         int n = 0;
-        for (int yy = row * band; yy < row * band + 20; ++yy)
+        for (int yy = top; yy < top + 20; ++yy)
             for (int xx = kW / 2 - 80; xx < kW / 2 + 80; ++xx) n += glm::length(At(f, xx, yy)) > 1.5f ? 1 : 0;
         return n;
     };
-    int before = bright(Frame());
+    int before = bright(Frame(), readoutTop);
     input->SetKey(KeyCode::F3, true);
     Frame();
     input->SetKey(KeyCode::F3, false);
@@ -804,19 +805,19 @@ TEST_F(ModelDraw, KeysToggleTheReadoutAndStepTheQuality) {
     for (int i = 0; i < 35; ++i) Frame();
     EXPECT_NE(render_->frameTimeText().find("fps"), std::string::npos);
     auto shown = Frame();
-    EXPECT_GT(bright(shown), before + 5);
-    int noBand = bright(shown, 1);
+    EXPECT_GT(bright(shown, readoutTop), before + 5);
+    int noNotice = bright(shown, noticeTop);
     input->SetKey(KeyCode::F4, true);
     Frame();
     input->SetKey(KeyCode::F4, false);
     EXPECT_EQ(RenderSettings::quality, RenderQuality::Low);
     EXPECT_EQ(render_->notice(), "Quality: Low");
-    EXPECT_GT(bright(Frame(), 1), noBand + 5) << "the quality's name shows under the readout";
+    EXPECT_GT(bright(Frame(), noticeTop), noNotice + 5) << "the quality's name shows over the view";
     for (int i = 0; i < 100; ++i) Frame();
     EXPECT_EQ(render_->notice(), "Quality: Low") << "still up after 1.7 s";
     for (int i = 0; i < 25; ++i) Frame();
     EXPECT_EQ(render_->notice(), "");
-    EXPECT_LE(bright(Frame(), 1), noBand) << "gone after two seconds";
+    EXPECT_LE(bright(Frame(), noticeTop), noNotice) << "gone after two seconds";
 }
 
 }  // namespace
