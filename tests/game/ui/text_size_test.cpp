@@ -1,11 +1,13 @@
 // Every shipped screen at every text size, 16:9 and 9:16: the labels a player sees stay on
-// the screen and inside the panel they are drawn on, no label is drawn over another, and
-// each one's glyphs, as the renderer lays them out with the font's own metrics, stay inside
-// its rectangle (a word cut off or a line run out of its box is caught here).
+// the screen and inside the panel they are drawn on, no label is drawn over another nor runs
+// into a picture, bar or button it was clear of at 100 %, and each one's glyphs, as the
+// renderer lays them out with the font's own metrics, stay inside its rectangle (a word cut
+// off or a line run out of its box is caught here).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "game/core/game_settings.h"
@@ -70,8 +72,8 @@ const Image* PanelOf(const Text& text) {
     return nullptr;
 }
 
-bool PlacedByCode(const Text& text) {
-    for (const Transform* t = text.transform(); t; t = t->parent())
+bool PlacedByCode(const Graphic& graphic) {
+    for (const Transform* t = graphic.transform(); t; t = t->parent())
         if (const auto* rt = FindExact<RectTransform>(*t->gameObject()); rt && rt->placedByCode) return true;
     return false;
 }
@@ -180,6 +182,30 @@ protected:
                                                     << shown[j].text->text << "\" at " << Describe(glyphs[j]);
             }
         }
+        // Nor does a label run into a picture, bar or button it was clear of at 100 % (the
+        // panel it sits on, what lies under it as drawn and the backgrounds, a quarter of the
+        // screen or more, are its own).
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (const UIDrawItem& item : items) {
+                const auto* image = dynamic_cast<const Image*>(item.graphic);
+                if (!image || item.color.a <= 0.02f || !Overlap(glyphs[i], item.screenRect)) continue;
+                const std::string path = PathOf(image->gameObject());
+                bool under = false;
+                for (const std::string& r : c.roots) under = under || path.rfind(r + "/", 0) == 0;
+                if (!under || shown[i].path.rfind(path + "/", 0) == 0 || PlacedByCode(*image) ||
+                    PlacedByCode(*shown[i].text))
+                    continue;
+                const auto pair = std::make_pair(shown[i].path, path);
+                const bool background =
+                    item.screenRect.width * item.screenRect.height >= screen.width * screen.height / 4;
+                if (firstStep_)
+                    touchingAt100_.insert(pair);
+                else if (!touchingAt100_.count(pair) && !background)
+                    ADD_FAILURE() << where << " " << shown[i].path << " \"" << shown[i].text->text
+                                  << "\" drawn at " << Describe(glyphs[i]) << " runs into " << path << " "
+                                  << Describe(item.screenRect);
+            }
+        }
         return shown.size();
     }
 
@@ -193,9 +219,11 @@ protected:
             for (int i = 0; i < 3; ++i) world.Step(1.0f / 30);
             if (c.show) c.show();
             for (int i = 0; i < c.settle; ++i) world.Step(1.0f / 30);
+            touchingAt100_.clear();
             for (int percent = 100; percent <= c.upTo; percent += 25) {
                 // The draw list lays the screen out at this size.
                 Text::sizeScale = static_cast<float>(percent) / 100.0f;
+                firstStep_ = percent == 100;
                 std::ostringstream where;
                 where << c.name << " " << w << "x" << h << " at " << percent << " %:";
                 EXPECT_GT(Check(c, where.str()), 0u) << where.str() << " no label shown";
@@ -204,6 +232,9 @@ protected:
     }
 
     render_detail::FontCache fonts_;
+    // The labels and pictures that meet at 100 %, by path.
+    std::set<std::pair<std::string, std::string>> touchingAt100_;
+    bool firstStep_ = true;
 };
 
 void OpenSettings(const char* path) {
