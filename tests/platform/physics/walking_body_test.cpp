@@ -149,4 +149,24 @@ TEST_F(WalkingBodyTest, StandingStillItFallsAsleepAndAMoveWakesIt) {
     EXPECT_GT(rb->transform()->position().z, 0.15f);
 }
 
+TEST_F(WalkingBodyTest, AsleepItsTriggerStillFeelsABodyComingIn) {
+    Floor();
+    Rigidbody* rb = Walker("Walker", Vector3(0));
+    GameObject* bite = GameObject::Create("Bite");
+    bite->transform()->SetParent(rb->transform(), false);
+    auto* volume = bite->AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    volume->center = Vector3(0, 0.6f, 3);
+    volume->size = Vector3(2, 1.2f, 3);
+    ContactProbe* probe = Probe(rb->gameObject());
+    Steps(150);
+    ASSERT_TRUE(rb->IsSleeping());
+    GameObject* ball = Sphere("Ball", Vector3(0, 0.5f, 10), 0.5f, true);
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, 0, -12));
+    Steps(60);
+    EXPECT_EQ(probe->Count("TriggerEnter:Ball"), 1);
+    EXPECT_LT(ball->transform()->position().z, 2) << "it came up to the body";
+    EXPECT_EQ(probe->Count("Enter:Ball"), 1);  // and then it met the body itself
+}
+
 }  // namespace
