@@ -407,10 +407,10 @@ bool GameSettings::Locked(std::string_view name) {
 void GameSettings::Apply() {
     const std::string quality = Choice("quality");
     if (quality == "auto") {
-        // A quality chosen before (F4, or the screen) gives way to the device's own again;
-        // the renderer picks it when it starts.
+        // A quality chosen before (F4, or the screen) gives way to the device's own again
+        // (a phone's or a browser's is Low); the renderer picks it when it starts.
         if (engine::RenderSettings::qualityChosen)
-            engine::RenderSettings::quality = engine::RenderSettings::DefaultQuality(false);
+            engine::RenderSettings::quality = engine::RenderSettings::deviceQuality;
         engine::RenderSettings::qualityChosen = false;
     } else {
         engine::RenderSettings::SetQuality(quality == "low"      ? engine::RenderQuality::Low

@@ -44,6 +44,9 @@ struct RenderSettings {
     static RenderQuality DefaultQuality(bool phone) {
         return phone ? RenderQuality::Low : RenderQuality::High;
     }
+    // That of the device the renderer started on (a desktop's until one has): what a
+    // quality of "auto" goes back to.
+    static inline RenderQuality deviceQuality = RenderQuality::High;
 
     // Back to the defaults (fog off, grey fog, the default sky; the quality is the player's
     // and stays).

@@ -43,8 +43,8 @@ bool RenderSystem::InitGL(std::string& error) {
     if (backend_) ShutdownGL();
     auto backend = std::make_unique<render_detail::Backend>();
     if (!backend->Init(error, glVersion_)) return false;
-    if (!RenderSettings::qualityChosen)
-        RenderSettings::quality = RenderSettings::DefaultQuality(!backend->desktop());
+    RenderSettings::deviceQuality = RenderSettings::DefaultQuality(!backend->desktop());
+    if (!RenderSettings::qualityChosen) RenderSettings::quality = RenderSettings::deviceQuality;
     backend_ = std::move(backend);
     return true;
 }

@@ -74,10 +74,13 @@ try {
   // The settings screen and its controls page by taps; text size, colours and sound cues
   // changed on their rows.
   await openSettings();
+  // The page sets no quality of its own: the row shows the setting (AUTO, low in a browser).
+  check((await text(`${rows}/quality/Value`)) === "AUTO", `the quality row says AUTO (${await text(`${rows}/quality/Value`)})`);
+  await tapSlider(`${rows}/quality/Slider`, 0.36);
   await tapSlider(`${rows}/textSize/Slider`, 0.97);
   await tapSlider(`${rows}/palette/Slider`, 0.97);
   await tapSlider(`${rows}/soundCues/Slider`, 0.5);
-  const chosen = { textSize: "200 %", palette: "HIGH-CONTRAST", soundCues: "ON" };
+  const chosen = { quality: "LOW", textSize: "200 %", palette: "HIGH-CONTRAST", soundCues: "ON" };
   for (const [row, words] of Object.entries(chosen))
     check((await text(`${rows}/${row}/Value`)) === words, `the ${row} row says ${words} after a tap (${await text(`${rows}/${row}/Value`)})`);
   await page.screenshot({ path: path.join(shots, "settings.png") });
@@ -108,7 +111,7 @@ try {
   check(!log.includes("Init Prefs") && !log.some((l) => l.includes("damaged")),
         "after a reload the saved progress was there (no first-run defaults, nothing damaged)");
   const kept = await page.evaluate(() => JSON.parse(FS.readFile("/save/settings.json", { encoding: "utf8" })).settings);
-  check(kept.textSize === 200 && kept.palette === "high-contrast" && kept.soundCues === "on",
+  check(kept.quality === "low" && kept.textSize === 200 && kept.palette === "high-contrast" && kept.soundCues === "on",
         `after a reload settings.json in the browser's storage holds the settings (${JSON.stringify(kept)})`);
   await page.screenshot({ path: path.join(shots, "menu-after-reload.png") });
   await openSettings();

@@ -14,6 +14,7 @@
 #include "game/core/controls_table.h"
 #include "platform/core/log.h"
 #include "platform/input/key_bindings.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/text.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +72,27 @@ TEST_F(GameSettingsTest, AChangeSurvivesARestartAndAnOverrideIsNotSaved) {
     EXPECT_FLOAT_EQ(engine::Text::sizeScale, 1.0f);
     EXPECT_TRUE(GameSettings::Flag("ads")) << "an override lasts for its run only";
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// AUTO after a pick goes back to the quality of the device the renderer started on: Low on a
+// phone or in a browser, not a desktop's High.
+TEST_F(GameSettingsTest, AutoQualityGoesBackToTheDevicesOwn) {
+    using engine::RenderQuality;
+    using engine::RenderSettings;
+    const RenderQuality device = RenderSettings::deviceQuality;
+    for (RenderQuality own : {RenderQuality::Low, RenderQuality::High}) {
+        RenderSettings::deviceQuality = own;
+        GameSettings::Load(path);
+        EXPECT_FALSE(GameSettings::Set("quality", "medium"));
+        GameSettings::Apply();
+        EXPECT_EQ(RenderSettings::quality, RenderQuality::Medium);
+        EXPECT_FALSE(GameSettings::Set("quality", "auto"));
+        GameSettings::Apply();
+        EXPECT_EQ(RenderSettings::quality, own);
+        EXPECT_FALSE(RenderSettings::qualityChosen);
+    }
+    RenderSettings::deviceQuality = device;
+    RenderSettings::quality = device;
 }
 
 TEST_F(GameSettingsTest, EachBadEntryFallsBackAloneWithOneLine) {
