@@ -221,14 +221,16 @@ void Rigidbody::SetRotation(const Quaternion& q) {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* b = BodyOf(*this, record_); IsDynamic(b)) b->activate(true);
+    if (btRigidBody* b = BodyOf(*this, record_)) b->activate(true);
 }
 
 void Rigidbody::Sleep() {
     btRigidBody* b = BodyOf(*this, record_);
-    if (!IsDynamic(b)) return;
-    b->setLinearVelocity(btVector3(0, 0, 0));
-    b->setAngularVelocity(btVector3(0, 0, 0));
+    if (!b) return;
+    if (IsDynamic(b)) {
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+    }
     b->setActivationState(ISLAND_SLEEPING);
 }
 

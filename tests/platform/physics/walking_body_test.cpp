@@ -147,6 +147,11 @@ TEST_F(WalkingBodyTest, StandingStillItFallsAsleepAndAMoveWakesIt) {
     WalkForward(rb->gameObject(), 0.2f, 1);
     EXPECT_FALSE(rb->IsSleeping());
     EXPECT_GT(rb->transform()->position().z, 0.15f);
+    // Asked to, it sleeps and wakes at once, as a dynamic body does.
+    rb->Sleep();
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->WakeUp();
+    EXPECT_FALSE(rb->IsSleeping());
 }
 
 TEST_F(WalkingBodyTest, AsleepItsTriggerStillFeelsABodyComingIn) {
