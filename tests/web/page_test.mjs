@@ -6,7 +6,7 @@
 // full-screen ads on the way), the joystick dragged by one finger while a second one
 // touches the screen, and the dinosaur seen to move (its place and the picture); the tab
 // hidden (game time and sound stop) and shown (both go on); the settings from the pause
-// screen. Prints the time to the main menu and the frame rate in the level.
+// screen; the phone turned upright. Prints the time to the main menu and the frame rate in the level.
 //
 // Usage: node page_test.mjs SITE_DIR [SHOTS_DIR]; CHROMIUM picks the browser (default: the
 // chromium on PATH).
@@ -198,6 +198,20 @@ try {
   await synced();
   const inLevelKept = await page.evaluate(() => JSON.parse(FS.readFile("/save/settings.json", { encoding: "utf8" })).settings);
   check(inLevelKept.soundCues === "off", `the level's settings change is in the browser's storage (soundCues ${inLevelKept.soundCues})`);
+
+  // The phone turned upright: the canvas follows at the pixel ratio and the HUD's controls
+  // stay on the screen.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(600);
+  const upright = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  const inside = async (p) => {
+    const r = (await waitFor(p, 5)).screenRect;
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= upright[0] + 0.5 && r.y + r.height <= upright[1] + 0.5;
+  };
+  const stickIn = await inside("/DinoHud/Joystick"), pauseIn = await inside("/GameUI/InPlay/PauseButton");
+  await page.screenshot({ path: path.join(shots, "level1-upright.png") });
+  check(upright[0] === 1170 && upright[1] === 2532 && stickIn && pauseIn,
+        `turned upright the canvas is ${upright.join(" x ")} and the joystick and pause button are on it`);
   if (fps > 0) console.log(`web: ${fps.toFixed(1)} frames a second in level 1 (SwiftShader, quality low, 2532x1170)`);
 } catch (e) {
   console.log("FAILED: " + e.message);
