@@ -120,6 +120,11 @@ def overlay(name, screen, title, title_color, box_size, children, components=(),
 
 PANEL_PATH = "./Panel"
 
+# The HUD's pieces the prey's arrow and the sound cue markers keep off: the children with a
+# rectangle of their own of these objects (the bars, the buttons, the clock, the objective).
+HUD_PIECES = ["/DinoHud", "/Dilo/Controls", "/Comp/Controls", "/Rex/Controls", "/FollowCamera/ViewControls",
+              "./InPlay"]
+
 
 def in_play():
     """The in-play screen: the level clock, the prey counter and the pause button down the top
@@ -147,7 +152,7 @@ def in_play():
                "components": [dict(rect((0, 0), (-200, -200), (64, 64)), placedByCode=True),
                               {"type": "PreyPointer", "arrows": ARROWS, "arrow": "./InPlay/PreyPointer/Arrow",
                                "distance": "./InPlay/PreyPointer/Distance/Value", "leftMargin": 190, "rightMargin": 340,
-                               "bottomMargin": 370, "topMargin": 250}],
+                               "bottomMargin": 370, "topMargin": 250, "avoid": HUD_PIECES}],
                "children": [
                    {"name": "Arrow", "active": False, "components": [
                        rect(stretch=True), {"type": "Image", "color": colour("pointer"), "sprite": ARROWS[6],
@@ -180,8 +185,7 @@ def sound_cues():
                             "roles": [role for _, role in CUE_KINDS],
                             "markers": ["%s/Cue%d" % (base, i) for i in range(CUE_MARKERS)],
                             # Kept off the HUD's bars, buttons and panels.
-                            "avoid": ["/DinoHud", "/Dilo/Controls", "/Comp/Controls", "/Rex/Controls",
-                                      "/FollowCamera/ViewControls", "./InPlay"]}],
+                            "avoid": HUD_PIECES}],
             "children": markers}
 
 

@@ -7,6 +7,7 @@
 
 #include "game/dino/dino_controller.h"
 #include "game/flow/game_play_panel.h"
+#include "game/ui/hud_room.h"
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -19,6 +20,7 @@ SAURHUNT_REFLECT(PreyPointer) {
     t.Field("rightMargin", &PreyPointer::rightMargin);
     t.Field("bottomMargin", &PreyPointer::bottomMargin);
     t.Field("topMargin", &PreyPointer::topMargin);
+    t.Field("avoid", &PreyPointer::avoid);
 }
 
 namespace {
@@ -28,6 +30,11 @@ constexpr int kDown = 6;
 constexpr float kAboveFeet = 2.2f;
 // And this many pixels over that point, so it never covers the prey.
 constexpr float kAbovePixels = 44;
+// The search for a free place: rings this far apart (canvas units), this many places a
+// ring, out to this far.
+constexpr float kRingStep = 8;
+constexpr int kRingPlaces = 16;
+constexpr float kFarthestMove = 320;
 
 // The prey's body: the object that carries its animator (a tagged shape may sit below it).
 engine::GameObject* PreyBody(engine::GameObject& tagged) {
@@ -123,6 +130,45 @@ PreyPointer::Placement PreyPointer::Place(const engine::Vector3& screen, const e
     return p;
 }
 
+engine::Vector2 PreyPointer::Clear(const engine::Vector2& at, const engine::Rect& extent,
+                                   const engine::Vector2& lo, const engine::Vector2& hi,
+                                   const std::vector<engine::Rect>& taken) {
+    auto covered = [&](const engine::Vector2& c) {
+        return hud_room::Covered({c.x + extent.x, c.y + extent.y, extent.width, extent.height}, taken);
+    };
+    const engine::Vector2 start = glm::clamp(at, lo, hi);
+    engine::Vector2 best = start;
+    float least = covered(start);
+    // Ring by ring outward, so the first free place found is about the nearest.
+    for (float r = kRingStep; least > 0 && r <= kFarthestMove; r += kRingStep) {
+        for (int i = 0; i < kRingPlaces; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kRingPlaces;
+            const engine::Vector2 c =
+                glm::clamp(start + r * engine::Vector2(std::cos(angle), std::sin(angle)), lo, hi);
+            const float area = covered(c);
+            if (area < least) least = area, best = c;
+            if (area <= 0) return c;
+        }
+    }
+    return best;
+}
+
+engine::Rect PreyPointer::Extent() const {
+    const auto* own = GetComponent<engine::RectTransform>();
+    const engine::Vector2 size = own ? own->sizeDelta : engine::Vector2(0);
+    engine::Vector2 lo = -size * 0.5f, hi = size * 0.5f;
+    // The distance's box hangs from the arrow's rectangle by its anchor.
+    const engine::Text* label = distance.Get();
+    const engine::Transform* box = label ? label->transform()->parent() : nullptr;
+    if (const auto* r = box ? box->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+        const engine::Vector2 centre =
+            (r->anchorMin - 0.5f) * size + r->anchoredPosition + (0.5f - r->pivot) * r->sizeDelta;
+        lo = glm::min(lo, centre - r->sizeDelta * 0.5f);
+        hi = glm::max(hi, centre + r->sizeDelta * 0.5f);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 void PreyPointer::Show(bool on) {
     for (engine::Transform* child : transform()->children()) child->gameObject()->SetActive(on);
 }
@@ -154,7 +200,10 @@ void PreyPointer::LateUpdate() {
     const engine::Vector2 lo = hud.min() + engine::Vector2(leftMargin, bottomMargin) * scale;
     const engine::Vector2 hi = hud.max() - engine::Vector2(rightMargin, topMargin) * scale;
     const Placement p = Place(camera->WorldToScreenPoint(target), screenSize, lo, glm::max(hi, lo));
-    rect->anchoredPosition = (p.at - hud.min()) / scale;
+    // Then, in canvas units from the HUD's lower left, off the HUD's bars, buttons and panels.
+    rect->anchoredPosition =
+        Clear((p.at - hud.min()) / scale, Extent(), (lo - hud.min()) / scale,
+              (glm::max(hi, lo) - hud.min()) / scale, hud_room::PiecesShowing(avoid, hud, scale));
     if (engine::Image* a = arrow.Get(); a && !arrows.empty())
         a->sprite = arrows[static_cast<size_t>(p.direction) % arrows.size()];
     if (engine::Text* t = distance.Get())

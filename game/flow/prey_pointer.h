@@ -28,6 +28,10 @@ public:
     float rightMargin = 340;
     float bottomMargin = 370;
     float topMargin = 250;
+    // The HUD's pieces the arrow and its distance keep off: the children of these objects
+    // that have a rectangle of their own (the bars, the buttons, the objective...), while
+    // they show.
+    std::vector<engine::Handle<engine::GameObject>> avoid;
 
     // After the camera has followed, so the arrow never trails the picture by a frame.
     void LateUpdate() override;
@@ -50,9 +54,17 @@ public:
     };
     static Placement Place(const engine::Vector3& screen, const engine::Vector2& size,
                            const engine::Vector2& lo, const engine::Vector2& hi);
+    // `at` (the arrow's centre, canvas units, kept within `lo`..`hi`) moved to the nearest
+    // place where `extent` (what the arrow and its distance cover about that centre) covers
+    // none of `taken`; where there is none within reach, to the place where it covers least.
+    static engine::Vector2 Clear(const engine::Vector2& at, const engine::Rect& extent,
+                                 const engine::Vector2& lo, const engine::Vector2& hi,
+                                 const std::vector<engine::Rect>& taken);
 
 private:
     void Show(bool on);
+    // What the arrow and its distance cover, in canvas units about the arrow's centre.
+    engine::Rect Extent() const;
 
     // The prey bodies, once each in the order of the tagged shapes, kept while the world's
     // objects, components, parents and activation stay as they were (its lookup version):

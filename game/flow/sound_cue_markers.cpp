@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "game/flow/game_play_panel.h"
-#include "game/flow/prey_pointer.h"
 #include "game/ui/hud_palette.h"
+#include "game/ui/hud_room.h"
 #include "platform/core/load_context.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -36,12 +36,6 @@ constexpr float kCueIconShare = 0.62f;
 constexpr float kCueIconInward = 0.72f;
 // The step of the search along an edge for a free place, in canvas units.
 constexpr float kCueSearchStep = 6;
-
-float CueOverlapArea(const engine::Rect& a, const engine::Rect& b) {
-    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > 0 && h > 0 ? w * h : 0;
-}
 
 engine::Vector2 CueInward(SoundCueMarkers::Edge edge) {
     switch (edge) {
@@ -109,12 +103,7 @@ SoundCueMarkers::Placement SoundCueMarkers::Clear(Placement p, float side, const
                                                   const std::vector<engine::Rect>& taken) {
     const int along = p.edge == Right || p.edge == Left ? 1 : 0;
     const float from = lo[along], to = std::max(hi[along], from);
-    auto covered = [&](const Placement& at) {
-        const engine::Rect box = Box(at, side);
-        float area = 0;
-        for (const engine::Rect& r : taken) area += CueOverlapArea(box, r);
-        return area;
-    };
+    auto covered = [&](const Placement& at) { return hud_room::Covered(Box(at, side), taken); };
     const float start = std::clamp(p.at[along], from, to);
     Placement best = p;
     float least = std::numeric_limits<float>::max();
@@ -133,27 +122,6 @@ SoundCueMarkers::Placement SoundCueMarkers::Clear(Placement p, float side, const
         }
     }
     return best;
-}
-
-std::vector<engine::Rect> SoundCueMarkers::Taken(const engine::Rect& frame, float scale) const {
-    std::vector<engine::Rect> out;
-    for (const auto& handle : avoid) {
-        const engine::GameObject* root = handle.Get();
-        if (!root || !root->activeInHierarchy()) continue;
-        for (engine::Transform* t : root->transform()->children()) {
-            engine::GameObject* o = t->gameObject();
-            const auto* r = o->GetComponent<engine::RectTransform>();
-            // Stretched ones are layers over the whole HUD (these markers among them); the
-            // prey's arrow moves as the markers do.
-            if (!o->activeInHierarchy() || !r || r->anchorMin != r->anchorMax ||
-                o->GetComponent<PreyPointer>())
-                continue;
-            const engine::Rect s = r->screenRect();
-            out.push_back(
-                {(s.x - frame.x) / scale, (s.y - frame.y) / scale, s.width / scale, s.height / scale});
-        }
-    }
-    return out;
 }
 
 void SoundCueMarkers::Awake() {
@@ -237,7 +205,8 @@ void SoundCueMarkers::LateUpdate() {
     const engine::Rect frame = area->screenRect();
     const engine::Vector2 size = frame.size() / scale;
     const engine::Vector2 lo(edgeMargin), hi = glm::max(size - engine::Vector2(edgeMargin), lo);
-    std::vector<engine::Rect> taken = shown.empty() ? std::vector<engine::Rect>{} : Taken(frame, scale);
+    std::vector<engine::Rect> taken =
+        shown.empty() ? std::vector<engine::Rect>{} : hud_room::PiecesShowing(avoid, frame, scale);
     for (size_t i = 0; i < markers.size(); ++i) {
         const Parts parts = PartsOf(i);
         if (!parts.marker) continue;

@@ -76,7 +76,4 @@ private:
         engine::RectTransform* iconRect = nullptr;
     };
     Parts PartsOf(size_t index) const;
-    // The rectangles of the pieces of `avoid` that show, in canvas units from the lower left of
-    // `frame` (pixels) at `scale` pixels a unit.
-    std::vector<engine::Rect> Taken(const engine::Rect& frame, float scale) const;
 };

@@ -19,9 +19,11 @@
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/script_click.h"
 #include "platform/ui/text.h"
 #include "tests/game/core/game_fixture.h"
+#include "tests/support/game/hud_pieces.h"
 
 using namespace engine;
 
@@ -40,6 +42,8 @@ struct HudTest : gametest::GameWorld {
         GamePlayPanel::GameOver = false;
         LevelSelection::Complete = false;
         Time::timeScale = 1;
+        Text::sizeScale = 1;
+        Screen::SetSize(1280, 720);
         PlayerPrefs::UseStore(nullptr);
     }
     void Level(int number) {
@@ -129,6 +133,46 @@ TEST_F(HudTest, CounterAndPointerFollowTheLevel) {
     ASSERT_TRUE(GamePlayPanel::LevelIsComplete);
     EXPECT_EQ(TextAt("/GameUI/Complete/Box/Main/PreyValue"), "2 / 2");
     EXPECT_FALSE(At("/GameUI/InPlay/PreyPointer/Arrow")->activeSelf()) << "no pointer over a won level";
+}
+
+// Wherever the prey is, the arrow and its distance lie over none of the HUD's bars, buttons
+// and panels (the objective box over the prey ahead, FIGHT by the right edge), on a wide and
+// a tall screen and at the smallest and largest text.
+TEST_F(HudTest, PointerKeepsOffTheHudsPieces) {
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{720, 1280}}) {
+        for (float text : {1.0f, 2.0f}) {
+            Screen::SetSize(s.w, s.h);
+            Text::sizeScale = text;
+            Level(1);
+            Frames(30);
+            const std::vector<GameObject*> prey = PreyPointer::LivingPrey();
+            ASSERT_FALSE(prey.empty());
+            for (GameObject* other : prey) gametest::PutInCameraFrame(*other, 0, -400);  // out of the way
+            struct Where {
+                float right, ahead;
+            };
+            for (Where w :
+                 {Where{0, 10}, Where{0, 25}, Where{4, 14}, Where{25, 6}, Where{-25, 6}, Where{3, -15}}) {
+                SCOPED_TRACE(testing::Message()
+                             << s.w << " x " << s.h << ", text " << text * 100 << " %, prey at " << w.right
+                             << " right, " << w.ahead << " ahead");
+                gametest::PutInCameraFrame(*prey[0], w.right, w.ahead);
+                Frames(2);
+                ASSERT_TRUE(At("/GameUI/InPlay/PreyPointer/Arrow")->activeInHierarchy());
+                const Rect arrow =
+                    At("/GameUI/InPlay/PreyPointer")->GetComponent<RectTransform>()->screenRect();
+                const Rect label =
+                    At("/GameUI/InPlay/PreyPointer/Distance")->GetComponent<RectTransform>()->screenRect();
+                for (const auto& [path, rect] : gametest::HudPieces(world)) {
+                    EXPECT_FALSE(gametest::Overlap(arrow, rect)) << "the arrow lies over " << path;
+                    EXPECT_FALSE(gametest::Overlap(label, rect)) << "the distance lies over " << path;
+                }
+            }
+        }
+    }
 }
 
 // The pointer keeps its list of prey between frames: a prey that comes, dies or goes is

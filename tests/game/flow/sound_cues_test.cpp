@@ -26,6 +26,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
 #include "tests/game/core/game_fixture.h"
+#include "tests/support/game/hud_pieces.h"
 
 using namespace engine;
 
@@ -183,41 +184,11 @@ struct SoundCuesTest : gametest::GameWorld {
         }
         return out;
     }
-    // Puts `enemy` on the ground at `offset` in the camera's frame turned flat (x right, z
-    // ahead), so it hears the player and closes in.
     static void PutInCameraFrame(GameObject& creature, float right, float ahead) {
-        const Transform& eye = *Camera::main()->transform();
-        Vector3 forward = eye.forward();
-        forward.y = 0;
-        forward = glm::normalize(forward);
-        const Vector3 side(forward.z, 0, -forward.x);
-        Vector3 at = eye.position() + side * right + forward * ahead;
-        at.y = creature.transform()->position().y;
-        creature.transform()->SetPosition(at);
+        gametest::PutInCameraFrame(creature, right, ahead);
     }
-    // The HUD's pieces as the layout test takes them: the children with a rectangle of
-    // their own of the dinosaur HUD, the species' and the camera's buttons and the in-play
-    // screen, but for the prey's arrow (it goes where the prey is).
-    std::vector<std::pair<std::string, Rect>> Pieces() const {
-        std::vector<std::pair<std::string, Rect>> out;
-        for (const char* root :
-             {"/DinoHud", "/Dilo/Controls", "/FollowCamera/ViewControls", "/GameUI/InPlay"}) {
-            GameObject* r = FindAtPath(world.LoadedScenes(), root);
-            EXPECT_NE(r, nullptr) << root;
-            if (!r) continue;
-            for (Transform* t : r->transform()->children()) {
-                const auto* rect = t->gameObject()->GetComponent<RectTransform>();
-                if (!t->gameObject()->activeInHierarchy() || !rect || rect->anchorMin != rect->anchorMax ||
-                    t->gameObject()->name == "PreyPointer")
-                    continue;
-                out.emplace_back(std::string(root) + "/" + t->gameObject()->name, rect->screenRect());
-            }
-        }
-        return out;
-    }
-    static bool Overlap(const Rect& a, const Rect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
+    std::vector<std::pair<std::string, Rect>> Pieces() { return gametest::HudPieces(world); }
+    static bool Overlap(const Rect& a, const Rect& b) { return gametest::Overlap(a, b); }
     // An enemy closing in from off screen shows on the edge its bearing gives, as one marker
     // (its roar and its steps are one source), over none of the HUD's pieces.
     void EdgesForBearings(int w, int h) {
