@@ -148,6 +148,17 @@ bool Assets::Exists(const std::string& relative) {
     return std::filesystem::is_regular_file(FullPath(relative), ec);
 }
 
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
+}
+
 Json Assets::ReadJson(const std::string& relative, JsonLayout layout) {
     std::string full = FullPath(relative);
     std::ifstream in(full, std::ios::binary);
@@ -183,6 +194,10 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path)
     if (!tpl->tree.is_object()) throw DataError(file, "", "", "a template is one object entry");
     cache[file] = tpl;
     return tpl;
+}
+
+void Resources::ReleaseUnusedTemplates() {
+    std::erase_if(TemplateCache(), [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 // --- the asset cache -------------------------------------------------------------------------

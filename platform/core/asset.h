@@ -1,10 +1,12 @@
 // Data loaded by path: the assets folder, JSON files in it, and the caches of assets and
 // templates (cleared when the folder changes).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/core/json_text.h"
 
@@ -38,6 +40,10 @@ enum class JsonLayout {
 std::optional<std::string> ResolveInside(const std::string& root, const std::string& relative,
                                          std::string& why);
 
+// The whole of a file (any path), read at its size in one piece: no growing buffer holding
+// twice a large file while it is read. Nothing when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
+
 namespace Assets {
 // The folder data is loaded from (default: the build's assets folder).
 const std::string& Root();
@@ -63,6 +69,8 @@ struct Template {
 namespace Resources {
 // A template by path under assets/ (".json" may be left off); throws DataError on failure.
 std::shared_ptr<const Template> LoadTemplate(const std::string& path);
+// Drops the cached templates nothing else holds (a scene load calls it once built).
+void ReleaseUnusedTemplates();
 }  // namespace Resources
 
 template <class A>

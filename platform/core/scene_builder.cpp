@@ -392,6 +392,7 @@ void World::AdvanceAsyncLoad() {
     auto staging = std::move(a.staging);
     asyncLoad_.reset();
     FinishSceneLoad(std::move(staging));
+    ReleaseLoadingMemory();
     op->progress_ = 1.0f;
     op->done_ = true;
 }

@@ -65,9 +65,13 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+    const uint64_t version = poseVersion();
+    if (worldVersion_ == version) return world_;
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldVersion_ = version;
+    return world_;
 }
 glm::mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
@@ -80,7 +84,13 @@ void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1)) : p);
 }
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    const uint64_t version = poseVersion();
+    if (worldRotationVersion_ != version) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        worldRotationVersion_ = version;
+    }
+    return worldRotation_;
 }
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);

@@ -4,6 +4,7 @@
 // applied z, x, y and read back in 0..360; Rotate and Translate act in the object's own space
 // unless told otherwise.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,14 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    // The world matrix as last worked out, and the poseVersion() it was worked out at: every
+    // change to this transform or one above it makes a newer version, so a kept matrix is
+    // the one the same sums would give again (a creature's bones are a dozen levels deep).
+    mutable glm::mat4 world_{1};
+    mutable uint64_t worldVersion_ = UINT64_MAX;
+    // The same for the world rotation.
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable uint64_t worldRotationVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine

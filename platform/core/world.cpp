@@ -609,6 +609,13 @@ void World::LoadSceneNow(const std::string& name) {
         Json data = Assets::ReadJson(file, JsonLayout::ObjectTree);
         LoadSceneFromJson(name, data, file);
     }
+    ReleaseLoadingMemory();
+}
+
+void World::ReleaseLoadingMemory() {
+    // The templates the scene was built from are parsed trees of a few megabytes; what play
+    // places from one it holds itself, so the rest go (the next load reads them again).
+    Resources::ReleaseUnusedTemplates();
 #ifdef __GLIBC__
     // The scene's parsed files and the scene before it are freed by now: give their pages
     // back, or a level keeps its loading's peak resident for good (about 3 MB headless).

@@ -217,6 +217,8 @@ private:
     void UnloadScenesExceptPersistent();
     Scene& NewScene(const std::string& name);
     void FinishSceneLoad(std::unique_ptr<Scene> scene);
+    // After a load: unused templates dropped, freed pages given back.
+    void ReleaseLoadingMemory();
     void BuildScene(Scene& scene, const Json& data, const std::string& file);
 
     friend class SceneBuilder;

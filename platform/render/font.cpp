@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
@@ -163,9 +162,7 @@ const BakedFont* FontCache::Get(const std::string& font, FontStyle style, float 
     }
     auto fileIt = files_.find(path);
     if (fileIt == files_.end()) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fileIt = files_.emplace(path, std::move(bytes)).first;
+        fileIt = files_.emplace(path, ReadFileBytes(path).value_or(std::vector<uint8_t>{})).first;
     }
     auto baked = std::make_unique<BakedFont>();
     if (!baked->Bake(fileIt->second, size)) {
@@ -305,10 +302,8 @@ const FontMetrics* FontMetricsCache::Get(const std::string& font, FontStyle styl
     std::unique_ptr<FontMetrics> metrics;
     std::string path = ResolveFontPath(font, style);
     if (!path.empty()) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         metrics = std::make_unique<FontMetrics>();
-        if (!metrics->Load(bytes)) metrics.reset();
+        if (!metrics->Load(ReadFileBytes(path).value_or(std::vector<uint8_t>{}))) metrics.reset();
     }
     // A font that cannot be found is not drawn (the renderer says so); it needs no room.
     return fonts_.emplace(key, std::move(metrics)).first->second.get();

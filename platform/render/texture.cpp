@@ -1,10 +1,9 @@
 #include "platform/render/texture.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
@@ -37,11 +36,9 @@ std::vector<uint8_t> BottomRowFirst(const stbi_uc* data, int w, int h) {
 
 std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& path) {
     std::string full = Assets::FullPath(path);
-    std::ifstream in(full, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    std::string why = !in ? "no such file or it cannot be opened" : in.bad() ? "read error" : "";
-    std::shared_ptr<Texture2D> t = why.empty() ? FromEncoded(std::move(bytes), why, path) : nullptr;
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(full);
+    std::string why = bytes ? "" : "no such file, or it cannot be read";
+    std::shared_ptr<Texture2D> t = bytes ? FromEncoded(std::move(*bytes), why, path) : nullptr;
     if (!t) throw std::runtime_error("texture \"" + path + "\": cannot read " + full + " (" + why + ")");
     return t;
 }

@@ -143,6 +143,30 @@ TEST_F(SceneFiles, TemplatesAreCopiedAtAPoseWithOverrides) {
     EXPECT_NEAR(boss->transform()->Find("Eye")->localPosition().y, 2, 1e-5);
 }
 
+// A load, plain or in slices, lets go of the templates it was built from; one held by
+// someone (a spawner's prefab) stays the same, a let-go one is read afresh next time.
+TEST_F(SceneFiles, ALoadKeepsOnlyTheTemplatesSomeoneHolds) {
+    World world;
+    Write("templates/rock.json", R"({"name": "Rock"})");
+    Write("scenes/Placed.json", R"({"objects": [{"template": "templates/enemy.json", "name": "Boss"},
+        {"template": "templates/rock.json", "name": "Stone"}]})");
+    for (const bool async : {false, true}) {
+        Write("templates/rock.json", R"({"name": "Rock"})");
+        auto held = Resources::LoadTemplate("templates/enemy");
+        if (async) {
+            auto op = SceneManager::LoadSceneAsync("Placed");
+            for (int i = 0; i < 20 && !op->isDone(); ++i) world.Step(kDt);
+            ASSERT_TRUE(op->isDone());
+        } else {
+            world.LoadSceneNow("Placed");
+        }
+        ASSERT_NE(GameObject::Find("Stone"), nullptr) << async;
+        Write("templates/rock.json", R"({"name": "Pebble"})");
+        EXPECT_EQ(Resources::LoadTemplate("templates/enemy"), held) << async;
+        EXPECT_EQ(Resources::LoadTemplate("templates/rock")->tree["name"], "Pebble") << async;
+    }
+}
+
 // "./" in a template is relative to the template's own root, wherever it is placed: at a
 // scene's top level, below another object, or inside another template.
 TEST_F(SceneFiles, TemplateRelativeReferencesResolveInsideTheTemplateWhereverItIsPlaced) {

@@ -2,6 +2,8 @@
 // parenting with and without keeping the world pose, sibling order.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/world.h"
 
 using namespace engine;
@@ -124,3 +126,64 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
 }
 
 }  // namespace
+
+// A world pose read once is kept until something above or at the transform changes: each
+// change below, made after the child's pose was read, shows in the next read, exactly as a
+// transform that never kept anything works it out.
+TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeAboveThem) {
+    Transform* top = GameObject::Create("Top")->transform();
+    Transform* mid = GameObject::Create("Mid")->transform();
+    Transform* other = GameObject::Create("Other")->transform();
+    Transform* leaf = GameObject::Create("Leaf")->transform();
+    mid->SetParent(top, false);
+    leaf->SetParent(mid, false);
+    mid->SetLocalPosition({0, 2, 0});
+    leaf->SetLocalPosition({1, 0, 0});
+    other->SetLocalPosition({0, 0, 5});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"top moved",
+         [&] {
+             top->SetLocalPosition({10, 0, 0});
+         }},
+        {"top turned",
+         [&] {
+             top->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"mid scaled",
+         [&] {
+             mid->SetLocalScale({2, 2, 2});
+         }},
+        {"leaf moved",
+         [&] {
+             leaf->SetLocalPosition({0, 0, 3});
+         }},
+        {"mid under another parent", [&] { mid->SetParent(other, false); }},
+        {"other turned",
+         [&] {
+             other->SetLocalEulerAngles({0, 0, 45});
+         }},
+        {"mid at the root", [&] { mid->SetParent(nullptr, false); }},
+    };
+    // What the pose is, worked out from the local poses alone.
+    auto expected = [&](const Transform* t) {
+        glm::mat4 m(1);
+        for (const Transform* x = t; x; x = x->parent())
+            m = glm::translate(glm::mat4(1), x->localPosition()) * glm::mat4_cast(x->localRotation()) *
+                glm::scale(glm::mat4(1), x->localScale()) * m;
+        return m;
+    };
+    for (const Case& c : cases) {
+        (void)leaf->position();  // kept
+        (void)leaf->rotation();
+        c.change();
+        const glm::mat4 m = expected(leaf);
+        ExpectNear(leaf->position(), Vector3(m[3]));
+        ExpectNear(leaf->TransformPoint({0, 1, 0}), Vector3(m * Vector4(0, 1, 0, 1)));
+        ExpectNear(leaf->rotation() * Vector3(1, 0, 0), glm::normalize(Vector3(m * Vector4(1, 0, 0, 0))));
+        if (HasFailure()) FAIL() << "after: " << c.what;
+    }
+}
