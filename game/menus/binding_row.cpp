@@ -83,8 +83,8 @@ void BindingRow::BeginWaiting(Wait what) {
         t->text = what == Wait::Pad ? "PRESS A BUTTON" : "PRESS A KEY";
     Say(what == Wait::Pad ? std::string("Press the pad button for ") + Caption(setting) +
                                 ", or Start to keep " + Bound(setting) + "."
-                          : std::string("Press the key for ") + Caption(setting) + ", or Escape (or tap it again) to keep " +
-                                Bound(setting) + ".");
+                          : std::string("Press the key for ") + Caption(setting) +
+                                ", or Escape (or tap it again) to keep " + Bound(setting) + ".");
 }
 
 void BindingRow::Stop() {

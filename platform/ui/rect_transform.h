@@ -61,6 +61,9 @@ public:
         Vector2 grow{0};
         Vector2 shift{0};
         float shrink = 1;
+        // A button's caption drawn smaller than the text size asks, so that it stays inside
+        // its button rather than overflow it (its own text only, not its rectangle).
+        float textShrink = 1;
         bool operator==(const Fit&) const = default;
     };
     Fit fit;

@@ -25,6 +25,7 @@ float Text::pixelFontSize() const {
 float Text::drawScale() const {
     const Canvas* c = canvas();
     float k = c && c->followTextSize ? sizeScale : 1.0f;
+    if (const auto* own = FindExact<RectTransform>(*gameObject())) k *= own->fit.textShrink;
     for (const Transform* t = transform(); t; t = t->parent())
         if (const auto* rt = FindExact<RectTransform>(*t->gameObject())) k *= rt->fit.shrink;
     return k;

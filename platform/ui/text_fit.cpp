@@ -6,6 +6,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_tree.h"
@@ -68,6 +70,8 @@ struct Node {
     std::vector<Node*> members;
     bool hasContent[2] = {false, false};
     Span contentAuthored[2], contentPlaced[2];
+    // A button's caption drawn this much smaller so that it stays inside its button.
+    float textShrink = 1;
 };
 
 bool IsGroup(const Node& n) {
@@ -81,6 +85,57 @@ bool IsGroup(const Node& n) {
 
 bool Takes(const Node& n, int a) {
     return !n.stretched[a] && n.authored.width > 0 && n.authored.height > 0 && !(n.rt && n.rt->placedByCode);
+}
+
+// A label pinned to a corner of the screen (a version number): it stays in its corner
+// rather than move with the screen's block.
+bool CornerLabel(const Node& n) {
+    if (!Takes(n, 0) || !Takes(n, 1) || n.anchorMin != n.anchorMax || !n.kids.empty()) return false;
+    for (int a = 0; a < 2; ++a)
+        if (n.anchorMin[a] != 0 && n.anchorMin[a] != 1) return false;
+    return FindExact<Text>(*n.object) != nullptr;
+}
+
+// A box (a tile, a row, a button), not a bare label.
+bool Box(const Node& n) {
+    return FindExact<Text>(*n.object) == nullptr && (!n.kids.empty() || FindExact<Image>(*n.object));
+}
+
+bool Pressable(const GameObject& o) {
+    for (const auto& c : o.Components())
+        if (dynamic_cast<const PointerHandler*>(c.get())) return true;
+    return false;
+}
+
+// Boxes of one grid or list (as large as each other along `a` and lined up across
+// it: the tiles of a column, the rows of a list) grow alike along `a`, so that one longer
+// text does not leave one tile or row larger than the rest.
+// Sizes are compared in their own units: a tile scaled up while it has the focus is still one
+// of the grid.
+void GrowAlike(std::vector<Node*>& members, int a) {
+    std::vector<float> need(members.size());
+    for (size_t i = 0; i < members.size(); ++i) need[i] = members[i]->need[a];
+    for (size_t i = 0; i < members.size(); ++i) {
+        Node& n = *members[i];
+        if (!Takes(n, a) || !Box(n)) continue;
+        float most = need[i];
+        for (size_t j = 0; j < members.size(); ++j) {
+            const Node& m = *members[j];
+            if (j == i || !Takes(m, a) || !Box(m) || std::abs(m.size[a] - n.size[a]) > kSlack ||
+                !Overlaps(m.authored, n.authored, a))
+                continue;
+            most = std::max(most, need[j]);
+        }
+        if (most <= need[i] + kSlack) continue;
+        n.need[a] = most;
+        n.placed = n.authored;
+        for (int b = 0; b < 2; ++b) {
+            float g = n.need[b] * n.scale[b];
+            if (n.stretched[b]) continue;
+            Move(n.placed, b, -g * n.growLow[b]);
+            (b == 0 ? n.placed.width : n.placed.height) += g;
+        }
+    }
 }
 
 // The growth a text's edge keeps: left-aligned text grows to the right, upper text down.
@@ -134,17 +189,40 @@ void Separate(std::vector<Node*>& items, int a, float toward) {
 
 // `across`: the width the screen leaves a text whose box is laid on it directly (a box
 // drawn wider than a phone held upright wraps at the screen's width instead).
-void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], float across) {
+// `caption`: the text is a button's caption, laid over the whole button.
+void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], float across, bool caption) {
     if (const Text* text = FindExact<Text>(*n.object); text && text->enabled() && !text->text.empty()) {
         float px = static_cast<float>(text->fontSize) * canvasScale * textScale;
+        // A caption keeps the margins it had in its button, up to a quarter of its size a side.
+        Vector2 pad{0};
+        if (caption && px >= 1) {
+            const float room = n.size.x * canvasScale, tall = n.size.y * canvasScale;
+            const float inf = std::numeric_limits<float>::infinity();
+            TextExtent line = TheMeasure()(*text, px, inf);
+            const float base = static_cast<float>(text->fontSize) * canvasScale;
+            float most = base * 0.25f;
+            if (line.width > room - 2 * most || line.height > tall - 2 * most) {
+                TextExtent drawn = TheMeasure()(*text, base, inf);
+                pad = {std::clamp((room - drawn.width) * 0.5f, 0.0f, most),
+                       std::clamp((tall - drawn.height) * 0.5f, 0.0f, most)};
+                // It shrinks to what fits, never below the size it was drawn at; past that its
+                // button grows.
+                float k = 1;
+                if (line.width > 0) k = std::min(k, (room - 2 * pad.x) / line.width);
+                if (line.height > 0) k = std::min(k, (tall - 2 * pad.y) / line.height);
+                n.textShrink = std::clamp(k, 1.0f / textScale, 1.0f);
+                px *= n.textShrink;
+            }
+            pad /= canvasScale;
+        }
         if (px >= 1) {
-            TextExtent e = TheMeasure()(*text, px, n.size.x * canvasScale);
+            TextExtent e = TheMeasure()(*text, px, (n.size.x - 2 * pad.x) * canvasScale);
             // Narrower than drawn only when the glyphs would leave the screen otherwise.
             if (e.width / canvasScale > across + kSlack && across < n.size.x) {
                 e = TheMeasure()(*text, px, across * canvasScale);
                 n.need.x = across - n.size.x;
             }
-            Vector2 want{e.width / canvasScale, e.height / canvasScale};
+            Vector2 want{e.width / canvasScale + 2 * pad.x, e.height / canvasScale + 2 * pad.y};
             for (int a = 0; a < 2; ++a)
                 if (want[a] > n.size[a] + kSlack) n.need[a] = want[a] - n.size[a];
             n.growLow = GrowLowFor(text->alignment);
@@ -160,7 +238,8 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], flo
         Frame(kid, n.size);
         bool kidFixed[2] = {fixed[0] && kid.stretched[0], fixed[1] && kid.stretched[1]};
         Build(kid, canvasScale, textScale, kidFixed,
-              fixed[0] ? n.size.x - 2 * kEdge : std::numeric_limits<float>::infinity());
+              fixed[0] ? n.size.x - 2 * kEdge : std::numeric_limits<float>::infinity(),
+              kid.stretched[0] && kid.stretched[1] && Pressable(*n.object));
         kid.placed = kid.authored;
         kid.group = IsGroup(kid);
         if (kid.group) {
@@ -184,6 +263,7 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], flo
         else
             n.members.push_back(&kid);
     }
+    for (int a : {0, 1}) GrowAlike(n.members, a);
     for (int a : {0, 1}) {
         // Across first (a row's neighbours), then down (a list's rows).
         std::vector<Node*> toLow, toHigh;
@@ -262,7 +342,7 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2], const Vector2
             // title wider than a phone held upright) moves with the block but does not widen it.
             Span r{finalSize[a], 0}, p{finalSize[a], 0};
             for (const Node* m : n.members) {
-                if (!Takes(*m, a) || Lo(m->authored, a) < -kSlack ||
+                if (!Takes(*m, a) || CornerLabel(*m) || Lo(m->authored, a) < -kSlack ||
                     Hi(m->authored, a) > finalSize[a] + kSlack)
                     continue;
                 r = {std::min(r.lo, Lo(m->authored, a)), std::max(r.hi, Hi(m->authored, a))};
@@ -275,7 +355,9 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2], const Vector2
         }
         const Span& r = n.contentAuthored[a];
         const Span& p = n.contentPlaced[a];
-        centre[a] = (p.lo + p.hi) * 0.5f;
+        // On the screen the block shrinks about the screen's middle, so what was drawn
+        // centred stays centred whatever sits at one side.
+        centre[a] = fixed[a] ? finalSize[a] * 0.5f : (p.lo + p.hi) * 0.5f;
         if (!fixed[a]) {
             float spare = std::max(0.0f, extra[a] - (p.size() - r.size()));
             float low = std::max(0.0f, r.lo), high = std::max(0.0f, n.size[a] - r.hi);
@@ -310,9 +392,10 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2], const Vector2
                                       Meets(Transformed(m->placed, centre, shrink, move), cover));
             if (!brought) continue;
             if (cover.y <= kSlack)
-                room[1].lo = std::max(room[1].lo, cover.y + cover.height);
+                // A hair clear of it, so that rounding does not put the block's edge under it.
+                room[1].lo = std::max(room[1].lo, cover.y + cover.height + kSlack);
             else if (cover.y + cover.height >= finalSize.y - kSlack)
-                room[1].hi = std::min(room[1].hi, cover.y);
+                room[1].hi = std::min(room[1].hi, cover.y - kSlack);
             fitFixed();
         }
     }
@@ -334,10 +417,18 @@ void Place(Node& n, const Vector2& finalSize, const bool fixed[2], const Vector2
             }
         }
         // A child stretched one way keeps its size there and only moves the other way.
-        if (Takes(kid, 0) && Takes(kid, 1)) fit.shrink = shrink;
+        fit.textShrink = kid.textShrink;
+        // A corner label on the screen keeps out of the block: it only comes back inside.
+        const bool corner = fixed[0] && fixed[1] && CornerLabel(kid);
+        if (Takes(kid, 0) && Takes(kid, 1)) fit.shrink = corner ? 1 : shrink;
         for (int a = 0; a < 2; ++a) {
             if (!Takes(kid, a)) continue;
             float lo = centre[a] + (Lo(kid.placed, a) - centre[a]) * shrink + move[a];
+            if (corner) {
+                const Span own{Lo(kid.placed, a), Hi(kid.placed, a)};
+                lo = own.lo + MoveInto(own, {std::min(own.lo, kEdge), std::max(own.hi, finalSize[a] - kEdge)},
+                                       own.lo, 1);
+            }
             float shown = Size(kid.placed, a) * fit.shrink;
             float pivotAt = lo + kid.pivot[a] * shown;
             fit.shift[a] = pivotAt - (kid.anchorMin[a] * finalSize[a] + kid.offset[a]);
@@ -377,7 +468,7 @@ void LayOut(const Canvas& root) {
     n.object = root.gameObject();
     n.size = root.size();
     const bool fixed[2] = {true, true};
-    Build(n, root.scaleFactor(), Text::sizeScale, fixed, std::numeric_limits<float>::infinity());
+    Build(n, root.scaleFactor(), Text::sizeScale, fixed, std::numeric_limits<float>::infinity(), false);
     Place(n, n.size, fixed, Vector2(0), root.scaleFactor());
 }
 

@@ -2,11 +2,14 @@
 // the screen and inside the panel they are drawn on, no label is drawn over another nor runs
 // into a picture, bar or button it was clear of at 100 %, and each one's glyphs, as the
 // renderer lays them out with the font's own metrics, stay inside its rectangle (a word cut
-// off or a line run out of its box is caught here).
+// off or a line run out of its box is caught here). And what the eye reads as one layout
+// stays one: the boxes of a grid or a list keep one size, a button's caption keeps clear of
+// its button's edges, and a label pinned to a corner of the screen stays in it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -20,6 +23,8 @@
 #include "platform/render/font.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_fit.h"
@@ -76,6 +81,36 @@ bool PlacedByCode(const Graphic& graphic) {
     for (const Transform* t = graphic.transform(); t; t = t->parent())
         if (const auto* rt = FindExact<RectTransform>(*t->gameObject()); rt && rt->placedByCode) return true;
     return false;
+}
+
+bool Pressable(const GameObject& o) {
+    for (const auto& c : o.Components())
+        if (dynamic_cast<const PointerHandler*>(c.get())) return true;
+    return false;
+}
+
+// A caption laid over its whole button (the parent that is pressed).
+const RectTransform* ButtonOf(const Text& text) {
+    const auto* rt = text.GetComponent<RectTransform>();
+    const Transform* parent = text.transform()->parent();
+    if (!rt || !parent || rt->anchorMin != Vector2(0) || rt->anchorMax != Vector2(1) ||
+        !Pressable(*parent->gameObject()))
+        return nullptr;
+    return parent->gameObject()->GetComponent<RectTransform>();
+}
+
+// The least of a caption's four margins inside its button.
+float Margin(const Rect& glyphs, const Rect& button) {
+    return std::min({glyphs.x - button.x, button.x + button.width - glyphs.x - glyphs.width,
+                     glyphs.y - button.y, button.y + button.height - glyphs.y - glyphs.height});
+}
+
+// A box of a grid or a list (a tile, a row, a button): not a bare label, not stretched,
+// not put in place by code.
+bool Box(const GameObject& o) {
+    const auto* rt = o.GetComponent<RectTransform>();
+    return rt && !rt->placedByCode && !o.GetComponent<Text>() && rt->anchorMin == rt->anchorMax &&
+           (o.GetComponent<Image>() || !o.transform()->children().empty());
 }
 
 struct Case {
@@ -159,7 +194,19 @@ protected:
             if (covered) continue;
             shown.push_back({path, text, items[i].screenRect});
             glyphs.push_back(g);
+            if (const RectTransform* button = ButtonOf(*text)) {
+                // It shrinks (or its button grows) before it fills the button to the edge.
+                const float margin = Margin(g, button->screenRect());
+                if (firstStep_)
+                    captionMargin_[path] = std::min(margin, 0.25f * px) * 0.5f;
+                else if (auto m = captionMargin_.find(path); m != captionMargin_.end() && margin < m->second)
+                    ADD_FAILURE() << where << " " << path << " \"" << text->text << "\" at " << Describe(g)
+                                  << " is " << margin << " px from its button's edge "
+                                  << Describe(button->screenRect()) << ", at 100 % " << 2 * m->second
+                                  << " or more";
+            }
         }
+        CheckBoxes(c, where, screen);
         for (size_t i = 0; i < shown.size(); ++i) {
             const Shown& s = shown[i];
             const Rect& g = glyphs[i];
@@ -209,6 +256,74 @@ protected:
         return shown.size();
     }
 
+    // Boxes of one grid or list (siblings as large as each other and lined up) keep one
+    // size; a label pinned to a corner of the screen stays by it.
+    void CheckBoxes(const Case& c, const std::string& where, const Rect& screen) {
+        std::vector<const GameObject*> under;
+        std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+            for (const Transform* t : o.transform()->children())
+                if (t->gameObject()->activeInHierarchy()) {
+                    under.push_back(t->gameObject());
+                    walk(*t->gameObject());
+                }
+        };
+        for (const std::string& r : c.roots)
+            if (const GameObject* o = FindAny(r); o && o->activeInHierarchy()) walk(*o);
+        for (const GameObject* o : under) {
+            const auto* rt = o->GetComponent<RectTransform>();
+            if (!rt) continue;
+            const std::string path = PathOf(o);
+            const Rect now = rt->screenRect();
+            if (firstStep_) at100_[path] = now;
+            auto was = at100_.find(path);
+            if (was == at100_.end()) continue;
+            const Rect& then = was->second;
+            // A corner label: its distance from its corner grows by no more than half its own
+            // growth (a label centred there grows both ways).
+            const Transform* parent = o->transform()->parent();
+            if (o->GetComponent<Text>() && parent && !parent->parent() && rt->anchorMin == rt->anchorMax &&
+                (rt->anchorMin.x == 0 || rt->anchorMin.x == 1) &&
+                (rt->anchorMin.y == 0 || rt->anchorMin.y == 1)) {
+                auto off = [&](const Rect& r, int a) {
+                    const bool high = rt->anchorMin[a] == 1;
+                    const float lo = a == 0 ? r.x : r.y, size = a == 0 ? r.width : r.height;
+                    const float edge = a == 0 ? screen.width : screen.height;
+                    return high ? edge - (lo + size) : lo;
+                };
+                for (int a = 0; a < 2; ++a) {
+                    const float grown = (a == 0 ? now.width - then.width : now.height - then.height);
+                    EXPECT_LE(off(now, a), std::max(off(then, a), 8.0f) + grown * 0.5f + kPixel)
+                        << where << " " << path << " left its corner: " << Describe(now) << ", at 100 % "
+                        << Describe(then);
+                }
+            }
+            if (!Box(*o)) continue;
+            for (const GameObject* q : under) {
+                if (q <= o || q->transform()->parent() != o->transform()->parent() || !Box(*q)) continue;
+                auto other = at100_.find(PathOf(q));
+                if (other == at100_.end()) continue;
+                const Rect& qThen = other->second;
+                const Rect qNow = q->GetComponent<RectTransform>()->screenRect();
+                // Along x: as wide as each other and one above the other (a column, a list);
+                // along y: as tall and side by side (a row).
+                const bool column = std::abs(then.width - qThen.width) < kPixel &&
+                                    then.x < qThen.x + qThen.width && qThen.x < then.x + then.width;
+                const bool row = std::abs(then.height - qThen.height) < kPixel &&
+                                 then.y < qThen.y + qThen.height && qThen.y < then.y + then.height;
+                if (column) {
+                    EXPECT_NEAR(now.width, qNow.width, kPixel)
+                        << where << " " << path << " and " << PathOf(q)
+                        << ", as wide at 100 %, are not: " << Describe(now) << " and " << Describe(qNow);
+                }
+                if (row) {
+                    EXPECT_NEAR(now.height, qNow.height, kPixel)
+                        << where << " " << path << " and " << PathOf(q)
+                        << ", as tall at 100 %, are not: " << Describe(now) << " and " << Describe(qNow);
+                }
+            }
+        }
+    }
+
     // The case on both screens at every step, each a fresh load of its scene.
     void Run(const Case& c) {
         for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
@@ -220,6 +335,8 @@ protected:
             if (c.show) c.show();
             for (int i = 0; i < c.settle; ++i) world.Step(1.0f / 30);
             touchingAt100_.clear();
+            captionMargin_.clear();
+            at100_.clear();
             for (int percent = 100; percent <= c.upTo; percent += 25) {
                 // The draw list lays the screen out at this size.
                 Text::sizeScale = static_cast<float>(percent) / 100.0f;
@@ -235,6 +352,9 @@ protected:
     // The labels and pictures that meet at 100 %, by path.
     std::set<std::pair<std::string, std::string>> touchingAt100_;
     bool firstStep_ = true;
+    // Each caption's least margin allowed, and each element's rectangle, at 100 %.
+    std::map<std::string, float> captionMargin_;
+    std::map<std::string, Rect> at100_;
 };
 
 void OpenSettings(const char* path) {
