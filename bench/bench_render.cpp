@@ -12,9 +12,12 @@
 //
 // Real time per iteration is a whole frame, the rasteriser's threads included;
 // CPU time is the game thread's share (building the frame and handing it to GL). Counters
-// give the frame rate and what one frame drew.
+// give the frame rate and what one frame drew, the bytes held by GL after it (meshes,
+// textures, all kinds: a software rasteriser keeps them in system memory) and the process's
+// resident size (what the benchmarks run so far hold too, so run one filtered for its own).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 
 #include "platform/core/asset.h"
@@ -120,6 +123,15 @@ void AddHud() {
     }
 }
 
+// A "VmRSS:"-style line of /proc/self/status in MiB (0 where there is none).
+double StatusMiB(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+    return 0;
+}
+
 void RunFrames(benchmark::State& state, World& world, RenderSystem& render) {
     world.Step(1.0f / 60);  // uploads meshes, bakes fonts
     render.Finish();
@@ -133,6 +145,12 @@ void RunFrames(benchmark::State& state, World& world, RenderSystem& render) {
     state.counters["triangles"] = f.triangles;
     state.counters["drawCalls"] = f.drawCalls;
     state.counters["uiQuads"] = f.uiQuads;
+    const RenderSystem::UploadedBytes uploaded = render.uploadedBytes();
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["glMiB"] = static_cast<double>(uploaded.total()) / kMiB;
+    state.counters["glMeshMiB"] = static_cast<double>(uploaded.meshes) / kMiB;
+    state.counters["glTextureMiB"] = static_cast<double>(uploaded.textures + uploaded.fonts) / kMiB;
+    state.counters["residentMiB"] = StatusMiB("VmRSS:");
 }
 
 bool SetUpRenderer(benchmark::State& state, World& world, RenderSystem*& render) {

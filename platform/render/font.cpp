@@ -116,7 +116,14 @@ bool BakedFont::Bake(const std::vector<uint8_t>& fontFile, int pixelSize) {
         if (ok) break;
     }
     if (side > 4096) return false;
-    atlasWidth_ = atlasHeight_ = side;
+    // The packer fills rows from the top: the rows below the last glyph hold nothing.
+    int used = 1;
+    for (const auto& p : packed) used = std::max(used, static_cast<int>(p.y1) + 1);
+    used = std::min(side, (used + 3) / 4 * 4);
+    atlas_.resize(static_cast<size_t>(side) * static_cast<size_t>(used));
+    atlas_.shrink_to_fit();
+    atlasWidth_ = side;
+    atlasHeight_ = used;
     glyphs_.clear();
     for (const auto& p : packed)
         glyphs_.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance, p.xoff2, p.yoff2});

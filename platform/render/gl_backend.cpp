@@ -89,6 +89,10 @@ bool Backend::BuildProgram(Program& p, const char* vertex, const char* fragment,
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);
     glLinkProgram(p.id);
+    // Detached, the shader objects are freed with their compiled code (a driver keeps a
+    // deleted shader alive for as long as a program holds it, megabytes on a software one).
+    glDetachShader(p.id, vs);
+    glDetachShader(p.id, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -254,6 +258,7 @@ void Backend::Shutdown() {
     slots_.clear();
     GLuint copyBuffers[] = {seenCopiesVbo_, seenCasterCopiesVbo_};
     glDeleteBuffers(2, copyBuffers);
+    copyBytes_.clear();
     seenCopiesVbo_ = seenCasterCopiesVbo_ = 0;
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     textures_.clear();
@@ -277,16 +282,23 @@ void Backend::Shutdown() {
 // --- 2. GPU caches ---------------------------------------------------------------------------
 
 namespace {
+// As narrow as the picture allows (a software rasteriser keeps every buffer in system
+// memory): normals and weights in normalised shorts, positions and uvs (tiled past 1) in
+// floats.
 struct WorldVertex {
     float position[3];
-    float normal[3];
+    int16_t normal[4];  // the fourth pads to a 4-byte stride
     uint8_t color[4];
     float uv[2];
 };
 struct SkinVertex {
     uint16_t joints[4];
-    float weights[4];
+    uint16_t weights[4];
 };
+static_assert(sizeof(WorldVertex) == 32 && sizeof(SkinVertex) == 16);
+
+int16_t ToSnorm16(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+uint16_t ToUnorm16(float v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); }
 
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -344,7 +356,12 @@ GpuMesh* Backend::MeshFor(const DrawEntry& e, int lod) {
     for (size_t i = 0; i < vertices.size(); ++i) {
         WorldVertex& v = vertices[i];
         std::memcpy(v.position, &mesh.positions[i][0], sizeof(v.position));
-        std::memcpy(v.normal, &mesh.normals[i][0], sizeof(v.normal));
+        // The shaders normalise after transforming, so only the direction needs to survive.
+        Vector3 n = mesh.normals[i];
+        float length = glm::length(n);
+        if (length > 0) n /= length;
+        for (int k = 0; k < 3; ++k) v.normal[k] = ToSnorm16(n[k]);
+        v.normal[3] = 0;
         const Color& c = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
         v.color[0] = ToByte(c.r);
         v.color[1] = ToByte(c.g);
@@ -360,7 +377,7 @@ GpuMesh* Backend::MeshFor(const DrawEntry& e, int lod) {
         for (size_t i = 0; i < skin.size(); ++i)
             for (int k = 0; k < 4; ++k) {
                 skin[i].joints[k] = mesh.joints[i][k];
-                skin[i].weights[k] = mesh.weights[i][k];
+                skin[i].weights[k] = ToUnorm16(mesh.weights[i][k]);
             }
     }
     uint64_t key = Hash(1469598103934665603ull, vertices.data(), vertices.size() * sizeof(WorldVertex));
@@ -389,7 +406,7 @@ GpuMesh* Backend::MeshFor(const DrawEntry& e, int lod) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
                           reinterpret_cast<void*>(offsetof(WorldVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+    glVertexAttribPointer(1, 3, GL_SHORT, GL_TRUE, sizeof(WorldVertex),
                           reinterpret_cast<void*>(offsetof(WorldVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WorldVertex),
@@ -406,14 +423,26 @@ GpuMesh* Backend::MeshFor(const DrawEntry& e, int lod) {
         glVertexAttribIPointer(kJointsAttrib, 4, GL_UNSIGNED_SHORT, sizeof(SkinVertex),
                                reinterpret_cast<void*>(offsetof(SkinVertex, joints)));
         glEnableVertexAttribArray(kWeightsAttrib);
-        glVertexAttribPointer(kWeightsAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+        glVertexAttribPointer(kWeightsAttrib, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(SkinVertex),
                               reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
     }
+    gpu->bytes = vertices.size() * sizeof(WorldVertex) + skin.size() * sizeof(SkinVertex);
     if (!mesh.indices.empty()) {
         glGenBuffers(1, &gpu->ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
+        // Half the bytes for every mesh that has fewer than 65536 vertices (all of ours).
+        if (vertices.size() <= 0x10000) {
+            std::vector<uint16_t> narrow(mesh.indices.begin(), mesh.indices.end());
+            gpu->indexType = GL_UNSIGNED_SHORT;
+            gpu->bytes += narrow.size() * sizeof(uint16_t);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)),
+                         narrow.data(), GL_STATIC_DRAW);
+        } else {
+            gpu->bytes += mesh.indices.size() * sizeof(uint32_t);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                         GL_STATIC_DRAW);
+        }
     }
     glBindVertexArray(0);
     GpuMesh* raw = gpu.get();
@@ -439,6 +468,15 @@ GLuint Backend::TextureFor(const std::shared_ptr<Texture2D>& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    // GL holds the copy now (a software rasteriser in system memory too): keep one.
+    texture->ReleasePixels();
+    size_t level = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4;
+    t.bytes = 0;
+    for (int w = texture->width(), h = texture->height();; w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+        t.bytes += level;
+        if (w == 1 && h == 1) break;
+        level = static_cast<size_t>(std::max(1, w / 2)) * static_cast<size_t>(std::max(1, h / 2)) * 4;
+    }
     return t.id;
 }
 
@@ -1066,6 +1104,18 @@ void Backend::UploadCopies(GLuint& vbo, const std::vector<glm::mat4>& copies) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(glm::mat4)), copies.data(),
                  GL_STREAM_DRAW);
+    copyBytes_[vbo] = copies.size() * sizeof(glm::mat4);
+}
+
+RenderSystem::UploadedBytes Backend::Uploaded() const {
+    RenderSystem::UploadedBytes b;
+    for (const auto& [key, mesh] : meshes_) b.meshes += mesh->bytes;
+    for (const auto& [key, t] : textures_) b.textures += t.bytes;
+    for (const auto& [vbo, bytes] : copyBytes_) b.copies += bytes;
+    for (const auto& [font, id] : fontTextures_)
+        b.fonts += static_cast<size_t>(font->atlasWidth()) * static_cast<size_t>(font->atlasHeight());
+    if (shadowTexture_) b.shadowMap = static_cast<size_t>(shadowSize_) * static_cast<size_t>(shadowSize_) * 2;
+    return b;
 }
 
 void Backend::SetWorldUniforms(ProgramSet& set, const FrameInput& frame, const glm::mat4& viewProj,
@@ -1173,7 +1223,7 @@ void Backend::DrawItems(ProgramSet& set, std::vector<DrawItem>& items, GLuint co
                 glVertexAttribDivisor(loc, 1);
             }
             if (item.mesh->ibo)
-                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, item.copyCount);
+                glDrawElementsInstanced(GL_TRIANGLES, count, item.mesh->indexType, nullptr, item.copyCount);
             else
                 glDrawArraysInstanced(GL_TRIANGLES, 0, count, item.copyCount);
             for (GLuint col = 0; col < 4; ++col) glDisableVertexAttribArray(kInstanceAttrib + col);
@@ -1181,7 +1231,7 @@ void Backend::DrawItems(ProgramSet& set, std::vector<DrawItem>& items, GLuint co
             stats.triangles += count / 3 * item.copyCount;
         } else {
             if (item.mesh->ibo)
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+                glDrawElements(GL_TRIANGLES, count, item.mesh->indexType, nullptr);
             else
                 glDrawArrays(GL_TRIANGLES, 0, count);
             stats.triangles += count / 3;

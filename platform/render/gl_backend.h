@@ -46,6 +46,8 @@ struct GpuMesh {
     GLuint skinVbo = 0;  // skinned meshes: joints and weights
     GLsizei vertexCount = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;  // 16-bit where the vertices allow
+    size_t bytes = 0;                    // all three buffers
     int64_t lastUsed = 0;
     GLsizei drawCount() const { return ibo ? indexCount : vertexCount; }
 };
@@ -54,6 +56,7 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
     std::weak_ptr<Texture2D> owner;
+    size_t bytes = 0;  // with its mipmaps
     int64_t lastUsed = 0;
 };
 
@@ -74,6 +77,7 @@ public:
     void Shutdown();
     void DrawFrame(const FrameInput& frame, int width, int height, RenderSystem::FrameStats& stats);
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+    RenderSystem::UploadedBytes Uploaded() const;
     // Desktop OpenGL (else OpenGL ES: a phone or a browser).
     bool desktop() const { return desktop_; }
 
@@ -237,6 +241,7 @@ private:
     std::vector<glm::mat4> seenCopies_, seenCasterCopies_;
     CopyBatches viewBatches_, casterBatches_;
     GLuint seenCopiesVbo_ = 0, seenCasterCopiesVbo_ = 0;
+    std::map<GLuint, size_t> copyBytes_;  // each copies buffer's size as last filled
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
 };

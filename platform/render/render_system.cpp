@@ -305,6 +305,10 @@ bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
     return backend_->ReadPixels(width_, height_, rgba);
 }
 
+RenderSystem::UploadedBytes RenderSystem::uploadedBytes() const {
+    return backend_ ? backend_->Uploaded() : UploadedBytes{};
+}
+
 void RenderSystem::Dump(Json& out) const {
     // Headless runs list renderers here too, but only a drawing renderer has anything to say.
     if (!initialised()) return;

@@ -84,6 +84,17 @@ public:
         int instances = 0;      // copies drawn by instanced renderers
     };
     const FrameStats& lastFrame() const { return stats_; }
+    // Bytes handed to GL and held there now, by kind (a software rasteriser keeps them all
+    // in system memory, so they count in the process's resident size).
+    struct UploadedBytes {
+        size_t meshes = 0;    // vertex, skin and index buffers
+        size_t textures = 0;  // with their mipmaps
+        size_t copies = 0;    // instanced copies' matrices
+        size_t fonts = 0;     // glyph atlases
+        size_t shadowMap = 0;
+        size_t total() const { return meshes + textures + copies + fonts + shadowMap; }
+    };
+    UploadedBytes uploadedBytes() const;
     // "OpenGL 4.5 (Core Profile) Mesa ..." once initialised.
     const std::string& glVersion() const { return glVersion_; }
 

@@ -77,15 +77,16 @@ std::shared_ptr<Texture2D> Texture2D::FromEncoded(std::vector<uint8_t> bytes, st
     t->pixels_.clear();
     t->pixels_.shrink_to_fit();
     t->encoded_ = std::move(bytes);
+    t->encoded_.shrink_to_fit();
+    t->measured_ = false;
     t->source_ = source;
     return t;
 }
 
 void Texture2D::DecodeNow() const {
-    std::vector<uint8_t> bytes;
-    bytes.swap(encoded_);
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(encoded_.data(), static_cast<int>(encoded_.size()), &w, &h, &channels, 4);
     if (data && w == width_ && h == height_) {
         pixels_ = BottomRowFirst(data, w, h);
     } else {
@@ -93,9 +94,18 @@ void Texture2D::DecodeNow() const {
         Log("texture \"" + source_ + "\": the image cannot be decoded (" +
             (reason ? reason : "unknown reason") + "); drawn as a plain colour");
         pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+        // Nothing to decode again from: the plain colour stays.
+        encoded_.clear();
+        encoded_.shrink_to_fit();
     }
     stbi_image_free(data);
-    Measure();
+    if (!measured_) Measure();
+}
+
+void Texture2D::ReleasePixels() const {
+    if (encoded_.empty()) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
 }
 
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, std::vector<uint8_t> rgba) {
@@ -118,6 +128,7 @@ void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 void Texture2D::Measure() const {
+    measured_ = true;
     double sum[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < pixels_.size(); i += 4)
         for (int c = 0; c < 4; ++c) sum[c] += pixels_[i + c];

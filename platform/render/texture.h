@@ -7,7 +7,8 @@
 // A picture read from a file (or a model) is checked and sized from its header when it
 // loads, and decoded the first time its pixels are asked for: a run with no window to draw
 // in never spends the memory. A body that turns out damaged then is logged once, naming the
-// file, and reads as a plain colour of the same size.
+// file, and reads as a plain colour of the same size. Once uploaded, such a picture gives its
+// pixels back (ReleasePixels) and keeps only the file's bytes, decoding again if asked.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,17 +37,21 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const {
-        if (!encoded_.empty()) DecodeNow();
+        if (!decoded()) DecodeNow();
         return pixels_;
     }
-    // Still only its file's bytes: no pixel asked for yet.
-    bool decoded() const { return encoded_.empty(); }
+    // Its pixels are in memory (false while only its file's bytes are: none asked for yet,
+    // or given back).
+    bool decoded() const { return !pixels_.empty() || encoded_.empty(); }
+    // Drops the decoded pixels of a picture that has its file's bytes to decode them again
+    // from (the renderer calls it once GL holds a copy); a texture made in code keeps them.
+    void ReleasePixels() const;
     Color GetPixel(int x, int y) const;
     // The nearest texel to (u, v) in 0..1 (wrapped at the edges).
     Color Sample(float u, float v) const;
     // The mean colour of every texel (what a flat-shaded mesh shows of the texture from afar).
     Color averageColor() const {
-        if (!encoded_.empty()) DecodeNow();
+        if (!measured_) DecodeNow();
         return average_;
     }
     uint64_t version() const { return version_; }
@@ -66,6 +71,7 @@ private:
     mutable std::vector<uint8_t> encoded_;
     std::string source_;  // what a decoding error names
     mutable Color average_{1, 1, 1, 1};
+    mutable bool measured_ = true;  // false until a picture read from a file is first decoded
     uint64_t version_ = 1;
 };
 
