@@ -35,6 +35,29 @@ TEST_F(FontLayout, AtlasHoldsGlyphCoverage) {
     EXPECT_EQ(cache_.Get("fonts/DejaVuSans.ttf", FontStyle::Normal, 20.2f), font_);
 }
 
+// The atlas ends at its last row of glyphs: every glyph lies inside it, and no more than the
+// rounding's few rows lie below the lowest one.
+TEST_F(FontLayout, AtlasIsAsTallAsItsGlyphs) {
+    for (int size : {8, 20, 48, 160}) {
+        SCOPED_TRACE(size);
+        const BakedFont* font =
+            cache_.Get("fonts/DejaVuSans.ttf", FontStyle::Normal, static_cast<float>(size));
+        ASSERT_TRUE(font);
+        ASSERT_EQ(font->atlas().size(), static_cast<size_t>(font->atlasWidth()) * font->atlasHeight());
+        EXPECT_LE(font->atlasHeight(), font->atlasWidth());
+        float lowest = 0;
+        for (uint32_t c = 32; c < 256; ++c) {
+            float x = 0;
+            BakedFont::GlyphQuad q;
+            if (!font->Quad(c, x, 0, q)) continue;
+            EXPECT_GE(std::min(q.v0, q.v1), 0.0f) << c;
+            EXPECT_LE(std::max(q.v0, q.v1), 1.0f) << c;
+            lowest = std::max(lowest, std::max(q.v0, q.v1) * static_cast<float>(font->atlasHeight()));
+        }
+        EXPECT_GE(lowest, static_cast<float>(font->atlasHeight() - 5));
+    }
+}
+
 TEST_F(FontLayout, LongTextWrapsInANarrowRectangle) {
     std::string text = "Kill and Eat 5 Animals to Complete the Level.";
     TextLayout wide = LayoutText(*font_, 1, text, {0, 0, 2000, 100}, TextAnchor::UpperLeft, 1, true);

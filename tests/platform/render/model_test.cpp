@@ -211,6 +211,19 @@ TEST(TextureDecoding, WaitsForTheFirstPixelAskedFor) {
     EXPECT_TRUE(texture->decoded());
     EXPECT_EQ(texture->version(), version);  // an upload made before stays good
     EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+    // Given back once uploaded, the pixels decode again from the kept bytes, the same.
+    const Color average = texture->averageColor();
+    texture->ReleasePixels();
+    EXPECT_FALSE(texture->decoded());
+    EXPECT_EQ(texture->averageColor(), average);
+    EXPECT_FALSE(texture->decoded());  // the mean colour needs no pixels
+    EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+    EXPECT_EQ(texture->version(), version);
+    // One made in code has nothing to decode from: it keeps its pixels.
+    auto made = Texture2D::Create(1, 1, {1, 2, 3, 4});
+    made->ReleasePixels();
+    EXPECT_TRUE(made->decoded());
+    EXPECT_EQ(made->pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
 // A picture whose header is sound but whose body is cut off loads (its size known); asked
