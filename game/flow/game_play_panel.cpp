@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/ui/text_fit.h"
 
 SAURHUNT_REFLECT(GamePlayPanel) {
     t.Base<UIScreen>();
@@ -205,11 +206,23 @@ void GamePlayPanel::LevelCompleteCheck() {
 
 engine::Sequence GamePlayPanel::Helptext() {
     const std::string text = story;
+    // The box is laid out for the whole objective from the first letter, and a word that will
+    // not fit its line starts the next one as it begins, not halfway through.
+    size_t shown = 0;
+    if (engine::Text* help = helpText.Get()) {
+        shown = help->text.size();
+        help->typing = help->text + text;
+    }
     for (size_t i = 0; i < text.size();) {
         const size_t n = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        if (engine::Text* help = helpText.Get()) help->text += text.substr(i, n);
         i += n;
+        shown += n;
+        if (engine::Text* help = helpText.Get()) help->text = engine::text_fit::TypedSoFar(*help, shown);
         co_await engine::WaitForSeconds(0.1f);
+    }
+    if (engine::Text* help = helpText.Get()) {
+        help->text = help->typing;
+        help->typing.clear();
     }
     co_await engine::WaitForSeconds(3.0f);
     SetActive(myHelp, false);

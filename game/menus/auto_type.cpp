@@ -1,5 +1,7 @@
 #include "game/menus/auto_type.h"
 
+#include "platform/ui/text_fit.h"
+
 SAURHUNT_REFLECT(AutoType) {
     t.Field("letterPause", &AutoType::letterPause);
     t.Field("Typer", &AutoType::Typer);
@@ -26,7 +28,10 @@ void AutoType::StartTyping() {
 
 void AutoType::StopTyping() {
     StopAllCoroutines();
-    if (engine::Text* text = Typer.Get()) text->gameObject()->SetActive(false);
+    if (engine::Text* text = Typer.Get()) {
+        text->typing.clear();
+        text->gameObject()->SetActive(false);
+    }
 }
 
 engine::Sequence AutoType::TypeText() {
@@ -34,14 +39,16 @@ engine::Sequence AutoType::TypeText() {
         SetText(step % 2 == 0 ? "_" : "");
         co_await engine::WaitForSeconds(kBlinkSeconds);
     }
-    std::string typed;
-    SetText(typed);
-    for (char letter : message_) {
-        typed += letter;
-        SetText(typed);
+    SetText("");
+    // Laid out as the whole message: a word that will not fit its line starts the next one
+    // as it begins.
+    if (engine::Text* text = Typer.Get()) text->typing = message_;
+    for (size_t shown = 1; shown <= message_.size(); ++shown) {
+        if (engine::Text* text = Typer.Get()) text->text = engine::text_fit::TypedSoFar(*text, shown);
         co_await engine::NextFrame();
         co_await engine::WaitForSeconds(letterPause);
     }
+    if (engine::Text* text = Typer.Get()) text->typing.clear();
     co_await engine::WaitForSeconds(kRestSeconds);
     StartTyping();
 }

@@ -32,6 +32,9 @@ public:
     float lineSpacing = 1;
     // Long lines wrap at the rectangle's width; off: they run past it.
     bool wrap = true;
+    // While a text is typed letter by letter: the whole of it (`text` holds what is typed so
+    // far, from text_fit::TypedSoFar). The layout makes room for the whole text. Not saved.
+    std::string typing;
 
     // What the screen shows: fontSize through the canvas's scale, the player's text size and
     // the layout's shrink of a panel too large for the screen (text_fit.h).

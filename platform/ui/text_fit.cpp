@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
@@ -19,6 +20,22 @@ namespace {
 Measure& TheMeasure() {
     static Measure measure;
     return measure;
+}
+
+// The measure of another string in the text's font and style (the measure reads the text's
+// own string, so it is swapped in for the call).
+TextExtent MeasureString(const Text& text, const std::string& value, float pixelSize, float wrapWidth) {
+    auto& mutableText = const_cast<Text&>(text);
+    std::string kept = std::exchange(mutableText.text, value);
+    TextExtent e = TheMeasure()(text, pixelSize, wrapWidth);
+    mutableText.text = std::move(kept);
+    return e;
+}
+
+// What the layout makes room for: the whole of a text being typed.
+TextExtent MeasureRoom(const Text& text, float pixelSize, float wrapWidth) {
+    return text.typing.empty() ? TheMeasure()(text, pixelSize, wrapWidth)
+                               : MeasureString(text, text.typing, pixelSize, wrapWidth);
 }
 
 // Less than this (canvas units) is no overflow: rounding, not a text that does not fit.
@@ -191,18 +208,19 @@ void Separate(std::vector<Node*>& items, int a, float toward) {
 // drawn wider than a phone held upright wraps at the screen's width instead).
 // `caption`: the text is a button's caption, laid over the whole button.
 void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], float across, bool caption) {
-    if (const Text* text = FindExact<Text>(*n.object); text && text->enabled() && !text->text.empty()) {
+    if (const Text* text = FindExact<Text>(*n.object);
+        text && text->enabled() && !(text->text.empty() && text->typing.empty())) {
         float px = static_cast<float>(text->fontSize) * canvasScale * textScale;
         // A caption keeps the margins it had in its button, up to a quarter of its size a side.
         Vector2 pad{0};
         if (caption && px >= 1) {
             const float room = n.size.x * canvasScale, tall = n.size.y * canvasScale;
             const float inf = std::numeric_limits<float>::infinity();
-            TextExtent line = TheMeasure()(*text, px, inf);
+            TextExtent line = MeasureRoom(*text, px, inf);
             const float base = static_cast<float>(text->fontSize) * canvasScale;
             float most = base * 0.25f;
             if (line.width > room - 2 * most || line.height > tall - 2 * most) {
-                TextExtent drawn = TheMeasure()(*text, base, inf);
+                TextExtent drawn = MeasureRoom(*text, base, inf);
                 pad = {std::clamp((room - drawn.width) * 0.5f, 0.0f, most),
                        std::clamp((tall - drawn.height) * 0.5f, 0.0f, most)};
                 // It shrinks to what fits, never below the size it was drawn at; past that its
@@ -216,10 +234,10 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], flo
             pad /= canvasScale;
         }
         if (px >= 1) {
-            TextExtent e = TheMeasure()(*text, px, (n.size.x - 2 * pad.x) * canvasScale);
+            TextExtent e = MeasureRoom(*text, px, (n.size.x - 2 * pad.x) * canvasScale);
             // Narrower than drawn only when the glyphs would leave the screen otherwise.
             if (e.width / canvasScale > across + kSlack && across < n.size.x) {
-                e = TheMeasure()(*text, px, across * canvasScale);
+                e = MeasureRoom(*text, px, across * canvasScale);
                 n.need.x = across - n.size.x;
             }
             Vector2 want{e.width / canvasScale + 2 * pad.x, e.height / canvasScale + 2 * pad.y};
@@ -459,6 +477,27 @@ bool HasMeasure() {
 
 TextExtent MeasureAt(const Text& text, float pixelSize, float wrapWidth) {
     return HasMeasure() ? TheMeasure()(text, pixelSize, wrapWidth) : TextExtent{};
+}
+
+std::string TypedSoFar(const Text& text, size_t shown) {
+    const std::string& whole = text.typing;
+    shown = std::min(shown, whole.size());
+    std::string typed = whole.substr(0, shown);
+    const auto* rt = FindExact<RectTransform>(*text.gameObject());
+    if (!HasMeasure() || !text.wrap || !rt || shown == 0) return typed;
+    // The word being typed, whole, and the space before it.
+    size_t start = whole.rfind(' ', shown - 1);
+    if (start == std::string::npos || start + 1 >= shown) return typed;
+    size_t end = whole.find(' ', shown);
+    if (end == std::string::npos) end = whole.size();
+    // Lines break the same up to the word (each line is filled before the next begins), so
+    // the word starts a line of its own when the text with it whole has more lines than the
+    // text before it.
+    const float px = text.pixelFontSize(), width = rt->screenRect().width;
+    if (MeasureString(text, whole.substr(0, end), px, width).lines >
+        MeasureString(text, whole.substr(0, start), px, width).lines)
+        typed[start] = '\n';
+    return typed;
 }
 
 void LayOut(const Canvas& root) {

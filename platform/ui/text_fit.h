@@ -43,6 +43,10 @@ void SetMeasure(Measure measure);
 bool HasMeasure();
 TextExtent MeasureAt(const Text& text, float pixelSize, float wrapWidth);
 
+// The first `shown` bytes of `text.typing`, its lines broken where the whole text's break:
+// a word that will not fit the line once typed starts the next line as soon as it begins.
+std::string TypedSoFar(const Text& text, size_t shown);
+
 // Works out RectTransform::fit for every element of a root canvas's tree (one that does not
 // follow the text size is left as its fields lay it out).
 void LayOut(const Canvas& root);

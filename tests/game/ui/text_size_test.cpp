@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "game/core/game_settings.h"
+#include "game/flow/game_play_panel.h"
 #include "game/flow/how_to_hunt.h"
 #include "game/menus/settings_screen.h"
 #include "game/ui/ui_manager.h"
@@ -452,6 +453,68 @@ TEST_F(TextSizeLayout, LevelScreens) {
                  SetActive(std::string("/GameUI/") + panel, true);
              },
              {std::string("/GameUI/") + panel}});
+}
+
+// The objective is typed letter by letter: a word keeps the line it began on as it is typed
+// (it does not start on one line and jump to the next halfway), and the box round it is laid
+// out for the whole objective from the first letter.
+TEST_F(TextSizeLayout, TheTypedObjectiveLaysOutAsItsWholeText) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        for (float size : {1.5f, 2.0f}) {
+            Screen::SetSize(w, h);
+            Text::sizeScale = size;
+            World world;
+            world.LoadSceneNow("GamePlay");
+            SetActive("/GameUI/HowToHunt", false);
+            world.Step(1.0f / 30);
+            GamePlayPanel* panel = GamePlayPanel::Current();
+            ASSERT_NE(panel, nullptr);
+            const Text* help = panel->helpText.Get();
+            ASSERT_NE(help, nullptr);
+            const std::string whole = panel->story;
+            ASSERT_FALSE(whole.empty());
+            std::string seen;
+            int wordLine = 0, lines = 0;
+            Rect box{};
+            size_t typedLetters = 0;
+            for (int frame = 0; frame < 1200 && help->text.find(whole) == std::string::npos; ++frame) {
+                world.Step(1.0f / 30);
+                if (help->text == seen || help->text.empty()) continue;
+                const bool newWord = seen.empty() || seen.back() == ' ' || seen.back() == '\n';
+                seen = help->text;
+                const UIDrawItem* item = nullptr;
+                const std::vector<UIDrawItem> items = CollectUIDrawList();
+                for (const UIDrawItem& i : items)
+                    if (i.graphic == help) item = &i;
+                ASSERT_NE(item, nullptr) << "the objective is not drawn";
+                const float px = help->pixelFontSize();
+                const render_detail::BakedFont* font = fonts_.Get(help->font, help->fontStyle, px);
+                ASSERT_NE(font, nullptr);
+                lines = render_detail::LayoutText(*font, px / static_cast<float>(font->pixelSize()),
+                                                  help->text, item->screenRect, help->alignment,
+                                                  help->lineSpacing, help->wrap)
+                            .lines;
+                std::ostringstream where;
+                where << w << "x" << h << " at " << size * 100 << " %, typed \"" << help->text << "\"";
+                if (newWord || seen.back() == ' ')
+                    wordLine = lines;
+                else
+                    EXPECT_EQ(lines, wordLine)
+                        << where.str() << ": the word being typed moved to another line";
+                const Rect now = panel->myHelp.Get()->GetComponent<RectTransform>()->screenRect();
+                if (typedLetters++ == 0)
+                    box = now;
+                else
+                    EXPECT_TRUE(std::abs(now.height - box.height) < kPixel &&
+                                std::abs(now.width - box.width) < kPixel)
+                        << where.str() << ": the box is " << Describe(now) << ", at the first letter "
+                        << Describe(box);
+            }
+            EXPECT_NE(help->text.find(whole), std::string::npos) << "the objective was not typed to its end";
+            EXPECT_GT(lines, 1) << w << "x" << h << " at " << size * 100
+                                << " %: a one-line objective checks nothing";
+        }
+    }
 }
 
 TEST_F(TextSizeLayout, LoadingScreen) {
