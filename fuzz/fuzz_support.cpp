@@ -43,6 +43,8 @@ const std::string& AssetsCopy() {
     g_root = root.string();
     std::atexit(RemoveCopy);
     engine::Assets::SetRoot(g_root);
+    // The caches keep the game's own files between inputs (see ResetEngineState).
+    engine::Resources::KeepTemplatesAfterLoads(true);
     return g_root;
 }
 

@@ -196,7 +196,16 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path)
     return tpl;
 }
 
+namespace {
+bool g_keepTemplates = false;
+}
+
+void Resources::KeepTemplatesAfterLoads(bool keep) {
+    g_keepTemplates = keep;
+}
+
 void Resources::ReleaseUnusedTemplates() {
+    if (g_keepTemplates) return;
     std::erase_if(TemplateCache(), [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 

@@ -69,8 +69,11 @@ struct Template {
 namespace Resources {
 // A template by path under assets/ (".json" may be left off); throws DataError on failure.
 std::shared_ptr<const Template> LoadTemplate(const std::string& path);
-// Drops the cached templates nothing else holds (a scene load calls it once built).
+// Drops the cached templates nothing else holds (a scene load calls it once built), unless
+// told to keep them: a program that loads the same scenes over and over (a fuzzer) keeps
+// them rather than reading them again each time.
 void ReleaseUnusedTemplates();
+void KeepTemplatesAfterLoads(bool keep);
 }  // namespace Resources
 
 template <class A>
