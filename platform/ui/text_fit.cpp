@@ -223,11 +223,11 @@ void Build(Node& n, float canvasScale, float textScale, const bool fixed[2], flo
                 TextExtent drawn = MeasureRoom(*text, base, inf);
                 pad = {std::clamp((room - drawn.width) * 0.5f, 0.0f, most),
                        std::clamp((tall - drawn.height) * 0.5f, 0.0f, most)};
-                // It shrinks to what fits, never below the size it was drawn at; past that its
-                // button grows.
+                // It shrinks to what fits across, never below the size it was drawn at; past
+                // that its button grows. In height the button grows with the text: the larger
+                // text is what the player asked for.
                 float k = 1;
                 if (line.width > 0) k = std::min(k, (room - 2 * pad.x) / line.width);
-                if (line.height > 0) k = std::min(k, (tall - 2 * pad.y) / line.height);
                 n.textShrink = std::clamp(k, 1.0f / textScale, 1.0f);
                 px *= n.textShrink;
             }
