@@ -158,8 +158,10 @@ bool Backend::Init(std::string& error, std::string& version) {
     fade_ = {{}, kWorldFragment, "#define NEAR_FADE\n"};
     shadowedFade_ = {{}, kWorldFragment, "#define SHADOWS\n#define NEAR_FADE\n"};
     outline_ = {{}, kOutlineFragment, "#define OUTLINE\n"};
-    // The plain world's programs now: without them nothing can be drawn.
-    if (!BuildProgramSet(world_, error) || !BuildProgram(sky_, kSkyVertex, kSkyFragment, error) ||
+    // The sky's, the blobs' and the UI's programs now (a driver that cannot build them cannot
+    // draw); the world's on first use, as Medium and High draw it shadowed and each set holds
+    // megabytes of a software driver's memory.
+    if (!BuildProgram(sky_, kSkyVertex, kSkyFragment, error) ||
         !BuildProgram(blob_, kBlobVertex, kBlobFragment, error) ||
         !BuildProgram(ui_, kUiVertex, kUiFragment, error)) {
         Shutdown();
@@ -898,16 +900,19 @@ void Backend::DrawCamera(const FrameInput& frame, Camera& camera, const CameraFo
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     ProgramSet& world = shadows.on ? shadowedWorld_ : world_;
-    SetWorldUniforms(world, frame, viewProj, cameraPos, shadows);
-    DrawItems(world, opaque_, seenCopiesVbo_, true, stats);
-    if (!focus_.empty()) DrawFocus(frame, focus, viewProj, cameraPos, shadows, world, stats);
+    const bool worldReady = Ready(world);
+    if (worldReady) {
+        SetWorldUniforms(world, frame, viewProj, cameraPos, shadows);
+        DrawItems(world, opaque_, seenCopiesVbo_, true, stats);
+        if (!focus_.empty()) DrawFocus(frame, focus, viewProj, cameraPos, shadows, world, stats);
+    }
     // The sky after the opaque world: the depth test leaves it only the pixels still empty.
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(viewProj);
         ++stats.drawCalls;
     }
     DrawBlobs(frame, viewProj, stats);
-    if (!transparent_.empty()) {
+    if (worldReady && !transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
