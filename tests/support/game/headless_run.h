@@ -32,6 +32,13 @@ struct HeadlessRun : ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
+    // A passing test's run folder (its save, dumps and log, tens of megabytes) goes with it;
+    // a failing one's stays to be looked at.
+    ~HeadlessRun() override {
+        if (HasFailure()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
 
     int Run(const std::string& scene, std::string script, long long frames, float dt = 1.0f / 60) {
         for (size_t at; (at = script.find("DUMP:")) != std::string::npos;) {
