@@ -131,10 +131,7 @@ void SoundCueMarkers::Awake() {
                                 "needs " + std::to_string(SoundCues::kKinds) +
                                     " roles (a prey's run, steps, a growl, a bite), has " +
                                     std::to_string(roles.size()));
-    for (const std::string& role : roles)
-        if (!table.HasRole(role))
-            throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "roles",
-                                    "no role \"" + role + "\"");
+    for (const std::string& role : roles) table.RequireRole(role, gameObject()->Path(), "roles");
     // A new level hears nothing of the last one (the game time it was heard in may be
     // within a second still: a lost level's overlay slows time a hundredfold).
     SoundCues::Clear();

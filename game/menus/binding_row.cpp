@@ -1,9 +1,8 @@
 #include "game/menus/binding_row.h"
 
-#include <cctype>
-
 #include "game/core/controls_table.h"
 #include "game/core/game_settings.h"
+#include "game/menus/settings_row.h"
 #include "game/menus/settings_screen.h"
 #include "platform/core/time.h"
 #include "platform/input/key_bindings.h"
@@ -24,11 +23,6 @@ SAURHUNT_REFLECT(BindingRow) {
 using engine::KeyCode;
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The binding's key in words ("Left Shift"), from its setting.
 std::string Bound(const std::string& setting) {
@@ -167,7 +161,7 @@ void BindingRow::OnEnable() {
     const ControlsTable::Row* row = ControlsTable::RowOf(keySetting.empty() ? padSetting : keySetting);
     if (engine::Text* t = captionText.Get()) t->text = row ? row->caption : "";
     // A cell without a binding shows what the action is fixed to ("LEFT STICK"), or a dash.
-    auto fixed = [](const char* also) { return *also ? Upper(also) : std::string("-"); };
+    auto fixed = [](const char* also) { return *also ? SettingsRow::Upper(also) : std::string("-"); };
     if (engine::Text* t = keyText.Get(); t && row && keySetting.empty()) t->text = fixed(row->keyAlso);
     if (engine::Text* t = padText.Get(); t && row && padSetting.empty()) t->text = fixed(row->padAlso);
     Show();
@@ -181,10 +175,10 @@ void BindingRow::OnDisable() {
 void BindingRow::Show() {
     if (IsBinding(keySetting))
         if (engine::Text* t = keyText.Get(); t && !(waiting_ == Wait::Key))
-            t->text = Upper(Bound(keySetting));
+            t->text = SettingsRow::Upper(Bound(keySetting));
     if (IsBinding(padSetting))
         if (engine::Text* t = padText.Get(); t && !(waiting_ == Wait::Pad))
-            t->text = Upper(Bound(padSetting));
+            t->text = SettingsRow::Upper(Bound(padSetting));
 }
 
 void BindingRow::Say(const std::string& message) {

@@ -72,13 +72,15 @@ std::string SettingsRow::Words(std::string_view setting, const engine::Json& val
             return std::to_string(static_cast<int>(std::lround(value.get<double>() * 100))) + " %";
         case Kind::Key:
             return value.get<std::string>();
-        case Kind::Choice: {
-            std::string w = value.get<std::string>();
-            for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return w;
-        }
+        case Kind::Choice:
+            return Upper(value.get<std::string>());
     }
     return {};
+}
+
+std::string SettingsRow::Upper(std::string words) {
+    for (char& c : words) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return words;
 }
 
 void SettingsRow::Shape(engine::Slider& sl, std::string_view setting) {

@@ -26,6 +26,8 @@ public:
     static engine::Json ValueAt(std::string_view setting, float position);
     // The value as the row shows it: "ON", "HIGH-CONTRAST", "150 %", "80 %".
     static std::string Words(std::string_view setting, const engine::Json& value);
+    // Words in the screen's capitals ("left shift" -> "LEFT SHIFT").
+    static std::string Upper(std::string words);
     // The slider's range and step for the setting.
     static void Shape(engine::Slider& s, std::string_view setting);
 

@@ -70,6 +70,14 @@ bool HudPalette::HasRole(std::string_view role) const {
     return false;
 }
 
+void HudPalette::RequireRole(std::string_view role, const std::string& object, const char* field) const {
+    if (HasRole(role)) return;
+    std::string roles;
+    for (const std::string& r : roles_) roles += (roles.empty() ? "" : ", ") + r;
+    throw engine::DataError(kFile, object, field,
+                            "no role \"" + std::string(role) + "\"; the roles are " + roles);
+}
+
 const engine::Color& HudPalette::Colour(std::string_view palette, std::string_view role) const {
     auto p = palettes_.find(palette);
     if (p == palettes_.end()) throw std::logic_error("HudPalette: no palette " + std::string(palette));

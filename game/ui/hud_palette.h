@@ -25,6 +25,9 @@ public:
 
     const std::vector<std::string>& Roles() const { return roles_; }
     bool HasRole(std::string_view role) const;
+    // A scene's object that names a role the table lacks: a DataError naming the object and
+    // its field, and the roles there are.
+    void RequireRole(std::string_view role, const std::string& object, const char* field) const;
     // The colour of `role` in `palette` (both of the table).
     const engine::Color& Colour(std::string_view palette, std::string_view role) const;
     // The colour of `role` in the palette in force.

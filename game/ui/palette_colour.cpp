@@ -10,13 +10,7 @@ SAURHUNT_REFLECT(PaletteColour) {
 }
 
 void PaletteColour::Awake() {
-    const HudPalette& table = HudPalette::Get();
-    if (!table.HasRole(role)) {
-        std::string roles;
-        for (const std::string& r : table.Roles()) roles += (roles.empty() ? "" : ", ") + r;
-        throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "role",
-                                "no role \"" + role + "\"; the roles are " + roles);
-    }
+    HudPalette::Get().RequireRole(role, gameObject()->Path(), "role");
     if (!gameObject()->GetComponent<engine::Graphic>())
         throw engine::DataError(HudPalette::kFile, gameObject()->Path(), "role",
                                 "no image or text to colour");
